@@ -1,0 +1,36 @@
+// Lists of choices in a window: drop-down menus, small choice menus and
+// long scrolling lists with a scroll bar and OK/ESC buttons.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/window.h"
+
+enum PickDecorations : int16_t {
+    PICK_PLAIN = 0,
+    PICK_SCROLLBAR = 1,
+    PICK_BUTTONS = 2,
+    PICK_BUTTONS_FRAMED = 3,
+};
+
+constexpr uint8_t PICK_MARK = 174;  // '«', marks the current setting in an item
+
+struct PickList : WindowHead {
+    int16_t decorations;
+    int16_t normalAttribute;
+    int16_t highlightAttribute;
+    int16_t firstVisible;  // the caller sets 0 before the first call
+    int16_t cursorRow;     // 0-based row of the current item within the page
+    int16_t visibleRows;
+    int16_t itemCount;
+    int16_t thumbRow;
+    int16_t buttonColumn;
+    int16_t isOpen;
+};
+
+// picklist.cpp. Returns the 1-based choice, or 0 when cancelled. The window
+// stays on the screen for the caller to close.
+int16_t runPickList(PickList& list, const char* const* items, int count);
+void openPickList(PickList& list);
+void drawPickItems(PickList& list, const char* const* items);
+void markPickItem(PickList& list, bool on);

@@ -1,0 +1,20 @@
+// A fresh scripted console for each screen test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "ui/console.h"
+#include "ui/events.h"
+#include "ui/scripted_backend.h"
+
+struct ScreenTest : ::testing::Test {
+    ScriptedBackend script;
+
+    void SetUp() override {
+        attachBackend(&script);
+        mouseInit(1);
+    }
+    void TearDown() override {
+        if (HasFailure()) std::cerr << screenDump();
+    }
+};
