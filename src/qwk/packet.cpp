@@ -1,0 +1,6 @@
+#include "qwk/packet.h"
+
+OpenPacket& openPacketState() {
+    static OpenPacket packet;
+    return packet;
+}

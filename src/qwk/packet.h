@@ -1,0 +1,51 @@
+// The facts of the open packet and its conference table, shared by every
+// part of the program that works on an open packet.
+#pragma once
+
+#include <cstdint>
+
+constexpr int MAX_CONFERENCES = 500;
+constexpr int MAX_PACKET_FILES = 150;
+constexpr int PERSONAL_CONFERENCE = -1;
+
+struct Conference {
+    int16_t number;  // PERSONAL_CONFERENCE for the personal pseudo-conference
+    uint16_t messageCount;
+    char name[15];   // at most 13 characters
+};
+
+struct PacketInfo {
+    char bbsName[80];
+    char bbsLocation[80];
+    char bbsPhone[25];
+    char sysopName[26];
+    char bbsId[9];
+    char packetDate[11];
+    char packetTime[9];
+    char userName[26];
+    int16_t declaredConferences;
+    char welcomeFile[13];
+    char newsFile[13];
+    char goodbyeFile[13];
+    char packetName[13];
+    char packetDir[80];
+    int16_t conferenceCount;  // PERSONAL not counted
+    uint16_t totalMessages;
+    int16_t personalSlot;     // 0 when the packet has no PERSONAL.NDX
+    int16_t lakotaDoor;
+    int16_t controlTypes;
+    char controlName[25];
+    bool packetOpen;
+    bool textConverted;
+};
+
+// The open packet: its facts, its conference table (the personal entry at
+// personalSlot) and the preformatted conference list lines.
+struct OpenPacket {
+    PacketInfo info;
+    Conference conferences[MAX_CONFERENCES + 1];
+    char conferenceLines[MAX_CONFERENCES][34];
+};
+
+OpenPacket& openPacketState();
+inline PacketInfo& packetInfo() { return openPacketState().info; }
