@@ -1,0 +1,21 @@
+// The 24 colour roles every screen takes its colours from, named after the
+// value they hold in colour mode.
+#pragma once
+
+#include <cstdint>
+
+struct ColorScheme {
+    // Colour numbers 0..15.
+    int16_t black, blue, cyan, red, lightGray, darkGray, lightBlue, lightGreen, lightCyan,
+        lightRed, lightMagenta, yellow, white;
+    // Whole attributes: foreground + 16 x background.
+    int16_t greenOnBlue, whiteOnBlue, yellowOnRed, blackOnGray, darkGrayOnGray, whiteOnMagenta,
+        yellowOnGray, blackOnWhite, darkGrayOnWhite, lightRedOnWhite, redOnWhite;
+};
+
+ColorScheme& colorScheme();
+// Fills colorScheme() from config().colorMode: colour when it is 1, black
+// and white otherwise.
+void applyColorScheme();
+// The scheme for a colour mode, without touching the process-wide one.
+ColorScheme schemeForMode(int colorMode);

@@ -1,0 +1,65 @@
+// The user's settings: one process-wide record, read from BRINDLEX.INI in
+// the start-up directory and written back only on request.
+#pragma once
+
+#include <cstdint>
+
+constexpr int CONFIG_STRING_BYTES = 80;  // at most 79 characters and a NUL
+constexpr int TAGLINE_MAX_CHARS = 59;
+constexpr int CONFIG_FILE_BYTES = 896;
+constexpr const char* CONFIG_FILE_NAME = "BRINDLEX.INI";
+
+enum Compression : int16_t { COMPRESSION_PKZIP = 1, COMPRESSION_LHA = 2, COMPRESSION_ARJ = 3 };
+enum QuoteStyle : int16_t { QUOTE_INITIALS = 0, QUOTE_OUTLINE = 1 };
+enum UpdateMode : int16_t { UPDATE_NEVER = 0, UPDATE_AT_CLOSE = 1, UPDATE_AUTO = 2 };
+enum ConferenceScope : int16_t { SCOPE_YOUR_CONFERENCES = 0, SCOPE_ALL_CONFERENCES = 1 };
+
+// The variants a file can be: no version record, a version record, and one
+// that asks for the picture desktop.
+enum ConfigVariant : int { CONFIG_NO_VERSION = 0, CONFIG_VERSIONED = 1, CONFIG_FX = 2 };
+
+// Fields in the order of the file. Directories end with '/' when not empty.
+struct Config {
+    char downloadArea[CONFIG_STRING_BYTES];
+    char replyArea[CONFIG_STRING_BYTES];
+    char saveArea[CONFIG_STRING_BYTES];
+    char workArea[CONFIG_STRING_BYTES];
+    char workDirName[CONFIG_STRING_BYTES];
+    char packetExt[CONFIG_STRING_BYTES];       // without the dot
+    char editorCommand[CONFIG_STRING_BYTES];   // the file name is appended after a blank
+    char terminalPath[CONFIG_STRING_BYTES];
+    char terminalCommand[CONFIG_STRING_BYTES];
+    char tagline[CONFIG_STRING_BYTES];         // at most TAGLINE_MAX_CHARS characters
+    int16_t compression;        // Compression
+    int16_t quoteStyle;         // QuoteStyle
+    int16_t colorMode;          // 1 colour, anything else black and white
+    int16_t formattedReply;     // 1: replies are re-flowed
+    int16_t formatLineLength;   // 20..79 through the dialog
+    int16_t formatBreakLength;  // 20..79 through the dialog
+    int16_t updateMode;         // UpdateMode
+    int16_t autoUpdateCount;    // messages between automatic updates
+    int16_t conferenceScope;    // ConferenceScope
+};
+
+// config.cpp
+Config& config();
+// What the last load found (ConfigVariant); saving does not change it.
+int configVariant();
+
+// Fills config() from startupDir/BRINDLEX.INI, or with the defaults when
+// there is none (or it cannot be read). A short or damaged file loads what
+// it holds; missing options keep their defaults.
+void loadConfig(const char* startupDir);
+// Writes config() to startupDir/BRINDLEX.INI through a temporary file, so an
+// old file is replaced only by a complete new one. 1 on success; 0 after
+// showing the file error box, with the old file left as it was.
+int saveConfig(const char* startupDir);
+// Appends '/' to a non-empty directory that lacks one (within its 80 bytes).
+void normalizeDir(char* directory);
+
+// config_file.cpp: the 896-byte layout, without any screen or global state.
+void defaultConfig(Config& record, const char* startupDir);
+// Decodes a file's bytes over record (which holds the defaults for what a
+// short file lacks) and returns the ConfigVariant.
+int decodeConfig(const uint8_t* bytes, int size, Config& record);
+void encodeConfig(const Config& record, bool fxVariant, uint8_t out[CONFIG_FILE_BYTES]);
