@@ -28,9 +28,11 @@ struct PickList : WindowHead {
     int16_t isOpen;
 };
 
-// picklist.cpp. Returns the 1-based choice, or 0 when cancelled. The window
-// stays on the screen for the caller to close.
+// picklist.cpp. Returns the 1-based choice, or 0 when cancelled or when the
+// window does not fit the screen. The window stays on the screen for the
+// caller to close.
 int16_t runPickList(PickList& list, const char* const* items, int count);
-void openPickList(PickList& list);
+// False, with nothing drawn, when the window does not fit (see openWindow).
+bool openPickList(PickList& list);
 void drawPickItems(PickList& list, const char* const* items);
 void markPickItem(PickList& list, bool on);
