@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int CONFIG_STRING_BYTES = 80;  // at most 79 characters and a NUL
 constexpr int TAGLINE_MAX_CHARS = 59;
@@ -50,10 +51,12 @@ int configVariant();
 // there is none (or it cannot be read). A short or damaged file loads what
 // it holds; missing options keep their defaults.
 void loadConfig(const char* startupDir);
-// Writes config() to startupDir/BRINDLEX.INI through a temporary file, so an
+// config_save.cpp. Writes config() to startupDir/BRINDLEX.INI through a temporary file, so an
 // old file is replaced only by a complete new one. 1 on success; 0 after
 // showing the file error box, with the old file left as it was.
 int saveConfig(const char* startupDir);
+// startupDir/BRINDLEX.INI
+std::string configFilePath(const char* startupDir);
 // Appends '/' to a non-empty directory that lacks one (within its 80 bytes).
 void normalizeDir(char* directory);
 

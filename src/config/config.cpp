@@ -1,0 +1,52 @@
+// The process-wide settings and their loading from the start-up directory.
+#include "config/config.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+Config theConfig;
+int theVariant = CONFIG_NO_VERSION;
+
+// The whole file, up to its layout's size; 0 bytes when it cannot be read.
+int readConfigFile(const std::string& path, uint8_t* bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return 0;
+    const size_t size = std::fread(bytes, 1, CONFIG_FILE_BYTES, file);
+    std::fclose(file);
+    return static_cast<int>(size);
+}
+
+}  // namespace
+
+std::string configFilePath(const char* startupDir) {
+    std::string path = startupDir;
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path + CONFIG_FILE_NAME;
+}
+
+Config& config() { return theConfig; }
+
+int configVariant() { return theVariant; }
+
+void normalizeDir(char* directory) {
+    const size_t length = strnlen(directory, CONFIG_STRING_BYTES - 1);
+    if (length == 0 || directory[length - 1] == '/') return;
+    if (length + 1 >= CONFIG_STRING_BYTES) return;  // no room left for the separator
+    directory[length] = '/';
+    directory[length + 1] = '\0';
+}
+
+void loadConfig(const char* startupDir) {
+    defaultConfig(theConfig, startupDir);
+    uint8_t bytes[CONFIG_FILE_BYTES];
+    const int size = readConfigFile(configFilePath(startupDir), bytes);
+    theVariant = decodeConfig(bytes, size, theConfig);
+    for (char* directory : {theConfig.downloadArea, theConfig.replyArea, theConfig.saveArea,
+                            theConfig.workArea, theConfig.terminalPath})
+        normalizeDir(directory);
+}
+

@@ -1,0 +1,126 @@
+// The BRINDLEX.INI layout: an optional 80-byte version record, ten 80-byte
+// string records, nine option bytes and seven zero bytes.
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "config/config.h"
+
+namespace {
+
+constexpr const char* PROGRAM_VERSION = "1.6";
+constexpr int TRAILING_ZERO_BYTES = 7;
+
+using StringField = char (Config::*)[CONFIG_STRING_BYTES];
+
+// The string records and the options, in file order.
+constexpr StringField STRING_FIELDS[] = {
+    &Config::downloadArea, &Config::replyArea,     &Config::saveArea,
+    &Config::workArea,     &Config::workDirName,   &Config::packetExt,
+    &Config::editorCommand, &Config::terminalPath, &Config::terminalCommand,
+    &Config::tagline,
+};
+constexpr int16_t Config::*OPTION_FIELDS[] = {
+    &Config::compression,      &Config::quoteStyle,        &Config::colorMode,
+    &Config::formattedReply,   &Config::formatLineLength,  &Config::formatBreakLength,
+    &Config::updateMode,       &Config::autoUpdateCount,   &Config::conferenceScope,
+};
+constexpr int STRING_COUNT = sizeof STRING_FIELDS / sizeof STRING_FIELDS[0];
+constexpr int OPTION_COUNT = sizeof OPTION_FIELDS / sizeof OPTION_FIELDS[0];
+static_assert((STRING_COUNT + 1) * CONFIG_STRING_BYTES + OPTION_COUNT + TRAILING_ZERO_BYTES ==
+              CONFIG_FILE_BYTES);
+
+// Copies at most limit characters of text, stopping at a NUL, and ends it.
+void copyBounded(char* out, const char* text, int available, int limit) {
+    int length = 0;
+    while (length < available && length < limit && text[length] != '\0') ++length;
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+}
+
+void setString(char* field, const char* text) {
+    copyBounded(field, text, CONFIG_STRING_BYTES, CONFIG_STRING_BYTES - 1);
+}
+
+// The editor the user's environment names, when it fits the field.
+const char* defaultEditor() {
+    for (const char* name : {"VISUAL", "EDITOR"}) {
+        const char* value = std::getenv(name);
+        if (value && value[0] != '\0' && std::strlen(value) < CONFIG_STRING_BYTES) return value;
+    }
+    return "vi";
+}
+
+// Reads the file's records in turn; a record cut short by the end of the
+// file yields what is there, a record past the end yields nothing.
+struct RecordReader {
+    const uint8_t* bytes;
+    int size;
+    int offset;
+
+    int remaining() const { return size > offset ? size - offset : 0; }
+
+    bool readString(char* field, int limit) {
+        const int available = remaining() < CONFIG_STRING_BYTES ? remaining() : CONFIG_STRING_BYTES;
+        if (available == 0) return false;
+        copyBounded(field, reinterpret_cast<const char*>(bytes + offset), available, limit);
+        offset += CONFIG_STRING_BYTES;
+        return true;
+    }
+
+    bool readByte(int16_t& option) {
+        if (remaining() == 0) return false;
+        option = bytes[offset++];
+        return true;
+    }
+};
+
+int versionVariant(const char* record) {
+    return std::strstr(record, "fx") ? CONFIG_FX : CONFIG_VERSIONED;
+}
+
+}  // namespace
+
+void defaultConfig(Config& record, const char* startupDir) {
+    std::memset(&record, 0, sizeof record);
+    for (char* area : {record.downloadArea, record.replyArea, record.saveArea, record.workArea})
+        setString(area, startupDir);
+    setString(record.workDirName, "BRDXTEMP");
+    setString(record.packetExt, "QWK");
+    setString(record.editorCommand, defaultEditor());
+    record.compression = COMPRESSION_PKZIP;
+    record.formatLineLength = 68;
+    record.formatBreakLength = 58;
+}
+
+int decodeConfig(const uint8_t* bytes, int size, Config& record) {
+    if (size <= 0) return CONFIG_NO_VERSION;
+    RecordReader reader{bytes, size, 0};
+    int variant = CONFIG_NO_VERSION;
+    if (std::isdigit(bytes[0])) {
+        char version[CONFIG_STRING_BYTES];
+        reader.readString(version, CONFIG_STRING_BYTES - 1);
+        variant = versionVariant(version);
+    }
+    for (StringField field : STRING_FIELDS) {
+        const int limit = field == &Config::tagline ? TAGLINE_MAX_CHARS : CONFIG_STRING_BYTES - 1;
+        if (!reader.readString(record.*field, limit)) return variant;
+    }
+    for (int16_t Config::*option : OPTION_FIELDS)
+        if (!reader.readByte(record.*option)) break;
+    return variant;
+}
+
+void encodeConfig(const Config& record, bool fxVariant, uint8_t out[CONFIG_FILE_BYTES]) {
+    std::memset(out, 0, CONFIG_FILE_BYTES);
+    char* cursor = reinterpret_cast<char*>(out);
+    std::strcpy(cursor, PROGRAM_VERSION);
+    if (fxVariant) std::strcat(cursor, "fx");
+    for (StringField field : STRING_FIELDS) {
+        cursor += CONFIG_STRING_BYTES;
+        copyBounded(cursor, record.*field, CONFIG_STRING_BYTES, CONFIG_STRING_BYTES - 1);
+    }
+    uint8_t* options = out + (STRING_COUNT + 1) * CONFIG_STRING_BYTES;
+    for (int16_t Config::*option : OPTION_FIELDS) *options++ = static_cast<uint8_t>(record.*option & 0xFF);
+}
