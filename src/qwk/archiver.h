@@ -1,0 +1,111 @@
+// The outside archivers: zip/unzip, lhasa/jlha and arj/7z run as argument
+// vectors without a shell, with a scrubbed environment, stdin from
+// /dev/null, their output captured, in their own process group and under a
+// time limit. Packets are unpacked through a private staging directory;
+// reply packets and packet updates are built in a private directory and
+// renamed into place only after they were verified, so the file they
+// replace is never lost.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// The values match the `compression` setting.
+enum ArchiveKind : int16_t {
+    ARCHIVE_UNKNOWN = 0,
+    ARCHIVE_ZIP = 1,
+    ARCHIVE_LHA = 2,
+    ARCHIVE_ARJ = 3,
+};
+
+enum ArchiveCode : int16_t {
+    ARCHIVE_OK = 0,
+    ARCHIVE_NO_FILE,         // the archive (or an input file) does not exist
+    ARCHIVE_NOT_ARCHIVE,     // not a ZIP, LHA or ARJ archive
+    ARCHIVE_NO_PROGRAM,      // the archiver program is not installed
+    ARCHIVE_FAILED,          // the archiver reported a failure
+    ARCHIVE_TIMED_OUT,       // killed after the time limit
+    ARCHIVE_VERIFY_FAILED,   // the new archive does not hold what was added
+    ARCHIVE_UNSAFE_NAME,     // a stored name that is not a plain file name
+    ARCHIVE_MISSING_MEMBER,  // the packet holds no MESSAGES.DAT
+    ARCHIVE_SYSTEM_ERROR,    // a directory, copy or rename failed (errno in reason)
+};
+
+struct ArchiveResult {
+    bool ok;
+    ArchiveCode code;
+    std::string reason;  // one short line for a message box; empty when ok
+};
+
+struct ArchiveEntry {
+    std::string name;  // as stored, case kept
+    uint64_t size;     // unpacked size
+};
+
+// archive_run.cpp: running one outside program
+constexpr int ARCHIVER_TIMEOUT_SECONDS = 60;
+
+struct ProgramRun {
+    bool started;       // false: the program was not found or could not start
+    bool timedOut;      // the process group was killed after the time limit
+    int exitStatus;     // -1 when it did not exit normally
+    std::string output; // stdout and stderr, the last 16 KiB
+};
+
+// Runs argv[0] (looked up in PATH) with the other elements as its
+// arguments, in cwd (empty: the current directory), waits for it and
+// collects its output. The variables that change what the archivers do
+// (ARJ_SW, ZIP, ZIPOPT, UNZIP, UNZIPOPT and the Java option variables) are
+// removed from its environment.
+ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& cwd = "",
+                      int timeoutSeconds = ARCHIVER_TIMEOUT_SECONDS);
+// Starts the same kind of run without waiting; output goes to /dev/null.
+// The pid is also the process group id. -1 when it could not start.
+pid_t startProgram(const std::vector<std::string>& argv, const std::string& cwd = "");
+
+// archive_kind.cpp: telling kinds apart and listing members
+// The kind by the first bytes of the file, whatever its extension.
+ArchiveKind detectArchiveKind(const std::string& path);
+// ARCHIVE_UNKNOWN for a value that is not 1, 2 or 3.
+ArchiveKind archiveKindForCompression(int compression);
+const char* archiveKindName(ArchiveKind kind);  // "ZIP", "LHA", "ARJ"
+// The stored names (case kept) and sizes of the members of the archive.
+ArchiveResult listArchive(const std::string& path, ArchiveKind kind, std::vector<ArchiveEntry>& entries);
+// The stored names only; empty when the archive cannot be listed.
+std::vector<std::string> listArchiveNames(const std::string& path);
+// The archiver's own integrity test.
+ArchiveResult testArchive(const std::string& path, ArchiveKind kind);
+
+// archive_extract.cpp: unpacking packets
+// Unpacks every member of the archive (of any of the three kinds) into
+// workDir, keeping only plain regular files; members already there under
+// the same name are replaced. Used for the reply packet that is continued.
+ArchiveResult extractArchive(const std::string& archivePath, const std::string& workDir);
+// Unpacks the packet in two phases: everything but MESSAGES.DAT at once,
+// then MESSAGES.DAT by a background run that waitForMessages() finishes.
+// A failure of the first phase is returned here and starts no second one.
+ArchiveResult unpackPacket(const std::string& packetPath, const std::string& workDir);
+// True while the background unpacking of MESSAGES.DAT still runs; never
+// blocks. When it has ended, its files are moved into place here.
+bool messagesPending();
+// Waits for the background unpacking of MESSAGES.DAT and reports how it
+// ended (ok at once when nothing is pending). Call before anything reads
+// MESSAGES.DAT or the packet is closed. The result of a finished run is
+// kept until the next unpackPacket or abandonMessages.
+ArchiveResult waitForMessages();
+// Ends a background unpacking that is no longer wanted (a failed open) and
+// removes its staging directory.
+void abandonMessages();
+
+// archive_pack.cpp: reply packets and packet updates
+// Builds replyDir/<bbsId>.REP from workDir/<bbsId>.MSG and, when it
+// exists, workDir/<bbsId>.SDR, with the archiver of the given kind. On any
+// failure the old reply packet stays as it was.
+ArchiveResult buildReplyPacket(ArchiveKind kind, const std::string& replyDir, const std::string& bbsId,
+                               const std::string& workDir);
+// Replaces MESSAGES.DAT inside the packet (under its stored name, with the
+// packet's own archiver) by newMessagesPath. On any failure the packet
+// stays as it was.
+ArchiveResult updatePacketMessages(const std::string& packetPath, const std::string& newMessagesPath);

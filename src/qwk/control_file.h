@@ -1,0 +1,57 @@
+// CONTROL.DAT, the packet's control file, and the small DOS text files
+// (DOOR.ID) read line by line. Reading is pure: the functions fill records
+// and return a status; the caller decides what to show.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "qwk/packet.h"
+
+constexpr int CONTROL_LINE_CHARS = 127;
+constexpr int DOOR_ID_LINE_CHARS = 79;
+
+enum ControlStatus : int16_t {
+    CONTROL_OK = 0,
+    CONTROL_MISSING = 2,    // the file cannot be opened
+    CONTROL_CORRUPTED = 3,  // a conference number line without a name line
+};
+
+struct ControlConference {
+    int16_t number;
+    char name[14];  // at most 13 characters, leading white space skipped
+};
+
+struct ControlConferences {
+    int16_t count;   // entries kept, at most MAX_CONFERENCES
+    int32_t listed;  // pairs read in the file, kept or not
+    int32_t dropped; // pairs the keep test refused
+    int32_t beyond;  // pairs past the MAX_CONFERENCES kept ones
+    ControlConference entries[MAX_CONFERENCES];
+};
+
+// Decides whether a conference pair enters the table (the conference
+// scope); null keeps every pair.
+using KeepConference = std::function<bool(int number)>;
+
+// control_file.cpp
+// Reads CONTROL.DAT into info (bbsName .. declaredConferences and the three
+// screen file names; the other fields are left alone) and the conference
+// pairs into conferences. Lines past the end of the file read as empty.
+ControlStatus readControlFile(const std::string& path, PacketInfo& info, ControlConferences& conferences,
+                              const KeepConference& keep = nullptr);
+// The same on the file's bytes.
+ControlStatus parseControlText(const std::string& text, PacketInfo& info, ControlConferences& conferences,
+                               const KeepConference& keep = nullptr);
+
+// dos_text.cpp
+// The lines of a DOS text file: CR dropped, Ctrl-Z ends the file, each line
+// cut to maxChars characters (the rest of the line is skipped), the trailing
+// line feed removed but other trailing white space kept. False when the file
+// cannot be opened.
+bool readDosTextLines(const std::string& path, int maxChars, std::vector<std::string>& lines);
+std::vector<std::string> splitDosTextLines(const std::string& text, int maxChars);
+// Trailing blanks, tabs, carriage returns and line feeds removed.
+std::string trimTrailingSpace(const std::string& text);

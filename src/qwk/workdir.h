@@ -1,0 +1,33 @@
+// The work directory the packet is unpacked into: members are found by
+// name without regard to case, and nothing but plain regular files directly
+// in it is ever trusted.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// workdir.cpp
+// The actual name of the entry of dir whose name equals name ignoring case;
+// empty when there is none. An exact match is preferred.
+std::string findMember(const std::string& dir, const std::string& name);
+// The full path of that member when it is a regular file (not a link);
+// empty otherwise.
+std::string memberPath(const std::string& dir, const std::string& name);
+// A name that can only mean a file directly in a directory: not empty, not
+// "." or "..", no '/', '\' or control character.
+bool isPlainFileName(const std::string& name);
+// A name made of letters, digits, '.', '_' and '-' only (safe to hand to an
+// archiver as a member name, never a wildcard or a switch).
+bool isSimpleMemberName(const std::string& name);
+// Removes every entry of dir that is not a regular file with a plain name:
+// links and devices unlinked, sub-directories removed depth-first, nothing
+// followed. The regular files left get mode 0600. Returns their names.
+std::vector<std::string> keepOnlyPlainFiles(const std::string& dir);
+// Removes the directory and everything in it without following links.
+// True when it is gone (or was never there).
+bool removeTree(const std::string& path);
+// A new private directory (mode 0700) inside parent, named from prefix.
+// Empty when it cannot be made.
+std::string makePrivateDir(const std::string& parent, const std::string& prefix);
+// The directory part of a path ("." when there is none).
+std::string parentDir(const std::string& path);
