@@ -10,6 +10,12 @@ constexpr int MAX_INDEX_MESSAGES = 400;
 constexpr int MAX_MESSAGE_LINES = 451;
 constexpr int MESSAGE_LINE_WIDTH = 80;
 constexpr int GOTO_LINE_WIDTH = 67;
+constexpr int STATUS_LABEL_BYTES = 16;
+
+// Columns of the Go To line that carry marks.
+constexpr int GOTO_READ_COLUMN = 0;
+constexpr int GOTO_REPLIED_COLUMN = 64;
+constexpr int GOTO_DELETED_COLUMN = 65;
 
 struct MessageEntry {
     QwkHeader header;  // as read from MESSAGES.DAT, then updated with the marks
@@ -18,6 +24,7 @@ struct MessageEntry {
 
 struct MessageIndex {
     int16_t count;
+    int16_t conference;  // table position of the conference loaded; -1 when none
     MessageEntry entries[MAX_INDEX_MESSAGES];
     char gotoLines[MAX_INDEX_MESSAGES][GOTO_LINE_WIDTH + 1];
 };
@@ -29,3 +36,27 @@ struct MessageLines {
 
 MessageIndex& messageIndex();
 MessageLines& messageLines();
+
+// message_index.cpp
+// Replaces the index by the messages of the conference at this table
+// position (the personal slot included). Records that do not lead to a
+// complete, plausible header block in MESSAGES.DAT are left out, so a
+// broken index never makes the reader write into the text of a message.
+void loadConferenceIndex(int position);
+void freeConferenceIndex();
+// Writes the status label the message had before this showing (15
+// characters and a NUL) and turns the in-memory status into its read form.
+void markShown(int position, char* label);
+// Sets the 'r' and 'd' columns of the message's Go To line from its
+// replyMark; the composer calls it after marking a message replied.
+void refreshGotoMarks(int position);
+
+// message_lines.cpp
+// Fills the lines with the message's text and writes its status and read
+// mark into MESSAGES.DAT (silently skipped when the file is read-only).
+void loadMessageLines(int position);
+void trimBlankLines();
+void freeMessageLines();
+// Writes one byte of the message's header block in MESSAGES.DAT; false when
+// the file cannot be opened for writing. Offsets 0, 125 and 126 only.
+bool writeHeaderByte(uint32_t block, int offset, uint8_t value);

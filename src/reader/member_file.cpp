@@ -1,0 +1,64 @@
+#include "reader/member_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+int openFlags(const char* mode) {
+    if (std::strcmp(mode, "r+b") == 0) return O_RDWR;
+    if (std::strcmp(mode, "wb") == 0) return O_WRONLY | O_CREAT | O_TRUNC;
+    if (std::strcmp(mode, "ab") == 0) return O_WRONLY | O_CREAT | O_APPEND;
+    return O_RDONLY;
+}
+
+bool isPlainEntry(const char* name) {
+    struct stat info;
+    return lstat(name, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+std::string resolveMemberName(const char* name) {
+    if (isPlainEntry(name)) return name;
+    DIR* directory = opendir(".");
+    if (!directory) return name;
+    std::string found = name;
+    while (dirent* entry = readdir(directory)) {
+        if (strcasecmp(entry->d_name, name) == 0) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    closedir(directory);
+    return found;
+}
+
+FILE* openMember(const char* name, const char* mode) {
+    std::string actual = resolveMemberName(name);
+    int descriptor = open(actual.c_str(), openFlags(mode) | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor < 0) return nullptr;
+    struct stat info;
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(descriptor);
+        return nullptr;
+    }
+    FILE* file = fdopen(descriptor, mode);
+    if (!file) close(descriptor);
+    return file;
+}
+
+FILE* openMessagesFile(const char* mode) {
+    return openMember("MESSAGES.DAT", mode);
+}
+
+long fileLength(FILE* file) {
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0) return 0;
+    return static_cast<long>(info.st_size);
+}

@@ -1,0 +1,16 @@
+// Opening the members of the open packet in the work directory: names are
+// matched without regard to case, and nothing is opened through a link.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// The name as it stands in the current directory (matched ignoring case),
+// or the name unchanged when no entry matches.
+std::string resolveMemberName(const char* name);
+// fopen modes "rb", "r+b", "wb", "ab"; nullptr when it cannot be opened or
+// the entry is not a regular file.
+FILE* openMember(const char* name, const char* mode);
+// MESSAGES.DAT, after any unpacking still running has finished.
+FILE* openMessagesFile(const char* mode);
+long fileLength(FILE* file);
