@@ -7,6 +7,7 @@
 constexpr int MAX_CONFERENCES = 500;
 constexpr int MAX_PACKET_FILES = 150;
 constexpr int PERSONAL_CONFERENCE = -1;
+constexpr int PACKET_NAME_BYTES = 64;  // Linux names can be longer than 8.3
 
 struct Conference {
     int16_t number;  // PERSONAL_CONFERENCE for the personal pseudo-conference
@@ -27,7 +28,7 @@ struct PacketInfo {
     char welcomeFile[13];
     char newsFile[13];
     char goodbyeFile[13];
-    char packetName[13];
+    char packetName[PACKET_NAME_BYTES];
     char packetDir[80];
     int16_t conferenceCount;  // PERSONAL not counted
     uint16_t totalMessages;

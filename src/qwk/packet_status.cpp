@@ -1,0 +1,78 @@
+#include "qwk/packet_status.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "config/color_scheme.h"
+#include "qwk/packet.h"
+#include "ui/console.h"
+#include "ui/events.h"
+#include "ui/screen.h"
+
+namespace {
+
+void describeStatusWindow(TextWindow& window, const char* text) {
+    const ColorScheme& colors = colorScheme();
+    std::memset(&window, 0, sizeof window);
+    window.left = 11;
+    window.top = 5;
+    window.right = 69;
+    window.bottom = 15;
+    window.frameStyle = 0;
+    window.hasShadow = 1;
+    window.foreground = colors.black;
+    window.background = colors.lightGray;
+    std::snprintf(window.title, sizeof window.title, "%s", "Status on Mail Packet");
+    window.hasTitle = 1;
+    window.titlePlacement = TITLE_BAR;
+    window.titleAttribute = colors.blackOnWhite;
+    window.textColor = -1;
+    if (text) {
+        window.hasText = 1;
+        std::snprintf(window.text, sizeof window.text, "%s", text);
+    }
+}
+
+}  // namespace
+
+bool openStatusWindow(TextWindow& window) {
+    describeStatusWindow(window, nullptr);
+    return openMessageWindow(window);
+}
+
+void setStatusRegion(int left, int top, int right, int bottom) {
+    const ColorScheme& colors = colorScheme();
+    setWindow(left, top, right, bottom);
+    setAttribute(static_cast<uint8_t>(colors.lightGray * 16 + colors.black));
+}
+
+void closeStatusWindow(TextWindow& window) {
+    waitEvent();
+    setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+    closeWindow(window);
+    mouseShow();
+}
+
+void showPacketStatus() {
+    const OpenPacket& packet = openPacketState();
+    const PacketInfo& info = packet.info;
+    setStatusRegion(21, 7, 67, 14);
+    writeFormatted(" BBS Name : %s\n\r", info.bbsName);
+    writeFormatted(" Location : %s\n\r", info.bbsLocation);
+    writeFormatted("BBS Phone : %s\n\r", info.bbsPhone);
+    writeFormatted("     Date : %s   %s\n\n\r", info.packetDate, info.packetTime);
+    writeFormatted("You have access to %i conferences.\n\r", info.conferenceCount);
+    writeFormatted("This Packet contains %i messages.", info.totalMessages);
+    if (info.personalSlot == 0) return;
+    int personal = packet.conferences[info.personalSlot].messageCount;
+    if (personal > 0) writeFormatted("\n\rYou Have %i Personal %s.", personal, personal == 1 ? "Message" : "Messages");
+}
+
+void runPacketStatusCommand() {
+    TextWindow window;
+    bool open = packetInfo().packetOpen;
+    describeStatusWindow(window, open ? nullptr : "\n\n\r      No Mail Packet Has Been Opened");
+    if (!openMessageWindow(window)) return;
+    if (open) showPacketStatus();
+    closeStatusWindow(window);
+}

@@ -1,0 +1,21 @@
+// The status window on the open packet: opened by the packet open, the
+// text conversion and the File menu, filled with the packet's facts.
+#pragma once
+
+#include "ui/window.h"
+
+// packet_status.cpp
+// Opens the "Status on Mail Packet" window (columns 11-69, rows 5-15). The
+// caller closes it with closeStatusWindow.
+bool openStatusWindow(TextWindow& window);
+// Confines writing to the region (left,top)-(right,bottom) in black on
+// light gray.
+void setStatusRegion(int left, int top, int right, int bottom);
+// Waits for a key, gives the console its whole screen back, restores what
+// the window covered and shows the mouse pointer.
+void closeStatusWindow(TextWindow& window);
+// Prints the packet's facts into the open status window; does not wait.
+void showPacketStatus();
+// File "Qwk Packet Status": the status window with the facts, or the
+// notice that no packet is open, until a key.
+void runPacketStatusCommand();

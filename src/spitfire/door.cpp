@@ -1,0 +1,58 @@
+#include "spitfire/door.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "qwk/control_file.h"
+#include "qwk/packet.h"
+#include "qwk/workdir.h"
+
+namespace {
+
+constexpr const char* DOOR_FILE = "DOOR.ID";
+
+bool startsWith(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
+
+// The lines of DOOR.ID, a line longer than the limit taken as several
+// lines of at most DOOR_LINE_CHARS characters. False when there is none.
+bool readDoorLines(std::vector<std::string>& pieces) {
+    std::string path = memberPath(".", DOOR_FILE);
+    std::vector<std::string> lines;
+    if (path.empty() || !readDosTextLines(path, INT_MAX, lines)) return false;
+    for (const std::string& line : lines) {
+        if (line.empty()) pieces.push_back(line);
+        for (size_t at = 0; at < line.size(); at += DOOR_LINE_CHARS) pieces.push_back(line.substr(at, DOOR_LINE_CHARS));
+    }
+    return true;
+}
+
+}  // namespace
+
+int16_t detectLakotaDoor() {
+    std::vector<std::string> lines;
+    if (!readDoorLines(lines)) return 0;
+    int16_t count = 0;
+    for (const std::string& line : lines)
+        if (startsWith(line, "DOOR=LAKOTA")) ++count;
+    return count;
+}
+
+int16_t readControlInfo() {
+    PacketInfo& info = packetInfo();
+    info.controlName[0] = '\0';
+    std::vector<std::string> lines;
+    if (!readDoorLines(lines)) return 0;
+    int16_t types = 0;
+    for (const std::string& line : lines) {
+        if (startsWith(line, "CONTROLTYPE=DROP")) types += 1;
+        if (startsWith(line, "CONTROLTYPE=ADD")) types += 2;
+        if (!startsWith(line, "CONTROLNAME=")) continue;
+        std::string value = trimTrailingSpace(line.substr(std::strlen("CONTROLNAME=")));
+        value.resize(std::min(value.size(), static_cast<size_t>(CONTROL_NAME_CHARS)));
+        std::memcpy(info.controlName, value.c_str(), value.size() + 1);
+    }
+    return types;
+}
