@@ -1,0 +1,84 @@
+#include "help/help_screens.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "config/color_scheme.h"
+#include "ui/console.h"
+#include "ui/events.h"
+#include "ui/keys.h"
+#include "ui/window.h"
+
+namespace {
+
+struct PageFrame {
+    int left, top, right, bottom;
+};
+
+constexpr PageFrame ABOUT_FRAME = {15, 6, 65, 17};
+constexpr PageFrame KEYBOARD_FRAME = {6, 3, 74, 23};
+constexpr PageFrame MOUSE_FRAME = {6, 3, 74, 22};
+constexpr PageFrame CONFIGURE_FRAME = {6, 3, 75, 23};
+constexpr PageFrame MAIL_FRAME = {6, 3, 74, 23};
+
+enum PageLook { HELP_LOOK, ABOUT_LOOK };
+
+void fillWindow(TextWindow& window, const PageFrame& frame, PageLook look, const char* title,
+                const std::string& text) {
+    const ColorScheme& colors = colorScheme();
+    window.left = static_cast<int16_t>(frame.left);
+    window.top = static_cast<int16_t>(frame.top);
+    window.right = static_cast<int16_t>(frame.right);
+    window.bottom = static_cast<int16_t>(frame.bottom);
+    window.foreground = look == ABOUT_LOOK ? colors.yellow : colors.black;
+    window.background = colors.lightGray;
+    window.frameStyle = FRAME_NONE;
+    window.hasShadow = 1;
+    std::snprintf(window.title, sizeof window.title, "%s", title);
+    window.titlePlacement = TITLE_BAR;
+    window.titleAttribute = look == ABOUT_LOOK ? colors.whiteOnMagenta : colors.lightRedOnWhite;
+    window.hasTitle = 1;
+    window.hasText = 1;
+    window.textColor = -1;
+    std::snprintf(window.text, sizeof window.text, "%s", text.c_str());
+}
+
+// One page: open with the chirp, wait for a key or click, close. Returns
+// the key (a left click reads as Enter, a right click as Esc).
+InputEvent showPage(const PageFrame& frame, PageLook look, const char* title, const std::string& text) {
+    TextWindow window{};
+    fillWindow(window, frame, look, title, text);
+    ConsoleState before = queryConsole();
+    mouseHide();
+    openMessageWindow(window);
+    chirp();
+    mouseShow();
+    InputEvent key = waitEvent();
+    mouseHide();
+    closeWindow(window);
+    restoreConsole(before);
+    mouseShow();
+    return key;
+}
+
+}  // namespace
+
+void showAbout() {
+    char title[40];
+    std::snprintf(title, sizeof title, "Brindlex   ver %s", PROGRAM_VERSION);
+    showPage(ABOUT_FRAME, ABOUT_LOOK, title, aboutText());
+}
+
+void showKeyboardHelp() { showPage(KEYBOARD_FRAME, HELP_LOOK, "Help on Keyboard", keyboardHelpText()); }
+
+void showMouseHelp() { showPage(MOUSE_FRAME, HELP_LOOK, "Help on Mouse", mouseHelpText()); }
+
+void showConfigureHelp() { showPage(CONFIGURE_FRAME, HELP_LOOK, "Help on Configure", configureHelpText()); }
+
+void showMailHelp() {
+    constexpr int MAIL_PAGES = 3;
+    for (int page = 1; page <= MAIL_PAGES; ++page) {
+        InputEvent key = showPage(MAIL_FRAME, HELP_LOOK, "Help on Mail", mailHelpText(page));
+        if (key != KEY_ENTER) return;
+    }
+}

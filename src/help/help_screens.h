@@ -1,0 +1,23 @@
+// The about screen and the four help screens: framed-less windows with a
+// title bar and a prepared text, each opened with the chirp and closed by a
+// key or a click.
+#pragma once
+
+#include <string>
+
+constexpr const char* PROGRAM_VERSION = "1.6";
+
+// help_screens.cpp
+void showAbout();
+void showKeyboardHelp();
+void showMouseHelp();
+void showConfigureHelp();
+// Three pages: Enter (or a left click) goes on to the next, any other key ends.
+void showMailHelp();
+
+// help_texts.cpp: the window text of each page, lines joined by "\n\r".
+std::string aboutText();
+std::string keyboardHelpText();
+std::string mouseHelpText();
+std::string configureHelpText();
+std::string mailHelpText(int page);  // page 1..3

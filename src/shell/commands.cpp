@@ -1,0 +1,92 @@
+#include "shell/commands.h"
+
+#include "config/config.h"
+#include "config/dialogs.h"
+#include "help/help_screens.h"
+#include "qwk/packet.h"
+#include "shell/external.h"
+#include "shell/startup.h"
+
+namespace {
+
+void shellToDos() { runInteractiveShell(); }
+void mailTerminal() { runTerminal(nullptr); }
+void saveSettings() { saveConfig(startupDir()); }
+
+// A row whose run is nullptr and that does not ask for the exit is not
+// wired yet; its comment names what goes there.
+const CommandRow COMMAND_TABLE[] = {
+    {MENU_FILE, 1, ANY_TIME, nullptr, false},     // Open: packet pick list and openPacket
+    {MENU_FILE, 2, WITH_PACKET, nullptr, false},  // Close: the full close of the packet
+    {MENU_FILE, 3, WITH_PACKET, nullptr, false},  // Welcome Screen: show welcomeFile
+    {MENU_FILE, 4, WITH_PACKET, nullptr, false},  // Bulletin Screen: show newsFile
+    {MENU_FILE, 5, WITH_PACKET, nullptr, false},  // Log Off Screen: show goodbyeFile
+    {MENU_FILE, 6, ANY_TIME, nullptr, false},     // Qwk Packet Status: the status window
+    {MENU_FILE, 7, ANY_TIME, shellToDos, false},
+    {MENU_FILE, 8, ANY_TIME, nullptr, true},
+
+    {MENU_MAIL, 1, WITH_PACKET, nullptr, false},         // Qwk Mail: conference list and reader
+    {MENU_MAIL, 2, WITH_PERSONAL_MAIL, nullptr, false},  // Personal Mail: the reader on PERSONAL
+    {MENU_MAIL, 3, WITH_PACKET, nullptr, false},         // Send Message: the composer's send mode
+    {MENU_MAIL, 4, WITH_PACKET, nullptr, false},         // Read Text: convert, then the editor
+    {MENU_MAIL, 5, WITH_PACKET, nullptr, false},         // Save Text ...: convert, then copy
+    {MENU_MAIL, 6, WITH_ADD_REQUEST, nullptr, false},    // Add Conference ...: the composer's add mode
+    {MENU_MAIL, 7, WITH_DROP_REQUEST, nullptr, false},   // Drop Conference ...: the composer's drop mode
+    {MENU_MAIL, 8, ANY_TIME, mailTerminal, false},
+
+    {MENU_CONFIGURE, 1, ANY_TIME, editDirectories, false},
+    {MENU_CONFIGURE, 2, WITHOUT_PACKET, chooseCompression, false},
+    {MENU_CONFIGURE, 3, ANY_TIME, editEditorCommand, false},
+    {MENU_CONFIGURE, 4, ANY_TIME, editTerminal, false},
+    {MENU_CONFIGURE, 5, ANY_TIME, editPacketExtension, false},
+    {MENU_CONFIGURE, 6, ANY_TIME, chooseUpdateMode, false},
+    {MENU_CONFIGURE, 7, ANY_TIME, chooseConferenceScope, false},
+    {MENU_CONFIGURE, 8, ANY_TIME, chooseQuoteStyle, false},
+    {MENU_CONFIGURE, 9, ANY_TIME, editTagline, false},
+    {MENU_CONFIGURE, 10, ANY_TIME, chooseColor, false},
+    {MENU_CONFIGURE, 11, ANY_TIME, saveSettings, false},
+
+    {MENU_HELP, 1, ANY_TIME, showKeyboardHelp, false},
+    {MENU_HELP, 2, ANY_TIME, showMouseHelp, false},
+    {MENU_HELP, 3, ANY_TIME, showConfigureHelp, false},
+    {MENU_HELP, 4, ANY_TIME, showMailHelp, false},
+};
+
+const CommandRow* findRow(MenuId menu, int item) {
+    for (const CommandRow& row : COMMAND_TABLE)
+        if (row.menu == menu && row.item == item) return &row;
+    return nullptr;
+}
+
+bool hasControlName() { return packetInfo().controlName[0] != '\0'; }
+
+}  // namespace
+
+bool hasPersonalMail() {
+    const OpenPacket& packet = openPacketState();
+    int slot = packet.info.personalSlot;
+    return packet.info.packetOpen && slot > 0 && slot <= MAX_CONFERENCES &&
+           packet.conferences[slot].messageCount > 0;
+}
+
+bool guardHolds(CommandGuard guard) {
+    const PacketInfo& info = packetInfo();
+    switch (guard) {
+        case ANY_TIME: return true;
+        case WITH_PACKET: return info.packetOpen;
+        case WITHOUT_PACKET: return !info.packetOpen;
+        case WITH_PERSONAL_MAIL: return hasPersonalMail();
+        case WITH_ADD_REQUEST: return info.packetOpen && info.controlTypes > 1 && hasControlName();
+        case WITH_DROP_REQUEST:
+            return info.packetOpen && hasControlName() && (info.controlTypes == 1 || info.controlTypes == 3);
+    }
+    return false;
+}
+
+CommandOutcome runMenuCommand(MenuId menu, int item) {
+    const CommandRow* row = findRow(menu, item);
+    if (!row || !guardHolds(row->guard)) return COMMAND_DONE;
+    if (row->asksExit) return COMMAND_ASKS_EXIT;
+    if (row->run) row->run();
+    return COMMAND_DONE;
+}

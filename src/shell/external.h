@@ -1,0 +1,50 @@
+// Outside programs and the small directory and video services around them.
+// User command lines run through /bin/sh -c; the interactive shell and the
+// terminal program leave the full-screen mode and come back to the same
+// screen, cell for cell.
+#pragma once
+
+#include <string>
+
+// The terminal command line is built in a field of this size: the
+// configured command with the start-up argument appended.
+constexpr int TERMINAL_COMMAND_BYTES = 100;
+
+// external_dirs.cpp: video and directory services
+// Clears the screen to light gray on black, whole-screen window, cursor
+// back at the top left in its normal shape.
+void setTextMode();
+// Attribute bit 7 always gives a bright background on a terminal, so there
+// is nothing to switch; kept so the screen frame reads as everywhere else.
+inline void setBrightBackground() {}
+// Changes to the directory, ignoring one trailing '/'. False when it failed;
+// the current directory then stays where it was.
+bool changeDir(const char* path);
+// The current directory, empty when it cannot be read.
+std::string currentDir();
+// True when any entry matches: the name part may hold '*' and '?' and is
+// matched without regard to case ("*.*" also matches names without a dot).
+// Directories count as well.
+bool fileExists(const char* nameOrPattern);
+// The DOS-style pattern match behind fileExists, case-insensitive.
+bool matchesPattern(const char* pattern, const char* name);
+
+// external_run.cpp: command runs
+// The name in single quotes, safe to append to a shell command line.
+std::string shellQuote(const std::string& name);
+// Runs commandLine through /bin/sh -c, with " " and the quoted file name
+// appended when fileName is given, and waits for it. The screen is left for
+// the run and drawn again afterwards; the exit status is not examined.
+void runShown(const char* commandLine, const char* fileName = nullptr);
+// "Shell to Dos": the command processor, interactively, until the user
+// leaves it; afterwards the current directory is the one before.
+void runInteractiveShell();
+// The terminal command with the argument appended directly, as the terminal
+// run uses it. False (out empty) when it would not fit in
+// TERMINAL_COMMAND_BYTES - 1 characters.
+bool buildTerminalCommand(const char* terminalCommand, const char* argument, std::string& out);
+// Runs terminalCommand (with the argument appended directly) in
+// terminalPath, then returns to the directory before. Nothing happens when
+// terminalCommand is empty; a command line too long for its field is not
+// run and a box says so.
+void runTerminal(const char* argument = nullptr);

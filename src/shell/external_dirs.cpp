@@ -1,0 +1,97 @@
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "shell/external.h"
+#include "ui/console.h"
+
+namespace {
+
+bool sameLetter(char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+}
+
+bool matchFrom(const char* pattern, const char* name) {
+    for (; *pattern; ++pattern, ++name) {
+        if (*pattern == '*') {
+            while (pattern[1] == '*') ++pattern;
+            for (const char* rest = name;; ++rest) {
+                if (matchFrom(pattern + 1, rest)) return true;
+                if (!*rest) return false;
+            }
+        }
+        if (!*name) return false;
+        if (*pattern != '?' && !sameLetter(*pattern, *name)) return false;
+    }
+    return *name == '\0';
+}
+
+bool hasWildcard(const char* text) { return std::strpbrk(text, "*?") != nullptr; }
+
+bool anyEntryMatches(const std::string& directory, const char* pattern) {
+    DIR* listing = opendir(directory.c_str());
+    if (!listing) return false;
+    bool found = false;
+    while (const dirent* entry = readdir(listing)) {
+        if (!std::strcmp(entry->d_name, ".") || !std::strcmp(entry->d_name, "..")) continue;
+        if (matchesPattern(pattern, entry->d_name)) {
+            found = true;
+            break;
+        }
+    }
+    closedir(listing);
+    return found;
+}
+
+}  // namespace
+
+void setTextMode() {
+    setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+    setAttribute(0x07);
+    clearWindow();
+    moveCursor(1, 1);
+    setCursorShape(CURSOR_NORMAL);
+}
+
+bool changeDir(const char* path) {
+    std::string target = path;
+    if (target.size() > 1 && target.back() == '/') target.pop_back();
+    if (target.empty()) return false;
+    return chdir(target.c_str()) == 0;
+}
+
+std::string currentDir() {
+    char buffer[PATH_MAX];
+    if (!getcwd(buffer, sizeof buffer)) return "";
+    return buffer;
+}
+
+bool matchesPattern(const char* pattern, const char* name) {
+    // "*.*" reads as "every name", as the DOS directory search has it.
+    size_t length = std::strlen(pattern);
+    if (length >= 2 && !std::strcmp(pattern + length - 2, ".*") && !std::strchr(name, '.')) {
+        std::string stem(pattern, length - 2);
+        return matchFrom(stem.c_str(), name);
+    }
+    return matchFrom(pattern, name);
+}
+
+bool fileExists(const char* nameOrPattern) {
+    const char* slash = std::strrchr(nameOrPattern, '/');
+    std::string directory = slash ? std::string(nameOrPattern, slash - nameOrPattern + 1) : ".";
+    const char* namePart = slash ? slash + 1 : nameOrPattern;
+    if (!*namePart) {
+        struct stat info;
+        return stat(directory.c_str(), &info) == 0;
+    }
+    if (!hasWildcard(namePart)) {
+        struct stat info;
+        if (stat(nameOrPattern, &info) == 0) return true;
+    }
+    return anyEntryMatches(directory, namePart);
+}

@@ -1,0 +1,142 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "config/color_scheme.h"
+#include "config/config.h"
+#include "shell/external.h"
+#include "shell/startup.h"
+#include "ui/console.h"
+#include "ui/events.h"
+#include "ui/window.h"
+
+namespace {
+
+// Starts the program as an argument vector and waits for it. Like system(),
+// the caller ignores Ctrl-C and Ctrl-\ meanwhile, so they reach the child.
+void runAndWait(const char* const* arguments) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction oldInterrupt {};
+    struct sigaction oldQuit {};
+    sigaction(SIGINT, &ignore, &oldInterrupt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
+
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGINT, SIG_DFL);
+        signal(SIGQUIT, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execvp(arguments[0], const_cast<char* const*>(arguments));
+        _exit(127);
+    }
+    if (child > 0) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    sigaction(SIGINT, &oldInterrupt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
+}
+
+// The frame around every run that uses the terminal: the screen is kept,
+// the terminal is handed to the program, and the screen comes back as it was.
+void runWithScreenHandling(const char* const* arguments) {
+    ScreenGrid saved = console().grid;
+    backend().suspend();
+    runAndWait(arguments);
+    console().grid = saved;
+    setCursorShape(CURSOR_HIDDEN);
+    setBrightBackground();
+    backend().resume(console().grid);
+}
+
+void runThroughShell(const std::string& commandLine) {
+    const char* arguments[] = {"/bin/sh", "-c", commandLine.c_str(), nullptr};
+    runWithScreenHandling(arguments);
+}
+
+void showTerminalTooLong() {
+    TextWindow box{};
+    box.left = 10;
+    box.top = 9;
+    box.right = 69;
+    box.bottom = 15;
+    box.foreground = colorScheme().red;
+    box.background = colorScheme().lightGray;
+    box.hasShadow = 1;
+    std::strcpy(box.title, "Terminal");
+    box.titlePlacement = TITLE_BAR;
+    box.titleAttribute = colorScheme().yellowOnRed;
+    box.hasTitle = 1;
+    box.hasText = 1;
+    box.textColor = -1;
+    std::strcpy(box.text,
+                "\n\r  The terminal command with its argument is longer than"
+                "\n\r  99 characters and was not started.\n\n\r"
+                "                 press any key");
+    ConsoleState before = queryConsole();
+    mouseHide();
+    openMessageWindow(box);
+    mouseShow();
+    waitEvent();
+    mouseHide();
+    closeWindow(box);
+    restoreConsole(before);
+    mouseShow();
+}
+
+}  // namespace
+
+std::string shellQuote(const std::string& name) {
+    std::string quoted = "'";
+    for (char character : name) {
+        if (character == '\'')
+            quoted += "'\\''";
+        else
+            quoted += character;
+    }
+    return quoted + "'";
+}
+
+void runShown(const char* commandLine, const char* fileName) {
+    std::string line = commandLine;
+    if (fileName) line += " " + shellQuote(fileName);
+    runThroughShell(line);
+}
+
+void runInteractiveShell() {
+    std::string before = currentDir();
+    const char* arguments[] = {commandProcessor(), nullptr};
+    runWithScreenHandling(arguments);
+    changeDir(before.c_str());
+}
+
+bool buildTerminalCommand(const char* terminalCommand, const char* argument, std::string& out) {
+    out = terminalCommand;
+    if (argument) out += argument;
+    if (out.size() <= static_cast<size_t>(TERMINAL_COMMAND_BYTES - 1)) return true;
+    out.clear();
+    return false;
+}
+
+void runTerminal(const char* argument) {
+    const Config& settings = config();
+    if (!settings.terminalCommand[0]) return;
+    std::string commandLine;
+    if (!buildTerminalCommand(settings.terminalCommand, argument, commandLine)) {
+        showTerminalTooLong();
+        return;
+    }
+    std::string before = currentDir();
+    if (settings.terminalPath[0]) changeDir(settings.terminalPath);
+    runThroughShell(commandLine);
+    changeDir(before.c_str());
+}

@@ -1,0 +1,168 @@
+#include "shell/menu.h"
+
+#include <cstring>
+
+#include "config/color_scheme.h"
+#include "help/help_screens.h"
+#include "qwk/packet.h"
+#include "ui/console.h"
+#include "ui/keys.h"
+#include "ui/picklist.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr char MARK = static_cast<char>(PICK_MARK);
+
+// The two items that carry a mark; their texts keep their length.
+char packetStatusItem[] = "Qwk Packet Status  ";
+char personalMailItem[] = "Personal Mail       ";
+
+const char* const FILE_ITEMS[] = {
+    "Open", "Close", "Welcome Screen", "Bulletin Screen", "Log Off Screen", packetStatusItem, "Shell to Dos", "Exit",
+};
+const char* const MAIL_ITEMS[] = {
+    "Qwk Mail", personalMailItem, "Send Message", "Read Text", "Save Text ...", "Add Conference ...",
+    "Drop Conference ...", "Terminal",
+};
+const char* const CONFIGURE_ITEMS[] = {
+    "Directories", "Compression", "Editor",  "Terminal", "Packet Extension", "Update Qwk Packet",
+    "Conferences", "Quote Style", "Tagline", "Color",    "Save ...",
+};
+const char* const HELP_ITEMS[] = {"Keyboard", "Mouse", "Configuring", "Mail"};
+
+template <int N>
+constexpr DropDownMenu menuOf(int left, int top, int right, int bottom, const char* const (&items)[N]) {
+    return {left, top, right, bottom, N, items};
+}
+
+const DropDownMenu MENUS[MENU_COUNT] = {
+    menuOf(19, 2, 42, 11, FILE_ITEMS),
+    menuOf(26, 2, 50, 11, MAIL_ITEMS),
+    menuOf(33, 2, 58, 14, CONFIGURE_ITEMS),
+    menuOf(58, 2, 78, 7, HELP_ITEMS),
+};
+
+// Menu bar columns a left click on row 1 opens.
+struct BarSpan {
+    int firstColumn, lastColumn;
+    MenuTarget target;
+};
+
+constexpr BarSpan BAR_SPANS[] = {
+    {1, 17, TARGET_ABOUT},      {21, 26, TARGET_FILE}, {28, 33, TARGET_MAIL},
+    {35, 45, TARGET_CONFIGURE}, {74, 80, TARGET_HELP},
+};
+
+MenuTarget targetForClick(int row, int column) {
+    if (row != 1) return TARGET_NONE;
+    for (const BarSpan& span : BAR_SPANS)
+        if (column >= span.firstColumn && column <= span.lastColumn) return span.target;
+    return TARGET_NONE;
+}
+
+void setMark(char* item, bool on) { item[std::strlen(item) - 1] = on ? MARK : ' '; }
+
+void updateMarkedItems() {
+    setMark(packetStatusItem, packetInfo().packetOpen);
+    setMark(personalMailItem, hasPersonalMail());
+}
+
+void fillMenuList(PickList& list, const DropDownMenu& menu) {
+    const ColorScheme& colors = colorScheme();
+    list = PickList{};
+    list.left = static_cast<int16_t>(menu.left);
+    list.top = static_cast<int16_t>(menu.top);
+    list.right = static_cast<int16_t>(menu.right);
+    list.bottom = static_cast<int16_t>(menu.bottom);
+    list.foreground = colors.black;
+    list.background = colors.lightGray;
+    list.frameStyle = FRAME_SINGLE;
+    list.hasShadow = 1;
+    list.decorations = PICK_PLAIN;
+    list.normalAttribute = colors.blackOnGray;
+    list.highlightAttribute = colors.white;
+    list.visibleRows = static_cast<int16_t>(menu.itemCount);
+}
+
+}  // namespace
+
+MenuTarget targetForEvent(InputEvent event, int clickRow, int clickColumn) {
+    if (event == EVENT_LEFT_CLICK) return targetForClick(clickRow, clickColumn);
+    if (event == EVENT_RIGHT_CLICK) return TARGET_NONE;
+    switch (event) {
+        case KEY_ALT_F: return TARGET_FILE;
+        case KEY_ALT_M: return TARGET_MAIL;
+        case KEY_ALT_C: return TARGET_CONFIGURE;
+        case KEY_ALT_H:
+        case KEY_F1: return TARGET_HELP;
+        default: break;
+    }
+    return keyCharacter(event) == '!' ? TARGET_ABOUT : TARGET_NONE;
+}
+
+const DropDownMenu& dropDownMenu(MenuId menu) {
+    updateMarkedItems();
+    return MENUS[menu];
+}
+
+CommandOutcome runDropDown(MenuId menu) {
+    mouseHide();
+    const DropDownMenu& shape = dropDownMenu(menu);
+    PickList list;
+    fillMenuList(list, shape);
+    ConsoleState before = queryConsole();
+    int choice = runPickList(list, shape.items, shape.itemCount);
+    mouseHide();
+    closeWindow(list);
+    restoreConsole(before);
+    CommandOutcome outcome = runMenuCommand(menu, choice);
+    mouseShow();
+    return outcome;
+}
+
+bool confirmExit() {
+    const ColorScheme& colors = colorScheme();
+    TextWindow box{};
+    box.left = 10;
+    box.top = 9;
+    box.right = 69;
+    box.bottom = 15;
+    box.foreground = colors.red;
+    box.background = colors.lightGray;
+    box.frameStyle = FRAME_NONE;
+    box.hasShadow = 1;
+    std::strcpy(box.title, "EXIT");
+    box.titlePlacement = TITLE_BAR;
+    box.titleAttribute = colors.yellowOnRed;
+    box.hasTitle = 1;
+    box.hasText = 1;
+    box.textColor = -1;
+    std::strcpy(box.text, "\n\n\r       Press <ENTER> to Quit, any key to continue");
+    ConsoleState before = queryConsole();
+    mouseHide();
+    openMessageWindow(box);
+    mouseShow();
+    InputEvent answer = waitEvent();
+    mouseHide();
+    closeWindow(box);
+    restoreConsole(before);
+    mouseShow();
+    return answer == KEY_ENTER;
+}
+
+void runMainMenu() {
+    for (;;) {
+        InputEvent event = pollEvent();
+        if (event == EVENT_NONE) continue;
+        const MouseState& mouse = mouseState();
+        MenuTarget target = targetForEvent(event, mouse.clickRow, mouse.clickColumn);
+        bool asksExit = event == KEY_ESC;
+        if (target == TARGET_ABOUT) {
+            showAbout();
+        } else if (target != TARGET_NONE) {
+            if (runDropDown(static_cast<MenuId>(target)) == COMMAND_ASKS_EXIT) asksExit = true;
+        }
+        if (asksExit && confirmExit()) return;
+    }
+}

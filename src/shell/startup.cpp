@@ -1,0 +1,164 @@
+#include "shell/startup.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "config/color_scheme.h"
+#include "config/config.h"
+#include "qwk/packet.h"
+#include "shell/desktop.h"
+#include "shell/external.h"
+#include "ui/console.h"
+#include "ui/events.h"
+
+namespace {
+
+struct ProcessDirs {
+    std::string initial;
+    std::string startup;
+    std::string processor;
+};
+
+ProcessDirs& processDirs() {
+    static ProcessDirs dirs;
+    return dirs;
+}
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The directory made absolute and existing, or false.
+bool absoluteDirectory(const std::string& path, bool create, std::string& out) {
+    if (create && !isDirectory(path)) mkdir(path.c_str(), 0700);
+    char resolved[PATH_MAX];
+    if (!isDirectory(path) || !realpath(path.c_str(), resolved)) return false;
+    out = resolved;
+    return true;
+}
+
+bool fits(const std::string& dir) { return dir.size() <= static_cast<size_t>(STARTUP_DIR_MAX_CHARS); }
+
+std::string tooLong(const std::string& dir) {
+    return "the directory " + dir + " is longer than " + std::to_string(STARTUP_DIR_MAX_CHARS) +
+           " characters";
+}
+
+// The directory of the running program file.
+std::string programDirectory(const char* programPath) {
+    char link[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", link, sizeof link - 1);
+    std::string path;
+    if (length > 0) {
+        path.assign(link, static_cast<size_t>(length));
+    } else {
+        char resolved[PATH_MAX];
+        if (!programPath || !realpath(programPath, resolved)) return "";
+        path = resolved;
+    }
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+const char* userHomeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    const passwd* entry = getpwuid(getuid());
+    return entry ? entry->pw_dir : nullptr;
+}
+
+}  // namespace
+
+const char* initialDir() { return processDirs().initial.c_str(); }
+const char* startupDir() { return processDirs().startup.c_str(); }
+const char* commandProcessor() { return processDirs().processor.c_str(); }
+
+bool resolveStartupDir(const char* brindlexHome, const char* programDir, const char* userHome,
+                       std::string& out, std::string& problem) {
+    if (brindlexHome && *brindlexHome) {
+        if (!absoluteDirectory(withoutTrailingSlash(brindlexHome), true, out)) {
+            problem = std::string("BRINDLEX_HOME ") + brindlexHome + " is not a directory that can be made";
+            return false;
+        }
+        if (fits(out)) return true;
+        problem = tooLong(out);
+        return false;
+    }
+    if (programDir && *programDir && access(programDir, W_OK) == 0 &&
+        absoluteDirectory(programDir, false, out) && fits(out))
+        return true;
+    if (!userHome || !*userHome) {
+        problem = "no home directory to keep the settings in";
+        return false;
+    }
+    std::string fallback = withoutTrailingSlash(userHome) + "/.brindlex";
+    if (!absoluteDirectory(fallback, true, out)) {
+        problem = "cannot make the directory " + fallback;
+        return false;
+    }
+    if (fits(out)) return true;
+    problem = tooLong(out);
+    return false;
+}
+
+bool terminalOption(int argc, char** argv, const char*& argument) {
+    argument = nullptr;
+    if (argc < 2) return false;
+    const char* first = argv[1];
+    if (first[0] != '/' || (first[1] != 'T' && first[1] != 't')) return false;
+    if (argc > 2) argument = argv[2];
+    return true;
+}
+
+bool initProcessDirs(const char* programPath, std::string& problem) {
+    ProcessDirs& dirs = processDirs();
+    const char* shell = std::getenv("SHELL");
+    dirs.processor = shell && *shell ? shell : "/bin/sh";
+    dirs.initial = currentDir();
+    std::string program = programDirectory(programPath);
+    return resolveStartupDir(std::getenv("BRINDLEX_HOME"), program.c_str(), userHomeDirectory(),
+                             dirs.startup, problem);
+}
+
+void startUp(int argc, char** argv) {
+    setTextMode();
+    changeDir(startupDir());
+    loadConfig(startupDir());
+    applyColorScheme();
+    setBrightBackground();
+    mouseInit(1);
+    setCursorShape(CURSOR_HIDDEN);
+    drawDesktop();
+    const char* argument = nullptr;
+    if (terminalOption(argc, argv, argument)) runTerminal(argument);
+    setAttribute(static_cast<uint8_t>(colorScheme().lightGray << 4 | colorScheme().black));
+    mouseMoveTo(1, 1);
+    mouseShow();
+}
+
+void shutDown() {
+    // A full close of the open packet goes here once closing exists.
+    const Config& settings = config();
+    std::string workDir = std::string(settings.workArea) + settings.workDirName;
+    if (settings.workDirName[0] && isDirectory(workDir) && changeDir(settings.workArea))
+        rmdir(settings.workDirName);
+    changeDir(initialDir());
+    setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+    setAttribute(0x07);
+    mouseHide();
+    setTextMode();
+    presentScreen();
+}
