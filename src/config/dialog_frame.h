@@ -1,0 +1,46 @@
+// What the Configure dialogs share: the titled message window they open,
+// their white-on-black entry fields and the small choice lists.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/console.h"
+#include "ui/entry.h"
+#include "ui/picklist.h"
+#include "ui/window.h"
+
+struct DialogLayout {
+    int16_t left, top, right, bottom;
+    int16_t foreground, background;
+    int16_t textColor;  // negative: the foreground
+    const char* title;
+    int16_t titleAttribute;
+    const char* text;
+};
+
+// A dialog while it is on the screen, with the console state to put back.
+struct OpenDialog {
+    TextWindow window;
+    ConsoleState consoleBefore;
+};
+
+// Hides the pointer and opens the frameless, shadowed, title-barred window.
+void openDialog(OpenDialog& dialog, const DialogLayout& layout);
+// Hides the pointer, closes the window and puts the console back.
+void closeDialog(OpenDialog& dialog);
+
+// A field at (row, column) of the dialog, in white on black.
+EntryField dialogField(int16_t row, int16_t column, int16_t width, int16_t inputMode,
+                       int16_t maxLength);
+// Edits a text setting of 80 bytes in place: 1 when accepted, 0 when
+// cancelled with the setting unchanged.
+int16_t editSetting(EntryField& field, char* setting);
+// Number settings: prefilled in decimal, read back with an empty text as 0.
+void prefillNumber(EntryField& field, int16_t value);
+int16_t editNumber(EntryField& field, int16_t& value);
+
+// Runs a small choice list dropped from the Configure menu and closes it.
+// Each item's last character is its mark cell: « where marked[i], else a
+// space. Returns the 1-based choice or 0.
+int16_t runChoiceList(int16_t left, int16_t top, int16_t right, int16_t bottom, char* const* items,
+                      const bool* marked, int count);

@@ -1,0 +1,103 @@
+// The Configure dialogs that edit directories, command lines and texts.
+#include "config/color_scheme.h"
+#include "config/config.h"
+#include "config/dialog_frame.h"
+#include "config/dialogs.h"
+#include "qwk/packet.h"
+
+namespace {
+
+// Directory fields stop one short of the 79 characters a setting holds, so
+// that the trailing '/' always fits.
+constexpr int16_t DIRECTORY_MAX_LENGTH = CONFIG_STRING_BYTES - 2;
+constexpr int16_t LONGEST_SETTING = CONFIG_STRING_BYTES - 1;
+constexpr int16_t TERMINAL_COMMAND_MAX_LENGTH = 56;
+constexpr int16_t TAGLINE_MAX_LENGTH = 56;
+constexpr int16_t WORK_DIR_NAME_WIDTH = 13;
+constexpr int16_t PACKET_EXT_WIDTH = 3;
+
+// The yellow-on-grey layout of the Editor, Terminal and Tagline dialogs.
+DialogLayout yellowDialog(int16_t left, int16_t top, int16_t right, int16_t bottom,
+                          const char* title, const char* text) {
+    const ColorScheme& scheme = colorScheme();
+    return {left, top, right, bottom, scheme.yellow, scheme.lightGray, 0,
+            title, scheme.blackOnWhite, text};
+}
+
+// Edits a directory setting; an accepted one ends with '/' unless empty.
+int16_t editDirectory(EntryField& field, char* directory) {
+    if (!editSetting(field, directory)) return 0;
+    normalizeDir(directory);
+    return 1;
+}
+
+}  // namespace
+
+void editDirectories() {
+    const ColorScheme& scheme = colorScheme();
+    Config& settings = config();
+    OpenDialog dialog;
+    openDialog(dialog, {10, 3, 69, 19, scheme.black, scheme.lightGray, 0, "Configure Directories",
+                        scheme.redOnWhite,
+                        "\n\n\r     Download area :\n\n\r        Reply area :\n\n\r         Save area :"
+                        "\n\n\r         Work area :\n\n\n\r    Work Directory :"});
+    char* const areas[] = {settings.downloadArea, settings.replyArea, settings.saveArea,
+                           settings.workArea};
+    EntryField areaFields[4];
+    for (int index = 0; index < 4; ++index) {
+        areaFields[index] = dialogField(static_cast<int16_t>(4 + 2 * index), 26, 26, ENTRY_LONG,
+                                        DIRECTORY_MAX_LENGTH);
+        prefillEntryField(areaFields[index], areas[index]);
+    }
+    EntryField workName = dialogField(13, 26, WORK_DIR_NAME_WIDTH, ENTRY_UPPER, WORK_DIR_NAME_WIDTH);
+    prefillEntryField(workName, settings.workDirName);
+
+    // The work directory of an open packet must not move under it.
+    const int editable = packetInfo().packetOpen ? 3 : 4;
+    int index = 0;
+    while (index < editable && editDirectory(areaFields[index], areas[index])) ++index;
+    if (index == 4) editSetting(workName, settings.workDirName);
+    closeDialog(dialog);
+}
+
+void editEditorCommand() {
+    OpenDialog dialog;
+    openDialog(dialog, yellowDialog(6, 6, 73, 12, "Configure Editor", "\n\n\r Enter Editor Command ..."));
+    EntryField command = dialogField(4, 35, 28, ENTRY_LONG, LONGEST_SETTING);
+    prefillEntryField(command, config().editorCommand);
+    editSetting(command, config().editorCommand);
+    closeDialog(dialog);
+}
+
+void editTerminal() {
+    Config& settings = config();
+    OpenDialog dialog;
+    openDialog(dialog, yellowDialog(6, 6, 74, 14, "Configure Terminal",
+                                    "\n\n\rEnter Terminal Command ...\n\n\rEnter Terminal Path"));
+    EntryField command = dialogField(4, 35, 28, ENTRY_LONG, TERMINAL_COMMAND_MAX_LENGTH);
+    EntryField path = dialogField(6, 35, 28, ENTRY_LONG, LONGEST_SETTING);
+    prefillEntryField(command, settings.terminalCommand);
+    prefillEntryField(path, settings.terminalPath);
+    if (editSetting(command, settings.terminalCommand)) editDirectory(path, settings.terminalPath);
+    closeDialog(dialog);
+}
+
+void editTagline() {
+    OpenDialog dialog;
+    openDialog(dialog, yellowDialog(6, 5, 74, 12, "Edit Tag Line", "\n\rEdit Tag Line"));
+    EntryField tagline = dialogField(5, 7, 56, ENTRY_LONG, TAGLINE_MAX_LENGTH);
+    prefillEntryField(tagline, config().tagline);
+    editSetting(tagline, config().tagline);
+    closeDialog(dialog);
+}
+
+void editPacketExtension() {
+    OpenDialog dialog;
+    openDialog(dialog, {18, 6, 62, 15, colorScheme().black, 7, -1, "Qwk Packet Extension", 0xF0,
+                        "\n\r Enter Qwk Packet Extension...\n\n\r      Packet Extension :"
+                        "\n\n\n\r          Press <ESC> to Quit"});
+    EntryField extension = dialogField(5, 30, PACKET_EXT_WIDTH, ENTRY_LONG_UPPER, PACKET_EXT_WIDTH);
+    prefillEntryField(extension, config().packetExt);
+    editSetting(extension, config().packetExt);
+    closeDialog(dialog);
+}

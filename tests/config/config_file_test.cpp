@@ -1,0 +1,317 @@
+// BRINDLEX.INI: loading, saving and the damaged files a user may have.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "config/color_scheme.h"
+#include "config/config.h"
+#include "support/screen_test.h"
+#include "ui/backend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<uint8_t>;
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char pattern[] = "/tmp/brx-config-XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string file() const { return path + "/BRINDLEX.INI"; }
+};
+
+void writeFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void putRecord(Bytes& bytes, size_t offset, const std::string& text) {
+    std::memcpy(bytes.data() + offset, text.data(), text.size());
+}
+
+const char* const SAMPLE_STRINGS[10] = {
+    "/home/ann/qwk/",  "/home/ann/rep/", "/home/ann/save/", "/var/tmp/", "MAILWORK",
+    "QWK",             "nano -w",        "/home/ann/term/", "minicom -D /dev/ttyS0",
+    "... and the fish said: that's all folks",
+};
+const uint8_t SAMPLE_OPTIONS[9] = {3, 1, 1, 1, 72, 60, 2, 5, 1};
+
+// A file as the program writes it: the version record, ten strings, nine
+// options and seven zero bytes.
+Bytes sampleFile(const std::string& version = "1.6") {
+    Bytes bytes(CONFIG_FILE_BYTES, 0);
+    putRecord(bytes, 0, version);
+    for (int index = 0; index < 10; ++index) putRecord(bytes, 80 * (index + 1), SAMPLE_STRINGS[index]);
+    std::memcpy(bytes.data() + 880, SAMPLE_OPTIONS, 9);
+    return bytes;
+}
+
+void expectSampleLoaded(const Config& loaded) {
+    const char* const fields[10] = {loaded.downloadArea,  loaded.replyArea,     loaded.saveArea,
+                                    loaded.workArea,      loaded.workDirName,   loaded.packetExt,
+                                    loaded.editorCommand, loaded.terminalPath,  loaded.terminalCommand,
+                                    loaded.tagline};
+    for (int index = 0; index < 10; ++index) EXPECT_STREQ(fields[index], SAMPLE_STRINGS[index]);
+    const int16_t options[9] = {loaded.compression,      loaded.quoteStyle,        loaded.colorMode,
+                                loaded.formattedReply,   loaded.formatLineLength,  loaded.formatBreakLength,
+                                loaded.updateMode,       loaded.autoUpdateCount,   loaded.conferenceScope};
+    for (int index = 0; index < 9; ++index) EXPECT_EQ(options[index], SAMPLE_OPTIONS[index]) << index;
+}
+
+void expectDefaultOptions(const Config& loaded) {
+    const int16_t options[9] = {loaded.compression,      loaded.quoteStyle,        loaded.colorMode,
+                                loaded.formattedReply,   loaded.formatLineLength,  loaded.formatBreakLength,
+                                loaded.updateMode,       loaded.autoUpdateCount,   loaded.conferenceScope};
+    const int16_t defaults[9] = {1, 0, 0, 0, 68, 58, 0, 0, 0};
+    for (int index = 0; index < 9; ++index) EXPECT_EQ(options[index], defaults[index]) << index;
+}
+
+struct ConfigFileTest : ScreenTest {
+    TempDir home;
+    void SetUp() override {
+        ScreenTest::SetUp();
+        unsetenv("VISUAL");
+        unsetenv("EDITOR");
+    }
+};
+
+}  // namespace
+
+TEST_F(ConfigFileTest, NoFileGivesTheDefaults) {
+    loadConfig(home.path.c_str());
+    const std::string area = home.path + "/";
+    for (const char* field : {config().downloadArea, config().replyArea, config().saveArea, config().workArea})
+        EXPECT_EQ(field, area);
+    EXPECT_STREQ(config().workDirName, "BRDXTEMP");
+    EXPECT_STREQ(config().packetExt, "QWK");
+    EXPECT_STREQ(config().editorCommand, "vi");
+    EXPECT_STREQ(config().terminalPath, "");
+    EXPECT_STREQ(config().terminalCommand, "");
+    EXPECT_STREQ(config().tagline, "");
+    expectDefaultOptions(config());
+    EXPECT_EQ(configVariant(), CONFIG_NO_VERSION);
+}
+
+TEST_F(ConfigFileTest, DefaultEditorComesFromTheEnvironment) {
+    struct Case {
+        const char* visual;
+        const char* editor;
+        const char* expected;
+    };
+    const std::string tooLong(CONFIG_STRING_BYTES, 'e');
+    const Case cases[] = {
+        {"nano -w", "emacs", "nano -w"},
+        {nullptr, "emacs", "emacs"},
+        {"", "emacs", "emacs"},
+        {tooLong.c_str(), nullptr, "vi"},
+        {nullptr, nullptr, "vi"},
+    };
+    for (const Case& c : cases) {
+        c.visual ? setenv("VISUAL", c.visual, 1) : unsetenv("VISUAL");
+        c.editor ? setenv("EDITOR", c.editor, 1) : unsetenv("EDITOR");
+        loadConfig(home.path.c_str());
+        EXPECT_STREQ(config().editorCommand, c.expected);
+    }
+}
+
+TEST_F(ConfigFileTest, ProgramInTheRootDirectoryGivesRootAreas) {
+    loadConfig("/");
+    EXPECT_STREQ(config().downloadArea, "/");
+    EXPECT_STREQ(config().workArea, "/");
+}
+
+TEST_F(ConfigFileTest, SavedFileMatchesTheLoadedOneByteForByte) {
+    const Bytes original = sampleFile();
+    writeFile(home.file(), original);
+    loadConfig(home.path.c_str());
+    expectSampleLoaded(config());
+    EXPECT_EQ(configVariant(), CONFIG_VERSIONED);
+
+    ASSERT_EQ(saveConfig(home.path.c_str()), 1);
+    const Bytes saved = readFile(home.file());
+    ASSERT_EQ(saved.size(), 896u);
+    EXPECT_EQ(saved, original);
+    EXPECT_EQ(Bytes(saved.end() - 7, saved.end()), Bytes(7, 0));
+    // Only the file itself is left: the temporary one was renamed into place.
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.path), fs::directory_iterator()), 1);
+}
+
+TEST_F(ConfigFileTest, FileWithoutVersionRecordLoadsEveryFieldInPlace) {
+    const Bytes versioned = sampleFile();
+    writeFile(home.file(), Bytes(versioned.begin() + 80, versioned.end() - 7));
+    loadConfig(home.path.c_str());
+    expectSampleLoaded(config());
+    EXPECT_EQ(configVariant(), CONFIG_NO_VERSION);
+}
+
+TEST_F(ConfigFileTest, VersionRecordGivesTheVariant) {
+    struct Case {
+        const char* version;
+        int variant;
+    };
+    const Case cases[] = {{"1.6", CONFIG_VERSIONED}, {"1.6fx", CONFIG_FX}, {"2 ok fx", CONFIG_FX},
+                          {"1.6f x", CONFIG_VERSIONED}, {"1.6FX", CONFIG_VERSIONED}};
+    for (const Case& c : cases) {
+        writeFile(home.file(), sampleFile(c.version));
+        loadConfig(home.path.c_str());
+        EXPECT_EQ(configVariant(), c.variant) << c.version;
+        EXPECT_STREQ(config().downloadArea, SAMPLE_STRINGS[0]) << c.version;
+    }
+}
+
+TEST_F(ConfigFileTest, LeftShiftWhileSavingWritesTheFxVariant) {
+    struct Case {
+        uint8_t shift;
+        const char* version;
+    };
+    const Case cases[] = {{SHIFT_LEFT, "1.6fx"}, {1 /* right Shift */, "1.6"}, {0, "1.6"},
+                          {SHIFT_LEFT | SHIFT_CTRL, "1.6fx"}};
+    loadConfig(home.path.c_str());
+    for (const Case& c : cases) {
+        script.shift = c.shift;
+        ASSERT_EQ(saveConfig(home.path.c_str()), 1);
+        const Bytes saved = readFile(home.file());
+        ASSERT_EQ(saved.size(), 896u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(saved.data())), c.version);
+        EXPECT_EQ(Bytes(saved.begin() + std::strlen(c.version), saved.begin() + 80),
+                  Bytes(80 - std::strlen(c.version), 0));
+        EXPECT_EQ(configVariant(), CONFIG_NO_VERSION) << "saving leaves the loaded variant";
+    }
+}
+
+TEST_F(ConfigFileTest, OptionsAreSavedAsTheirLowByte) {
+    loadConfig(home.path.c_str());
+    config().formatLineLength = 300;
+    config().autoUpdateCount = -1;
+    config().conferenceScope = 256;
+    ASSERT_EQ(saveConfig(home.path.c_str()), 1);
+    const Bytes saved = readFile(home.file());
+    EXPECT_EQ(saved[884], 300 & 0xFF);
+    EXPECT_EQ(saved[887], 0xFF);
+    EXPECT_EQ(saved[888], 0);
+}
+
+TEST_F(ConfigFileTest, TruncatedFileLoadsWhatItHolds) {
+    const Bytes whole = sampleFile();
+    // Cut inside the option bytes: the first four come from the file.
+    writeFile(home.file(), Bytes(whole.begin(), whole.begin() + 884));
+    loadConfig(home.path.c_str());
+    EXPECT_STREQ(config().tagline, SAMPLE_STRINGS[9]);
+    EXPECT_EQ(config().compression, 3);
+    EXPECT_EQ(config().formattedReply, 1);
+    EXPECT_EQ(config().formatLineLength, 68);
+    EXPECT_EQ(config().conferenceScope, 0);
+
+    // Cut inside the packet extension record: what is left takes the defaults.
+    writeFile(home.file(), Bytes(whole.begin(), whole.begin() + 482));
+    loadConfig(home.path.c_str());
+    EXPECT_STREQ(config().workDirName, "MAILWORK");
+    EXPECT_STREQ(config().packetExt, "QW");
+    EXPECT_STREQ(config().editorCommand, "vi");
+    EXPECT_STREQ(config().tagline, "");
+    expectDefaultOptions(config());
+
+    writeFile(home.file(), {});
+    loadConfig(home.path.c_str());
+    EXPECT_EQ(config().downloadArea, home.path + "/");
+    expectDefaultOptions(config());
+}
+
+TEST_F(ConfigFileTest, RecordsWithoutNulAreCutToTheirFields) {
+    Bytes bytes(CONFIG_FILE_BYTES, 'A');
+    putRecord(bytes, 0, "1.6");
+    std::memset(bytes.data() + 880, 9, 16);
+    writeFile(home.file(), bytes);
+    loadConfig(home.path.c_str());
+    EXPECT_EQ(std::string(config().downloadArea), std::string(79, 'A'));
+    EXPECT_EQ(std::string(config().terminalCommand), std::string(79, 'A'));
+    EXPECT_EQ(std::string(config().tagline), std::string(TAGLINE_MAX_CHARS, 'A'));
+    EXPECT_EQ(config().conferenceScope, 9);
+}
+
+TEST_F(ConfigFileTest, GarbageFilesLoadWithEveryStringEnded) {
+    std::mt19937 random(1234);
+    for (int round = 0; round < 200; ++round) {
+        Bytes bytes(random() % 1200);
+        for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random());
+        writeFile(home.file(), bytes);
+        loadConfig(home.path.c_str());
+        const Config& loaded = config();
+        for (const char* field : {loaded.downloadArea, loaded.replyArea, loaded.saveArea, loaded.workArea,
+                                  loaded.workDirName, loaded.packetExt, loaded.editorCommand,
+                                  loaded.terminalPath, loaded.terminalCommand})
+            EXPECT_LT(strnlen(field, CONFIG_STRING_BYTES), size_t(CONFIG_STRING_BYTES));
+        EXPECT_LE(std::strlen(loaded.tagline), size_t(TAGLINE_MAX_CHARS));
+        EXPECT_GE(configVariant(), 0);
+        EXPECT_LE(configVariant(), 2);
+    }
+}
+
+TEST_F(ConfigFileTest, UnreadableFileGivesTheDefaults) {
+    fs::create_directory(home.file());
+    loadConfig(home.path.c_str());
+    EXPECT_EQ(config().downloadArea, home.path + "/");
+    expectDefaultOptions(config());
+    EXPECT_EQ(configVariant(), CONFIG_NO_VERSION);
+}
+
+TEST(NormalizeDir, AppendsOneSlashToANonEmptyDirectory) {
+    struct Case {
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {"/home/ann/qwk", "/home/ann/qwk/"},
+        {"/home/ann/qwk/", "/home/ann/qwk/"},
+        {"", ""},
+        {"/", "/"},
+        {"rel", "rel/"},
+        {std::string(78, 'd'), std::string(78, 'd') + "/"},
+        {std::string(79, 'd'), std::string(79, 'd')},  // a full field has no room left
+    };
+    for (const Case& c : cases) {
+        char field[CONFIG_STRING_BYTES] = {};
+        std::memcpy(field, c.before.data(), c.before.size());
+        normalizeDir(field);
+        EXPECT_EQ(field, c.after) << c.before;
+    }
+}
+
+TEST(ColorScheme, ColourModeOneGivesColoursAndEveryOtherValueBlackAndWhite) {
+    const ColorScheme colour = schemeForMode(1);
+    EXPECT_EQ(colour.yellow, 14);
+    EXPECT_EQ(colour.blue, 1);
+    EXPECT_EQ(colour.whiteOnMagenta, 0xDF);
+    EXPECT_EQ(colour.redOnWhite, 0xF4);
+    for (int mode : {0, 2, 255}) {
+        const ColorScheme mono = schemeForMode(mode);
+        EXPECT_EQ(mono.yellow, 0);
+        EXPECT_EQ(mono.cyan, 7);
+        EXPECT_EQ(mono.lightGreen, 15);
+        EXPECT_EQ(mono.yellowOnGray, 0x7F);
+        EXPECT_EQ(mono.whiteOnMagenta, 0xF0);
+        EXPECT_EQ(mono.blackOnGray, 0x70);
+    }
+    config().colorMode = 1;
+    applyColorScheme();
+    EXPECT_EQ(colorScheme().darkGrayOnGray, 0x78);
+    config().colorMode = 0;
+    applyColorScheme();
+    EXPECT_EQ(colorScheme().darkGrayOnGray, 0x70);
+}
