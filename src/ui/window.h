@@ -39,16 +39,21 @@ struct TextWindow : WindowHead {
 };
 
 // The eight frame characters of a style: top-left, top line, bottom line,
-// top-right, left side, right side, bottom-left, bottom-right.
+// top-right, left side, right side, bottom-left, bottom-right. FRAME_NONE
+// and unknown styles give eight blanks.
 const uint8_t* frameCharacters(int style);
 
 // window.cpp. A window whose saved area would leave the screen or exceed
-// WINDOW_MAX_CELLS is not opened: openWindow returns false and draws nothing.
+// WINDOW_MAX_CELLS, a framed window narrower than 3 columns, or one whose
+// right edge lies left of its left edge is not opened: openWindow returns
+// false and draws nothing, and closeWindow of it puts nothing back.
 bool openWindow(WindowHead& window);
 bool openMessageWindow(TextWindow& window);
 void closeWindow(WindowHead& window);
 void saveUnderWindow(WindowHead& window);
 void drawWindowBody(WindowHead& window);
 void clearWindowArea(const WindowHead& window);
+// Absolute row and column; runs on to the next rows but never scrolls, and
+// leaves the console window and attribute as they were.
 void putTextAt(const char* text, int row, int column, uint8_t attribute);
 void fillCells(uint8_t character, int foreground, int background, int column, int row, int count);
