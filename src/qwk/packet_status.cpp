@@ -76,3 +76,28 @@ void runPacketStatusCommand() {
     if (open) showPacketStatus();
     closeStatusWindow(window);
 }
+
+void showPacketNotice(const char* title, const char* text) {
+    const ColorScheme& colors = colorScheme();
+    TextWindow box;
+    std::memset(&box, 0, sizeof box);
+    box.left = 8;
+    box.top = 8;
+    box.right = 72;
+    box.bottom = 17;
+    box.frameStyle = FRAME_SINGLE;
+    box.hasShadow = 1;
+    box.foreground = colors.red;
+    box.background = colors.lightGray;
+    std::snprintf(box.title, sizeof box.title, "%s", title);
+    box.hasTitle = 1;
+    box.titlePlacement = TITLE_BAR;
+    box.titleAttribute = colors.yellowOnRed;
+    box.textColor = colors.black;
+    box.hasText = 1;
+    std::snprintf(box.text, sizeof box.text, "\n\r%s\n\n\r                 Press any key to continue", text);
+    if (!openMessageWindow(box)) return;
+    waitEvent();
+    closeWindow(box);
+    mouseShow();
+}

@@ -1,0 +1,263 @@
+#include <signal.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <set>
+
+#include "qwk/archive_internal.h"
+#include "qwk/archiver.h"
+#include "qwk/workdir.h"
+
+namespace {
+
+const char* const MESSAGES_NAME = "MESSAGES.DAT";
+
+enum class Selection { All, AllExcept, Only };
+
+// The background run that unpacks MESSAGES.DAT while the program reads the
+// rest of the packet.
+struct MessagesRun {
+    pid_t pid = -1;
+    std::string stagingDir;
+    std::string workDir;
+    std::set<std::string> allowed;
+    std::chrono::steady_clock::time_point deadline;
+    ArchiveResult result{true, ARCHIVE_OK, ""};
+};
+
+MessagesRun& messagesRun() {
+    static MessagesRun run;
+    return run;
+}
+
+// The argument vector that unpacks the selected members flat into out.
+std::vector<std::string> extractArgv(ArchiveKind kind, const std::string& archive, const std::string& out,
+                                     Selection selection, const std::vector<std::string>& names) {
+    std::vector<std::string> argv;
+    if (kind == ARCHIVE_ZIP) {
+        argv = {"unzip", "-o", "-j", "-qq", "-d", out, "--", archive};
+        if (selection == Selection::AllExcept) argv.push_back("-x");
+        if (selection != Selection::All) argv.insert(argv.end(), names.begin(), names.end());
+        return argv;
+    }
+    if (kind == ARCHIVE_ARJ) {
+        argv = {"7z", "e", "-y", "-bd", "-bso0", "-bsp0", "-tarj", "-o" + out};
+        if (selection == Selection::AllExcept)
+            for (const std::string& name : names) argv.push_back("-x!" + name);
+        argv.push_back("--");
+        argv.push_back(archive);
+        if (selection == Selection::Only) argv.insert(argv.end(), names.begin(), names.end());
+        return argv;
+    }
+    // lhasa matches the names it shows, which are lower case for all-caps
+    // DOS names, so each name goes in both spellings. It cannot leave names
+    // out: "all except" is given as the list of the others.
+    argv = {"lhasa", "-xqfiw=" + out, archive};
+    if (selection == Selection::All) return argv;
+    for (const std::string& name : names) {
+        argv.push_back(name);
+        if (lowerCase(name) != name) argv.push_back(lowerCase(name));
+    }
+    return argv;
+}
+
+bool runSucceeded(ArchiveKind kind, const ProgramRun& run) {
+    // unzip's 1 is a warning (a stripped path); what was extracted is
+    // checked file by file afterwards.
+    return run.exitStatus == 0 || (kind == ARCHIVE_ZIP && run.exitStatus == 1);
+}
+
+const char* extractProgram(ArchiveKind kind) {
+    return kind == ARCHIVE_ZIP ? "unzip" : kind == ARCHIVE_ARJ ? "7z" : "lhasa";
+}
+
+// Lower-case plain stored names: a file unpacked under any other name came
+// from a member with a path and counts as missing.
+std::set<std::string> allowedNames(const std::vector<ArchiveEntry>& entries) {
+    std::set<std::string> allowed;
+    for (const ArchiveEntry& entry : entries)
+        if (isPlainFileName(entry.name)) allowed.insert(lowerCase(entry.name));
+    return allowed;
+}
+
+// Keeps the plain regular files of staging that stand for plain members and
+// moves them into workDir. Returns their names.
+ArchiveResult moveStagedFiles(const std::string& staging, const std::string& workDir,
+                              const std::set<std::string>& allowed, std::vector<std::string>* moved) {
+    for (const std::string& name : keepOnlyPlainFiles(staging)) {
+        std::string from = staging + "/" + name;
+        if (!allowed.count(lowerCase(name))) {
+            unlink(from.c_str());
+            continue;
+        }
+        if (rename(from.c_str(), (workDir + "/" + name).c_str()) != 0)
+            return systemFailure("cannot move " + name + " into the work directory");
+        if (moved) moved->push_back(name);
+    }
+    return archiveSuccess();
+}
+
+// A staging directory next to the work directory, so the files move by
+// rename.
+std::string makeStagingDir(const std::string& workDir) {
+    return makePrivateDir(parentDir(workDir), ".brx-unpack-");
+}
+
+struct Plan {
+    ArchiveKind kind = ARCHIVE_UNKNOWN;
+    std::vector<ArchiveEntry> entries;
+    std::vector<std::string> messageNames;  // stored names equal to MESSAGES.DAT ignoring case
+    std::vector<std::string> otherNames;
+    bool canSplit = false;                  // every name needed can be passed to the archiver
+};
+
+ArchiveResult makePlan(const std::string& archive, Plan& plan) {
+    struct stat info;
+    if (stat(archive.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return archiveFailure(ARCHIVE_NO_FILE, "the file " + baseName(archive) + " does not exist");
+    plan.kind = detectArchiveKind(archive);
+    if (plan.kind == ARCHIVE_UNKNOWN)
+        return archiveFailure(ARCHIVE_NOT_ARCHIVE, baseName(archive) + " is not a ZIP, LHA or ARJ archive");
+    ArchiveResult listed = listArchive(archive, plan.kind, plan.entries);
+    if (!listed.ok) return listed;
+    bool messagesSimple = true, othersSimple = true;
+    for (const ArchiveEntry& entry : plan.entries) {
+        bool isMessages = strcasecmp(entry.name.c_str(), MESSAGES_NAME) == 0;
+        (isMessages ? plan.messageNames : plan.otherNames).push_back(entry.name);
+        bool& simple = isMessages ? messagesSimple : othersSimple;
+        simple = simple && isSimpleMemberName(entry.name);
+    }
+    // lhasa gets the other members by name, unzip and 7z get MESSAGES.DAT
+    // left out by name; names that could act as wildcards rule that out.
+    plan.canSplit = !plan.messageNames.empty() && messagesSimple && (plan.kind != ARCHIVE_LHA || othersSimple);
+    return archiveSuccess();
+}
+
+// Runs one synchronous extraction into a fresh staging directory and moves
+// the result into workDir.
+ArchiveResult extractInto(const Plan& plan, const std::string& archive, const std::string& workDir,
+                          Selection selection, const std::vector<std::string>& names) {
+    std::string staging = makeStagingDir(workDir);
+    if (staging.empty()) return systemFailure("cannot make a directory beside the work directory");
+    ProgramRun run = runProgram(extractArgv(plan.kind, archive, staging, selection, names));
+    ArchiveResult result = checkRun(run, extractProgram(plan.kind), runSucceeded(plan.kind, run));
+    if (result.ok) result = moveStagedFiles(staging, workDir, allowedNames(plan.entries), nullptr);
+    removeTree(staging);
+    return result;
+}
+
+void startMessagesRun(const Plan& plan, const std::string& archive, const std::string& workDir) {
+    MessagesRun& run = messagesRun();
+    run.workDir = workDir;
+    run.allowed = allowedNames(plan.entries);
+    run.stagingDir = makeStagingDir(workDir);
+    if (run.stagingDir.empty()) {
+        run.result = systemFailure("cannot make a directory beside the work directory");
+        return;
+    }
+    run.pid = startProgram(extractArgv(plan.kind, archive, run.stagingDir, Selection::Only, {plan.messageNames[0]}));
+    if (run.pid < 0) {
+        run.result = archiveFailure(ARCHIVE_NO_PROGRAM, std::string("the archiver ") + extractProgram(plan.kind) +
+                                                            " is not installed");
+        removeTree(run.stagingDir);
+        return;
+    }
+    run.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(ARCHIVER_TIMEOUT_SECONDS);
+    run.result = archiveFailure(ARCHIVE_FAILED, "MESSAGES.DAT is still being unpacked");
+}
+
+// The background run ended with status: move its file into place.
+void finishMessagesRun(int status, bool timedOut) {
+    MessagesRun& run = messagesRun();
+    run.pid = -1;
+    if (timedOut) {
+        run.result = archiveFailure(ARCHIVE_TIMED_OUT, "unpacking MESSAGES.DAT did not finish in time");
+    } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        run.result = archiveFailure(ARCHIVE_FAILED, "unpacking MESSAGES.DAT failed");
+    } else {
+        std::vector<std::string> moved;
+        run.result = moveStagedFiles(run.stagingDir, run.workDir, run.allowed, &moved);
+        if (run.result.ok && memberPath(run.workDir, MESSAGES_NAME).empty())
+            run.result = archiveFailure(ARCHIVE_MISSING_MEMBER, "the packet holds no MESSAGES.DAT");
+    }
+    removeTree(run.stagingDir);
+}
+
+// One look at the background run; with block it waits for it to end.
+void checkMessagesRun(bool block) {
+    MessagesRun& run = messagesRun();
+    while (run.pid > 0) {
+        int status = 0;
+        pid_t done = waitpid(run.pid, &status, WNOHANG);
+        if (done == run.pid || (done < 0 && errno == ECHILD)) {
+            finishMessagesRun(done == run.pid ? status : 0, false);
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= run.deadline) {
+            kill(-run.pid, SIGKILL);
+            waitpid(run.pid, &status, 0);
+            finishMessagesRun(status, true);
+            return;
+        }
+        if (!block) return;
+        usleep(5000);
+    }
+}
+
+}  // namespace
+
+ArchiveResult extractArchive(const std::string& archivePath, const std::string& workDir) {
+    Plan plan;
+    ArchiveResult planned = makePlan(archivePath, plan);
+    if (!planned.ok) return planned;
+    return extractInto(plan, archivePath, workDir, Selection::All, {});
+}
+
+ArchiveResult unpackPacket(const std::string& packetPath, const std::string& workDir) {
+    abandonMessages();
+    messagesRun().result = archiveSuccess();
+    Plan plan;
+    ArchiveResult planned = makePlan(packetPath, plan);
+    if (!planned.ok) return planned;
+    if (!plan.canSplit) {
+        ArchiveResult whole = extractInto(plan, packetPath, workDir, Selection::All, {});
+        if (whole.ok && memberPath(workDir, MESSAGES_NAME).empty())
+            messagesRun().result = archiveFailure(ARCHIVE_MISSING_MEMBER, "the packet holds no MESSAGES.DAT");
+        return whole;
+    }
+    ArchiveResult first = plan.otherNames.empty()
+                              ? archiveSuccess()
+                              : plan.kind == ARCHIVE_LHA
+                                    ? extractInto(plan, packetPath, workDir, Selection::Only, plan.otherNames)
+                                    : extractInto(plan, packetPath, workDir, Selection::AllExcept, plan.messageNames);
+    if (!first.ok) return first;
+    startMessagesRun(plan, packetPath, workDir);
+    return first;
+}
+
+bool messagesPending() {
+    checkMessagesRun(false);
+    return messagesRun().pid > 0;
+}
+
+ArchiveResult waitForMessages() {
+    checkMessagesRun(true);
+    return messagesRun().result;
+}
+
+void abandonMessages() {
+    MessagesRun& run = messagesRun();
+    if (run.pid > 0) {
+        kill(-run.pid, SIGKILL);
+        int status = 0;
+        waitpid(run.pid, &status, 0);
+        run.pid = -1;
+        removeTree(run.stagingDir);
+    }
+    run.result = archiveSuccess();
+}

@@ -1,0 +1,24 @@
+// What the archiver modules share among themselves.
+#pragma once
+
+#include <string>
+
+#include "qwk/archiver.h"
+
+// archive_result.cpp
+ArchiveResult archiveSuccess();
+ArchiveResult archiveFailure(ArchiveCode code, const std::string& reason);
+// The failure text with strerror(errno) appended.
+ArchiveResult systemFailure(const std::string& what);
+// Turns a finished run into a result: not started, timed out, or failed
+// unless succeeded says otherwise.
+ArchiveResult checkRun(const ProgramRun& run, const std::string& program, bool succeeded);
+// Copies a file (a hard link is not enough: the copy is changed later).
+ArchiveResult copyFile(const std::string& from, const std::string& to);
+// Flushes a file to the disk before it is renamed into place.
+bool syncFile(const std::string& path);
+bool fileSize(const std::string& path, uint64_t& size);
+std::string baseName(const std::string& path);
+// The path made absolute against the current directory (not resolved).
+std::string absolutePath(const std::string& path);
+std::string lowerCase(std::string text);

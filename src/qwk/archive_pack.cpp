@@ -1,0 +1,175 @@
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+
+#include "qwk/archive_internal.h"
+#include "qwk/archiver.h"
+#include "qwk/workdir.h"
+
+namespace {
+
+// How one archiver adds a file: the argv and the directory to run in.
+struct AddRun {
+    std::vector<std::string> argv;
+    std::string cwd;
+};
+
+// Adds (or replaces) dir/name in archive. privateDir is where arj may
+// leave its temporary file; jlha runs in dir and stores the bare name.
+AddRun addRun(ArchiveKind kind, const std::string& archive, const std::string& dir, const std::string& name,
+              const std::string& privateDir) {
+    switch (kind) {
+    case ARCHIVE_ZIP: return {{"zip", "-j", "-q", "-X", "-MM", archive, "--", dir + "/" + name}, ""};
+    case ARCHIVE_ARJ: return {{"arj", "a", "-+", "-e", "-y", "-i", "-2d", "--", archive, dir + "/" + name}, privateDir};
+    default: return {{"jlha", "a1q", archive, name}, dir};
+    }
+}
+
+std::vector<std::string> deleteArgv(ArchiveKind kind, const std::string& archive, const std::string& name) {
+    switch (kind) {
+    case ARCHIVE_ZIP: return {"zip", "-d", "-q", archive, name};
+    case ARCHIVE_ARJ: return {"arj", "d", "-+", "-y", "-i", "--", archive, name};
+    default: return {"jlha", "dq", archive, name};
+    }
+}
+
+const char* packProgram(ArchiveKind kind) {
+    return kind == ARCHIVE_ZIP ? "zip" : kind == ARCHIVE_ARJ ? "arj" : "jlha";
+}
+
+ArchiveResult runAdd(ArchiveKind kind, const std::string& archive, const std::string& dir, const std::string& name,
+                     const std::string& privateDir) {
+    AddRun add = addRun(kind, archive, dir, name, privateDir);
+    ProgramRun run = runProgram(add.argv, add.cwd);
+    // jlha's exit status means nothing: verification decides for it.
+    ArchiveResult result = checkRun(run, packProgram(kind), kind == ARCHIVE_LHA || run.exitStatus == 0);
+    if (!result.ok && result.code == ARCHIVE_FAILED && (run.exitStatus == 14 || run.exitStatus == 5))
+        result.reason = std::string(packProgram(kind)) + " failed: the disk is full";
+    return result;
+}
+
+// The archive passes the archiver's test and holds exactly the expected
+// members (names as stored, sizes as given).
+ArchiveResult verifyArchive(ArchiveKind kind, const std::string& archive,
+                            const std::map<std::string, uint64_t>& expected) {
+    ArchiveResult tested = testArchive(archive, kind);
+    if (!tested.ok) return archiveFailure(ARCHIVE_VERIFY_FAILED, "the new archive is damaged");
+    std::vector<ArchiveEntry> entries;
+    ArchiveResult listed = listArchive(archive, kind, entries);
+    if (!listed.ok) return archiveFailure(ARCHIVE_VERIFY_FAILED, "the new archive cannot be listed");
+    std::map<std::string, uint64_t> found;
+    for (const ArchiveEntry& entry : entries) found[entry.name] = entry.size;
+    if (found != expected || entries.size() != expected.size())
+        return archiveFailure(ARCHIVE_VERIFY_FAILED, "the new archive does not hold what was added");
+    return archiveSuccess();
+}
+
+// Renames the verified archive over target; the old target stays until the
+// rename replaces it in one step.
+ArchiveResult putInPlace(const std::string& built, const std::string& target) {
+    if (!syncFile(built)) return systemFailure("cannot write " + baseName(target));
+    if (rename(built.c_str(), target.c_str()) != 0) return systemFailure("cannot replace " + baseName(target));
+    syncFile(parentDir(target));
+    return archiveSuccess();
+}
+
+ArchiveResult finish(const std::string& privateDir, ArchiveResult result) {
+    removeTree(privateDir);
+    return result;
+}
+
+ArchiveResult buildInPrivateDir(ArchiveKind kind, const std::string& privateDir, const std::string& target,
+                                const std::string& workDir, const std::vector<std::string>& members) {
+    std::string built = privateDir + "/" + baseName(target);
+    std::map<std::string, uint64_t> expected;
+    for (const std::string& name : members) {
+        if (!fileSize(workDir + "/" + name, expected[name]))
+            return archiveFailure(ARCHIVE_NO_FILE, name + " is missing from the work directory");
+        ArchiveResult added = runAdd(kind, built, workDir, name, privateDir);
+        if (!added.ok) return added;
+    }
+    ArchiveResult verified = verifyArchive(kind, built, expected);
+    if (!verified.ok) return verified;
+    return putInPlace(built, target);
+}
+
+// The stored name of MESSAGES.DAT: the first plain match ignoring case, the
+// others (which would shadow it) deleted.
+ArchiveResult settleMessagesName(ArchiveKind kind, const std::string& archive, const std::vector<ArchiveEntry>& entries,
+                                 std::string& storedName, std::map<std::string, uint64_t>& expected) {
+    storedName.clear();
+    for (const ArchiveEntry& entry : entries) {
+        if (strcasecmp(entry.name.c_str(), "MESSAGES.DAT") != 0) {
+            expected[entry.name] = entry.size;
+            continue;
+        }
+        if (!isSimpleMemberName(entry.name))
+            return archiveFailure(ARCHIVE_UNSAFE_NAME, "the packet's MESSAGES.DAT has an unusual name");
+        if (storedName.empty()) {
+            storedName = entry.name;
+            continue;
+        }
+        ProgramRun run = runProgram(deleteArgv(kind, archive, entry.name));
+        ArchiveResult deleted = checkRun(run, packProgram(kind), kind == ARCHIVE_LHA || run.exitStatus == 0);
+        if (!deleted.ok) return deleted;
+    }
+    if (storedName.empty()) storedName = "MESSAGES.DAT";
+    return archiveSuccess();
+}
+
+}  // namespace
+
+ArchiveResult buildReplyPacket(ArchiveKind kind, const std::string& givenReplyDir, const std::string& bbsId,
+                               const std::string& givenWorkDir) {
+    // arj and jlha run in other directories: every path must be absolute.
+    std::string replyDir = absolutePath(givenReplyDir), workDir = absolutePath(givenWorkDir);
+    if (kind == ARCHIVE_UNKNOWN) return archiveFailure(ARCHIVE_NOT_ARCHIVE, "no archiver is chosen");
+    if (!isSimpleMemberName(bbsId)) return archiveFailure(ARCHIVE_UNSAFE_NAME, "the board identifier is not a file name");
+    std::vector<std::string> members;
+    for (const char* extension : {".MSG", ".SDR"}) {
+        uint64_t size = 0;
+        if (fileSize(workDir + "/" + bbsId + extension, size)) members.push_back(bbsId + extension);
+    }
+    if (members.empty()) return archiveFailure(ARCHIVE_NO_FILE, "there are no replies to pack");
+    std::string privateDir = makePrivateDir(replyDir, ".brx-reply-");
+    if (privateDir.empty()) return systemFailure("cannot write in the reply directory");
+    std::string target = replyDir + "/" + bbsId + ".REP";
+    return finish(privateDir, buildInPrivateDir(kind, privateDir, target, workDir, members));
+}
+
+ArchiveResult updatePacketMessages(const std::string& givenPacketPath, const std::string& givenMessagesPath) {
+    std::string packetPath = absolutePath(givenPacketPath), newMessagesPath = absolutePath(givenMessagesPath);
+    ArchiveKind kind = detectArchiveKind(packetPath);
+    if (kind == ARCHIVE_UNKNOWN)
+        return archiveFailure(ARCHIVE_NOT_ARCHIVE, baseName(packetPath) + " is not a ZIP, LHA or ARJ archive");
+    uint64_t newSize = 0;
+    if (!fileSize(newMessagesPath, newSize)) return archiveFailure(ARCHIVE_NO_FILE, "MESSAGES.DAT is missing");
+    std::string privateDir = makePrivateDir(parentDir(packetPath), ".brx-update-");
+    if (privateDir.empty()) return systemFailure("cannot write beside the packet");
+
+    // zip and arj need a dot in the name; jlha leaves pkt.bak here.
+    std::string copy = privateDir + "/pkt.tmp";
+    ArchiveResult copied = copyFile(packetPath, copy);
+    if (!copied.ok) return finish(privateDir, copied);
+    std::vector<ArchiveEntry> entries;
+    ArchiveResult listed = listArchive(copy, kind, entries);
+    if (!listed.ok) return finish(privateDir, listed);
+    std::string storedName;
+    std::map<std::string, uint64_t> expected;
+    ArchiveResult settled = settleMessagesName(kind, copy, entries, storedName, expected);
+    if (!settled.ok) return finish(privateDir, settled);
+    expected[storedName] = newSize;
+
+    std::string stage = privateDir + "/stage";
+    if (mkdir(stage.c_str(), 0700) != 0) return finish(privateDir, systemFailure("cannot write beside the packet"));
+    ArchiveResult staged = copyFile(newMessagesPath, stage + "/" + storedName);
+    if (!staged.ok) return finish(privateDir, staged);
+    ArchiveResult replaced = runAdd(kind, copy, stage, storedName, privateDir);
+    if (!replaced.ok) return finish(privateDir, replaced);
+    ArchiveResult verified = verifyArchive(kind, copy, expected);
+    if (!verified.ok) return finish(privateDir, verified);
+    return finish(privateDir, putInPlace(copy, packetPath));
+}

@@ -1,0 +1,132 @@
+#include "qwk/control_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// Lines 1 to 11, then the conference pairs, then the screen file names.
+constexpr int HEADER_LINES = 11;
+
+struct LineReader {
+    const std::vector<std::string>& lines;
+    size_t next = 0;
+    bool atEnd() const { return next >= lines.size(); }
+    // The next line with trailing white space removed; empty past the end.
+    std::string take() { return atEnd() ? std::string() : trimTrailingSpace(lines[next++]); }
+};
+
+// Copies text into a fixed field of size bytes, cut to size - 1 characters.
+template <size_t N>
+void copyField(char (&field)[N], const std::string& text) {
+    size_t length = text.size() < N - 1 ? text.size() : N - 1;
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
+}
+
+// A board identifier becomes part of file names: nothing in it may lead
+// out of the directory.
+std::string fileSafe(std::string text) {
+    for (char& c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) c = '_';
+    }
+    return text;
+}
+
+// The value as "%d" reads it: leading white space and a sign allowed.
+bool convertsAsNumber(const std::string& line, int& value) {
+    const char* start = line.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long parsed = std::strtol(start, &end, 10);
+    if (end == start) return false;
+    if (parsed > INT_MAX) parsed = INT_MAX;
+    if (parsed < INT_MIN) parsed = INT_MIN;
+    value = int(parsed);
+    return true;
+}
+
+int16_t clampToInt16(long value) {
+    if (value > INT16_MAX) return INT16_MAX;
+    if (value < INT16_MIN) return INT16_MIN;
+    return int16_t(value);
+}
+
+void readHeaderLines(LineReader& reader, PacketInfo& info) {
+    copyField(info.bbsName, reader.take());
+    std::string location = reader.take();
+    copyField(info.bbsLocation, location.empty() ? std::string("Not provided.") : location);
+    copyField(info.bbsPhone, reader.take());
+    std::string sysop = reader.take();
+    copyField(info.sysopName, trimTrailingSpace(sysop.substr(0, sysop.find(','))));
+    std::string idLine = reader.take();
+    size_t comma = idLine.find(',');
+    copyField(info.bbsId, comma == std::string::npos ? std::string() : fileSafe(idLine.substr(comma + 1)));
+    std::string stamp = reader.take();
+    copyField(info.packetDate, stamp.substr(0, 10));
+    copyField(info.packetTime, stamp.size() > 11 ? stamp.substr(11, 8) : std::string());
+    copyField(info.userName, reader.take());
+    for (int line = 8; line <= 10; ++line) reader.take();
+    int declared = 0;
+    convertsAsNumber(reader.take(), declared);
+    info.declaredConferences = clampToInt16(long(declared) + 1);
+}
+
+void addConference(ControlConferences& conferences, int number, const std::string& nameLine,
+                   const KeepConference& keep) {
+    ++conferences.listed;
+    if (keep && !keep(number)) {
+        ++conferences.dropped;
+        return;
+    }
+    if (conferences.count >= MAX_CONFERENCES) {
+        ++conferences.beyond;
+        return;
+    }
+    std::string name = nameLine.substr(0, 13);
+    size_t first = name.find_first_not_of(" \t");
+    ControlConference& entry = conferences.entries[conferences.count++];
+    entry.number = clampToInt16(number);
+    copyField(entry.name, first == std::string::npos ? std::string() : name.substr(first));
+}
+
+}  // namespace
+
+ControlStatus parseControlText(const std::string& text, PacketInfo& info, ControlConferences& conferences,
+                               const KeepConference& keep) {
+    std::vector<std::string> lines = splitDosTextLines(text, CONTROL_LINE_CHARS);
+    LineReader reader{lines};
+    conferences.count = 0;
+    conferences.listed = conferences.dropped = conferences.beyond = 0;
+    readHeaderLines(reader, info);
+
+    std::string line;
+    for (;;) {
+        if (reader.atEnd()) {
+            line.clear();
+            break;
+        }
+        line = reader.take();
+        int number = 0;
+        if (line.empty() || !convertsAsNumber(line, number)) break;
+        if (reader.atEnd()) return CONTROL_CORRUPTED;
+        addConference(conferences, number, reader.take(), keep);
+    }
+    copyField(info.welcomeFile, line);
+    copyField(info.newsFile, reader.take());
+    copyField(info.goodbyeFile, reader.take());
+    return CONTROL_OK;
+}
+
+ControlStatus readControlFile(const std::string& path, PacketInfo& info, ControlConferences& conferences,
+                              const KeepConference& keep) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return CONTROL_MISSING;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return parseControlText(text, info, conferences, keep);
+}

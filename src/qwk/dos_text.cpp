@@ -1,0 +1,42 @@
+#include <fstream>
+#include <iterator>
+
+#include "qwk/control_file.h"
+
+std::vector<std::string> splitDosTextLines(const std::string& text, int maxChars) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool inLine = false;
+    for (char c : text) {
+        if (c == '\x1A') break;
+        if (c == '\r') continue;
+        inLine = true;
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            inLine = false;
+            continue;
+        }
+        if (int(line.size()) < maxChars) line += c;
+    }
+    if (inLine) lines.push_back(line);
+    return lines;
+}
+
+bool readDosTextLines(const std::string& path, int maxChars, std::vector<std::string>& lines) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    lines = splitDosTextLines(text, maxChars);
+    return true;
+}
+
+std::string trimTrailingSpace(const std::string& text) {
+    size_t end = text.size();
+    while (end > 0) {
+        char c = text[end - 1];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
+        --end;
+    }
+    return text.substr(0, end);
+}
