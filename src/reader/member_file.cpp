@@ -1,12 +1,13 @@
 #include "reader/member_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+
+#include "qwk/archiver.h"
+#include "qwk/workdir.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ int openFlags(const char* mode) {
     return O_RDONLY;
 }
 
-bool isPlainEntry(const char* name) {
+bool isRegularEntry(const char* name) {
     struct stat info;
     return lstat(name, &info) == 0 && S_ISREG(info.st_mode);
 }
@@ -25,23 +26,15 @@ bool isPlainEntry(const char* name) {
 }  // namespace
 
 std::string resolveMemberName(const char* name) {
-    if (isPlainEntry(name)) return name;
-    DIR* directory = opendir(".");
-    if (!directory) return name;
-    std::string found = name;
-    while (dirent* entry = readdir(directory)) {
-        if (strcasecmp(entry->d_name, name) == 0) {
-            found = entry->d_name;
-            break;
-        }
-    }
-    closedir(directory);
-    return found;
+    // The exact spelling is the usual case and needs no directory scan.
+    if (isRegularEntry(name)) return name;
+    std::string found = findMember(".", name);
+    return found.empty() ? std::string(name) : found;
 }
 
 FILE* openMember(const char* name, const char* mode) {
     std::string actual = resolveMemberName(name);
-    int descriptor = open(actual.c_str(), openFlags(mode) | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int descriptor = open(actual.c_str(), openFlags(mode) | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0) return nullptr;
     struct stat info;
     if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -54,6 +47,7 @@ FILE* openMember(const char* name, const char* mode) {
 }
 
 FILE* openMessagesFile(const char* mode) {
+    waitForMessages();
     return openMember("MESSAGES.DAT", mode);
 }
 

@@ -1,0 +1,116 @@
+#include <cstdio>
+#include <cstring>
+
+#include "config/color_scheme.h"
+#include "config/dialogs.h"
+#include "qwk/packet.h"
+#include "reader/member_file.h"
+#include "reader/message_index.h"
+#include "reader/reader_commands.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr int DELETED_ROW = 2;
+constexpr int DELETED_COLUMN = 71;
+
+// Only the user's own mail may be deleted from the queue: the addressee,
+// or failing that the author, begins with the user's name. An empty user
+// name would match every message, so it matches none.
+bool isUsersMessage(const QwkHeader& header) {
+    const char* user = packetInfo().userName;
+    size_t length = std::strlen(user);
+    if (length == 0 || length > sizeof header.toName) return false;
+    return std::memcmp(header.toName, user, length) == 0 || std::memcmp(header.fromName, user, length) == 0;
+}
+
+uint16_t conferenceNumberOf(int conference, const QwkHeader& header) {
+    if (conference >= 0) return static_cast<uint16_t>(openPacketState().conferences[conference].number);
+    return headerConference(header);
+}
+
+bool appendRecord(const DeletionRecord& record) {
+    FILE* file = openMember(deletionFileName().c_str(), "ab");
+    if (!file) return false;
+    bool written = std::fwrite(record.bytes, sizeof record.bytes, 1, file) == 1;
+    return std::fclose(file) == 0 && written;
+}
+
+// Copies every other record to TEMP.SDR; true when at least one matched.
+bool copyOtherRecords(FILE* from, FILE* to, const DeletionRecord& record) {
+    bool matched = false;
+    uint8_t bytes[sizeof record.bytes];
+    while (std::fread(bytes, sizeof bytes, 1, from) == 1) {
+        if (std::memcmp(bytes, record.bytes, sizeof bytes) == 0) {
+            matched = true;
+        } else {
+            std::fwrite(bytes, sizeof bytes, 1, to);
+        }
+    }
+    return matched;
+}
+
+// Drops the record from the file; true when it was there. The file is
+// replaced by the copy with one rename, so it is never half written.
+bool removeRecord(const DeletionRecord& record) {
+    std::string name = resolveMemberName(deletionFileName().c_str());
+    FILE* from = openMember(name.c_str(), "rb");
+    if (!from) return false;
+    FILE* to = openMember(TEMP_DELETION_FILE, "wb");
+    if (!to) {
+        std::fclose(from);
+        return false;
+    }
+    bool matched = copyOtherRecords(from, to, record);
+    std::fclose(from);
+    bool copied = std::fclose(to) == 0;
+    if (matched && copied && std::rename(TEMP_DELETION_FILE, name.c_str()) == 0) return true;
+    std::remove(TEMP_DELETION_FILE);
+    return false;
+}
+
+// No empty deletion-record file is left behind.
+void removeIfEmpty() {
+    std::string name = resolveMemberName(deletionFileName().c_str());
+    FILE* file = openMember(name.c_str(), "rb");
+    if (!file) return;
+    bool empty = fileLength(file) < static_cast<long>(sizeof(DeletionRecord::bytes));
+    std::fclose(file);
+    if (empty) std::remove(name.c_str());
+}
+
+}  // namespace
+
+DeletionRecord makeDeletionRecord(uint16_t conferenceNumber, long messageNumber) {
+    uint32_t number = static_cast<uint32_t>(messageNumber) & 0xFFFFFF;
+    return DeletionRecord{{static_cast<uint8_t>(conferenceNumber & 0xFF), static_cast<uint8_t>(conferenceNumber >> 8),
+                           static_cast<uint8_t>(number & 0xFF), static_cast<uint8_t>((number >> 8) & 0xFF),
+                           static_cast<uint8_t>(number >> 16), 0}};
+}
+
+std::string deletionFileName() { return std::string(packetInfo().bbsId) + ".SDR"; }
+
+void setMessageFlag(int position, uint8_t flag) {
+    MessageEntry& entry = messageIndex().entries[position];
+    // A read-only packet copy keeps the mark in memory and on the screen.
+    writeHeaderByte(entry.block, 126, flag);
+    entry.header.replyMark = flag;
+    putTextAt(flag == REPLY_MARK_DELETED ? "Deleted" : "       ", DELETED_ROW, DELETED_COLUMN,
+              static_cast<uint8_t>(colorScheme().greenOnBlue));
+}
+
+void toggleDeletion(int position, int conference) {
+    if (packetInfo().lakotaDoor == 0) return;
+    const QwkHeader& header = messageIndex().entries[position].header;
+    if (!isUsersMessage(header)) return;
+    DeletionRecord record = makeDeletionRecord(conferenceNumberOf(conference, header),
+                                               fieldNumber(header.msgNumber, sizeof header.msgNumber));
+    uint8_t mark = header.replyMark;
+    if (mark == REPLY_MARK_BOTH) return;
+    if (mark != REPLY_MARK_DELETED) {
+        if (!appendRecord(record)) return showFileError();
+        return setMessageFlag(position, REPLY_MARK_DELETED);
+    }
+    if (removeRecord(record)) setMessageFlag(position, ' ');
+    removeIfEmpty();
+}

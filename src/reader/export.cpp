@@ -1,0 +1,143 @@
+#include "reader/export.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "config/color_scheme.h"
+#include "config/config.h"
+#include "qwk/packet.h"
+#include "reader/message_index.h"
+#include "reader/reader_screen.h"
+#include "ui/console.h"
+#include "ui/entry.h"
+#include "ui/events.h"
+#include "ui/window.h"
+
+namespace {
+
+const std::string RULE = "\n" + std::string(70, '-') + "\n";
+
+template <size_t N>
+std::string whole(const char (&field)[N]) {
+    return fieldText(field, static_cast<int>(N));
+}
+
+// Text mode: every line end reaches the file as CR LF.
+std::string dosLineEnds(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+bool writeTextFile(const char* name, const std::string& text, bool append) {
+    if (name[0] == '\0') return false;
+    FILE* file = std::fopen(name, append ? "ab" : "wb");
+    if (!file) return false;
+    std::string bytes = dosLineEnds(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return true;
+}
+
+}  // namespace
+
+int16_t& exportCounter() {
+    static int16_t counter = 0;
+    return counter;
+}
+
+std::string proposedExportName() {
+    char number[8];
+    std::snprintf(number, sizeof number, "%03i", static_cast<int>(exportCounter()));
+    std::string name = std::string(config().saveArea) + "MESSAGE." + number;
+    return name.substr(0, SAVE_NAME_BYTES - 1);
+}
+
+void advanceExportCounter(const char* confirmedName) {
+    size_t length = std::strlen(confirmedName);
+    if (length < 3) return;
+    const char* ending = confirmedName + length - 3;
+    int16_t& counter = exportCounter();
+    if (std::atoi(ending) == counter) {
+        ++counter;
+        return;
+    }
+    bool allDigits = std::isdigit(static_cast<unsigned char>(ending[0])) &&
+                     std::isdigit(static_cast<unsigned char>(ending[1])) &&
+                     std::isdigit(static_cast<unsigned char>(ending[2]));
+    if (allDigits) counter = static_cast<int16_t>(std::atoi(ending) + 1);
+}
+
+std::string exportText(int position, int conference) {
+    const PacketInfo& info = packetInfo();
+    const QwkHeader& header = messageIndex().entries[position].header;
+    std::string text = RULE;
+    text += std::string("        BBS Name: ") + info.bbsName + "\n";
+    text += std::string("    BBS Location: ") + info.bbsLocation + "\n";
+    text += std::string("BBS Phone Number: ") + info.bbsPhone + "\n";
+    text += std::string("     Packet Date: ") + info.packetDate + "\n";
+    text += std::string("     Packet Time: ") + info.packetTime + "\n";
+    text += "      Message To: " + whole(header.toName);
+    text += "\n    Message From: " + whole(header.fromName);
+    text += "\n         Subject: " + whole(header.subject);
+    text += "\n      Conference: " + conferenceLabel(conference, header);
+    text += "\n       Message #: " + whole(header.msgNumber);
+    text += "      Refr #: " + whole(header.refNumber);
+    text += "\n            Time: " + whole(header.time);
+    text += "        Date: " + whole(header.date);
+    text += RULE;
+    const MessageLines& lines = messageLines();
+    for (int i = 0; i < lines.lineCount; ++i) text += std::string(lines.lines[i]) + "\n";
+    return text;
+}
+
+int exportMessage(int position, int conference, int append) {
+    char name[SAVE_NAME_BYTES];
+    std::snprintf(name, sizeof name, "%s", proposedExportName().c_str());
+    if (!askSaveName(name)) return 0;
+    if (!writeTextFile(name, exportText(position, conference), append == 1)) return 0;
+    advanceExportCounter(name);
+    return 1;
+}
+
+int askSaveName(char* name) {
+    const ColorScheme& colors = colorScheme();
+    mouseHide();
+    ConsoleState before = queryConsole();
+    TextWindow box = {};
+    box.left = 6, box.top = 6, box.right = 73, box.bottom = 12;
+    box.foreground = colors.yellow;
+    box.background = colors.lightGray;
+    box.frameStyle = FRAME_NONE;
+    box.hasShadow = 1;
+    box.hasTitle = 1;
+    std::snprintf(box.title, sizeof box.title, "Save Text");
+    box.titlePlacement = TITLE_BAR;
+    box.titleAttribute = colors.blackOnWhite;
+    box.hasText = 1;
+    box.textColor = 0;
+    std::snprintf(box.text, sizeof box.text, "\n\r     Save Text as...\n\n\r Enter filename...");
+    if (!openMessageWindow(box)) return 0;
+    EntryField field = {};
+    field.row = 5, field.column = 24, field.width = 38;
+    field.foreground = colors.white;
+    field.background = colors.black;
+    // File names keep their case on this system.
+    field.inputMode = ENTRY_LONG;
+    field.maxLength = SAVE_NAME_BYTES - 1;
+    prefillEntryField(field, name);
+    char typed[SAVE_NAME_BYTES];
+    int16_t accepted = editEntryField(field, typed);
+    mouseHide();
+    closeWindow(box);
+    restoreConsole(before);
+    if (!accepted) return 0;
+    std::snprintf(name, SAVE_NAME_BYTES, "%s", typed);
+    return 1;
+}

@@ -1,0 +1,28 @@
+// Writing the message on the screen to a text file (F4, Alt-F4), and the
+// "Save Text" dialog that also names the copy of MESSAGES.TXT.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int SAVE_NAME_BYTES = 81;
+
+// export.cpp
+// Numbers the proposed export names; 0 at start, never saved.
+int16_t& exportCounter();
+// "<saveArea>MESSAGE.nnn" from the counter.
+std::string proposedExportName();
+// Moves the counter on from the confirmed name's last three characters.
+void advanceExportCounter(const char* confirmedName);
+// The export file's text, "\n" line ends (written as CR LF).
+std::string exportText(int position, int conference);
+// 1 when the file was written; 0 when cancelled or it could not be opened.
+int exportMessage(int position, int conference, int append);
+// 1 with the confirmed name in the buffer (81 bytes), 0 when cancelled
+// with the buffer unchanged.
+int askSaveName(char* name);
+
+// save_text.cpp
+// Mail "Save Text ...": converts the packet when needed, asks for a name
+// and copies MESSAGES.TXT there.
+void saveMessagesText();

@@ -1,0 +1,189 @@
+#include "reader/reader_commands.h"
+
+#include "config/color_scheme.h"
+#include "config/config.h"
+#include "config/dialogs.h"
+#include "reader/export.h"
+#include "reader/message_index.h"
+#include "reader/reader_screen.h"
+#include "ui/backend.h"
+#include "ui/console.h"
+#include "ui/keys.h"
+#include "ui/picklist.h"
+
+namespace {
+
+enum ClickCondition { ALWAYS, CTRL_HELD, ALT_HELD, NOT_LAST, NOT_FIRST };
+
+struct ClickArea {
+    int firstRow, lastRow, firstColumn, lastColumn;
+    ClickCondition condition;
+    uint16_t command;
+};
+
+// The first matching line applies. The gaps on row 25 are the separators
+// of the button bar.
+constexpr ClickArea CLICK_AREAS[] = {
+    {16, 24, 1, 80, ALWAYS, KEY_DOWN},
+    {7, 15, 1, 80, ALWAYS, KEY_UP},
+    {25, 25, 74, 80, CTRL_HELD, KEY_CTRL_RIGHT},
+    {25, 25, 1, 7, CTRL_HELD, KEY_CTRL_LEFT},
+    {25, 25, 74, 80, NOT_LAST, KEY_RIGHT},
+    {25, 25, 1, 7, NOT_FIRST, KEY_LEFT},
+    {25, 25, 9, 17, ALWAYS, KEY_F1},
+    {25, 25, 19, 29, ALT_HELD, KEY_ALT_F4},
+    {25, 25, 19, 29, ALWAYS, KEY_F4},
+    {25, 25, 31, 39, CTRL_HELD, KEY_CTRL_F5},
+    {25, 25, 31, 39, ALWAYS, KEY_F5},
+    {25, 25, 41, 50, CTRL_HELD, KEY_CTRL_F6},
+    {25, 25, 41, 50, ALWAYS, KEY_F6},
+    {25, 25, 52, 61, ALWAYS, KEY_F7},
+    {25, 25, 63, 72, ALWAYS, KEY_ESC},
+};
+
+bool conditionHolds(ClickCondition condition, uint8_t shift, int position, int count) {
+    switch (condition) {
+    case ALWAYS: return true;
+    case CTRL_HELD: return (shift & SHIFT_CTRL) != 0;
+    case ALT_HELD: return (shift & SHIFT_ALT) != 0;
+    case NOT_LAST: return position < count - 1;
+    case NOT_FIRST: return position > 0;
+    }
+    return false;
+}
+
+bool isShown(int position) { return messageIndex().entries[position].header.readMark == READ_MARK; }
+
+// The first position from the start that is unread and not the one given.
+int firstUnreadExcept(int skipped) {
+    for (int p = 0; p < messageIndex().count; ++p)
+        if (!isShown(p) && p != skipped) return p;
+    return -1;
+}
+
+uint16_t commandFor(InputEvent event, int position) {
+    int count = messageIndex().count;
+    uint16_t command = event;
+    if (event == EVENT_RIGHT_CLICK) command = KEY_ESC;
+    if (event == EVENT_LEFT_CLICK) {
+        const MouseState& mouse = mouseState();
+        command = translateClick(mouse.clickRow, mouse.clickColumn, shiftState(), position, count);
+    }
+    if (command == KEY_LEFT && position == 0) return 0;
+    if (command == KEY_RIGHT && position == count - 1) return 0;
+    return command;
+}
+
+bool isJump(uint16_t command) {
+    return command == KEY_F7 || command == KEY_CTRL_RIGHT || command == KEY_CTRL_LEFT || command == KEY_HOME ||
+           command == KEY_END;
+}
+
+// Alt-F: the ruler shows the columns while the format options are edited.
+void formattedReplyOn() {
+    mouseHide();
+    uint8_t savedRows[4 * SCREEN_COLUMNS * 2];
+    readCells(1, 22, SCREEN_COLUMNS, 25, savedRows);
+    setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+    moveCursor(1, 24);
+    std::string ruler = "----+----";
+    for (int i = 0; i < 7; ++i) ruler += "|----+----";
+    writeString(ruler.c_str());
+    editFormatOptions();
+    mouseHide();
+    writeCells(1, 22, SCREEN_COLUMNS, 25, savedRows);
+    mouseShow();
+    config().formattedReply = 1;
+}
+
+// Runs a command that leaves the reader on this message.
+void carryOut(uint16_t command, int16_t position, int conference, PageState& page) {
+    switch (command) {
+    case KEY_DOWN: mouseHide(); return pageForward(page, position);
+    case KEY_UP: mouseHide(); return pageBack(page, position);
+    case KEY_F4: exportMessage(position, conference, 0); break;
+    case KEY_ALT_F4: exportMessage(position, conference, 1); break;
+    // F5, Ctrl-F5, F6 and Ctrl-F6 call the composer (wired by the composer's developer).
+    case KEY_ALT_F: formattedReplyOn(); break;
+    case KEY_CTRL_F: config().formattedReply = 0; break;
+    case KEY_F8: toggleDeletion(position, conference); break;
+    default: break;
+    }
+    setWindow(1, TEXT_AREA_TOP, SCREEN_COLUMNS, TEXT_AREA_BOTTOM);
+}
+
+}  // namespace
+
+uint16_t translateClick(int row, int column, uint8_t shift, int position, int count) {
+    for (const ClickArea& area : CLICK_AREAS) {
+        if (row < area.firstRow || row > area.lastRow) continue;
+        if (column < area.firstColumn || column > area.lastColumn) continue;
+        if (conditionHolds(area.condition, shift, position, count)) return area.command;
+    }
+    return 0;
+}
+
+int jumpTarget(uint16_t command, int position) {
+    int count = messageIndex().count;
+    switch (command) {
+    case KEY_F7: {
+        int chosen = chooseMessage();
+        setWindow(1, TEXT_AREA_TOP, SCREEN_COLUMNS, TEXT_AREA_BOTTOM);
+        return chosen > 0 ? chosen - 1 : -1;
+    }
+    case KEY_CTRL_RIGHT: return firstUnreadExcept(position);
+    case KEY_CTRL_LEFT: {
+        int unread = firstUnreadExcept(position - 1);
+        return unread > 0 ? unread - 1 : -1;
+    }
+    case KEY_HOME: return position != 0 ? 0 : -1;
+    case KEY_END: return position != count - 1 ? count - 1 : -1;
+    default: return -1;
+    }
+}
+
+int16_t chooseMessage() {
+    const ColorScheme& colors = colorScheme();
+    MessageIndex& index = messageIndex();
+    PickList list = {};
+    list.left = 4, list.top = 7, list.right = 76, list.bottom = 24;
+    list.foreground = colors.black;
+    list.background = colors.lightGray;
+    list.frameStyle = FRAME_SINGLE;
+    list.hasShadow = 1;
+    list.decorations = PICK_BUTTONS_FRAMED;
+    list.normalAttribute = colors.blackOnGray;
+    list.highlightAttribute = colors.white;
+    list.visibleRows = 14;
+    const char* items[MAX_INDEX_MESSAGES];
+    for (int p = 0; p < index.count; ++p) items[p] = index.gotoLines[p];
+    mouseHide();
+    int16_t chosen = runPickList(list, items, index.count);
+    mouseHide();
+    closeWindow(list);
+    return chosen;
+}
+
+InputEvent readMessage(int16_t& position, int conference) {
+    loadMessageLines(position);
+    PageState page = {0};
+    drawPage(page, position);
+    for (;;) {
+        mouseShow();
+        InputEvent event = pollEvent();
+        if (event == EVENT_NONE) continue;
+        uint16_t command = commandFor(event, position);
+        if (isJump(command)) {
+            int target = jumpTarget(command, position);
+            if (target < 0) continue;
+            position = static_cast<int16_t>(target);
+            command = KEY_F7;
+        }
+        if (command == KEY_ESC || command == KEY_LEFT || command == KEY_RIGHT || command == KEY_F7) {
+            mouseHide();
+            freeMessageLines();
+            return command;
+        }
+        carryOut(command, position, conference, page);
+    }
+}

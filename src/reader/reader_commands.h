@@ -1,0 +1,37 @@
+// The reader's command loop for the message on the screen: paging, moves
+// to other messages, Go To and the jumps, export, the formatted-reply
+// switches, the deletion toggle and the two update keys.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/events.h"
+
+// One request to the mail door to delete a message: 6 bytes, little-endian.
+struct DeletionRecord {
+    uint8_t bytes[6];  // conference number (2), message number (low 24 bits of 4)
+};
+
+constexpr const char* TEMP_DELETION_FILE = "TEMP.SDR";
+
+// reader_commands.cpp
+// Owns the message at position until a command moves elsewhere; returns
+// KEY_ESC, KEY_LEFT, KEY_RIGHT or KEY_F7 (position then names the next).
+InputEvent readMessage(int16_t& position, int conference);
+// The Go To list; the 1-based position chosen, or 0.
+int16_t chooseMessage();
+// What a left click on the reader screen asks for; 0 when nothing.
+uint16_t translateClick(int row, int column, uint8_t shift, int position, int count);
+// The new position a jump command asks for, or -1 when none qualifies.
+int jumpTarget(uint16_t command, int position);
+
+// deletion.cpp
+DeletionRecord makeDeletionRecord(uint16_t conferenceNumber, long messageNumber);
+// "<bbsId>.SDR"
+std::string deletionFileName();
+// F8: adds or removes the message's deletion request.
+void toggleDeletion(int position, int conference);
+// Writes replyMark into MESSAGES.DAT and memory, and shows "Deleted" or
+// blanks at row 2, column 71.
+void setMessageFlag(int position, uint8_t flag);

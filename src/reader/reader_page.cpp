@@ -1,0 +1,96 @@
+#include "reader/reader_screen.h"
+
+#include <cstring>
+
+#include "config/color_scheme.h"
+#include "reader/message_index.h"
+#include "ui/console.h"
+#include "ui/events.h"
+
+namespace {
+
+constexpr uint8_t RIGHT_INDICATOR = 16;  // ►
+constexpr uint8_t LEFT_INDICATOR = 17;   // ◄
+constexpr uint8_t NO_MORE_INDICATOR = 254;
+constexpr int LEFT_INDICATOR_COLUMN = 5;
+constexpr int RIGHT_INDICATOR_COLUMN = 76;
+
+uint8_t lineAttribute(const char* line) {
+    const ColorScheme& colors = colorScheme();
+    int foreground = isQuotedLine(line) ? colors.cyan : colors.white;
+    return static_cast<uint8_t>(colors.blue * 16 + foreground);
+}
+
+// Message bytes go into the grid as glyphs: a carriage return or line feed
+// in a message shows as its character and never moves the cursor.
+void putLine(const char* line, int length, int areaRow) {
+    uint8_t attribute = lineAttribute(line);
+    for (int i = 0; i < length; ++i)
+        putCell(i + 1, TEXT_AREA_TOP + areaRow - 1, static_cast<uint8_t>(line[i]), attribute);
+}
+
+void showIndicators(int position) {
+    const ColorScheme& colors = colorScheme();
+    int count = messageIndex().count;
+    bool more = position < count - 1;
+    bool earlier = position > 0;
+    putCell(RIGHT_INDICATOR_COLUMN, BUTTON_BAR_ROW, more ? RIGHT_INDICATOR : NO_MORE_INDICATOR,
+            static_cast<uint8_t>(more ? colors.yellowOnGray : colors.darkGrayOnGray));
+    putCell(LEFT_INDICATOR_COLUMN, BUTTON_BAR_ROW, earlier ? LEFT_INDICATOR : NO_MORE_INDICATOR,
+            static_cast<uint8_t>(earlier ? colors.yellowOnGray : colors.darkGrayOnGray));
+}
+
+void clearTextArea() {
+    enterTextArea();
+    clearWindow();
+}
+
+}  // namespace
+
+bool isQuotedLine(const char* line) {
+    size_t length = std::strlen(line);
+    for (size_t i = 1; i <= 3 && i < length; ++i)
+        if (line[i] == '>') return true;
+    if (length == 0) return false;
+    uint8_t first = static_cast<uint8_t>(line[0]);
+    return first == 179 || first == 213 || first == 212;
+}
+
+void drawPage(PageState& page, int position) {
+    mouseHide();
+    const MessageLines& lines = messageLines();
+    int row = 1;
+    while (row <= TEXT_AREA_ROWS && page.nextLine < lines.lineCount) {
+        const char* line = lines.lines[page.nextLine];
+        int length = static_cast<int>(std::strlen(line));
+        // A full-width line on the last row would run off the area: it
+        // waits for the next page.
+        if (row == TEXT_AREA_ROWS && length == MESSAGE_LINE_WIDTH) break;
+        putLine(line, length, row);
+        ++page.nextLine;
+        // A full line leaves the cursor on the following row by itself, and
+        // the line break then skips that row.
+        int cursorRow = length == MESSAGE_LINE_WIDTH ? row + 1 : row;
+        if (cursorRow >= TEXT_AREA_ROWS) break;
+        row = cursorRow + 1;
+    }
+    showIndicators(position);
+    enterTextArea();
+}
+
+void pageForward(PageState& page, int position) {
+    clearTextArea();
+    if (messageLines().lineCount > TEXT_AREA_ROWS) {
+        page.nextLine -= 1;
+    } else {
+        page.nextLine = 0;
+    }
+    drawPage(page, position);
+}
+
+void pageBack(PageState& page, int position) {
+    clearTextArea();
+    page.nextLine -= 2 * TEXT_AREA_ROWS - 1;
+    if (page.nextLine < 0) page.nextLine = 0;
+    drawPage(page, position);
+}

@@ -1,0 +1,207 @@
+#include "reader/reader_screen.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "config/color_scheme.h"
+#include "qwk/packet.h"
+#include "reader/message_index.h"
+#include "reader/reader_commands.h"
+#include "ui/console.h"
+#include "ui/entry.h"
+#include "ui/events.h"
+#include "ui/keys.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr int MARK_COLUMN = 71;
+constexpr uint8_t DOUBLE_RULE = 205;  // ═
+
+struct Label {
+    int row, column;
+    const char* text;
+};
+
+constexpr Label LABELS[] = {
+    {1, 26, "Conference:"}, {2, 4, "From :"},      {3, 6, "To :"},       {3, 61, "Message :"},
+    {4, 1, "Subject :"},    {4, 59, "Reference :"}, {5, 4, "Date :"},     {5, 26, "Time :"},
+    {5, 52, "Number :"},    {5, 66, "Of :"},
+};
+
+// The labels as one text, rows joined by "\n\r", blanks between them.
+std::string labelText() {
+    std::string text, row;
+    int current = 1;
+    for (const Label& label : LABELS) {
+        while (label.row > current) {
+            text += row + "\n\r";
+            row.clear();
+            ++current;
+        }
+        row.append(label.column - 1 - row.size(), ' ');
+        row += label.text;
+    }
+    return text + row;
+}
+
+// The button bar from column 2, with its key names picked out.
+void drawButtonBar() {
+    const ColorScheme& colors = colorScheme();
+    char bar[96];
+    std::snprintf(bar, sizeof bar,
+                  "   %c  \xB3 F1-Help \xB3 F4-Export \xB3 F5-Send \xB3 F6-Reply \xB3 F7-Go To \xB3 ESC-Quit \xB3  %c   ",
+                  17, 16);
+    putTextAt(bar, BUTTON_BAR_ROW, 2, static_cast<uint8_t>(colors.darkGrayOnGray));
+    const Label keys[] = {{BUTTON_BAR_ROW, 10, "F1"}, {BUTTON_BAR_ROW, 20, "F4"}, {BUTTON_BAR_ROW, 32, "F5"},
+                          {BUTTON_BAR_ROW, 42, "F6"}, {BUTTON_BAR_ROW, 53, "F7"}, {BUTTON_BAR_ROW, 64, "ESC"}};
+    for (const Label& key : keys) putTextAt(key.text, key.row, key.column, static_cast<uint8_t>(colors.yellowOnGray));
+}
+
+void drawFixedParts() {
+    const ColorScheme& colors = colorScheme();
+    setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+    fillCells(' ', colors.white, colors.blue, 1, 1, SCREEN_CELLS);
+    fillCells(' ', colors.lightGray, colors.lightGray, 1, BUTTON_BAR_ROW, SCREEN_COLUMNS);
+    setAttribute(static_cast<uint8_t>(colors.blue * 16 + colors.lightGray));
+    moveCursor(1, 1);
+    writeString(labelText().c_str());
+    fillCells(DOUBLE_RULE, colors.lightMagenta, colors.blue, 1, 6, SCREEN_COLUMNS);
+    drawButtonBar();
+}
+
+struct HeaderField {
+    int row, column, width;
+    int16_t ColorScheme::*foreground;
+};
+
+// In the order they are shown: number, reference, conference, from, to,
+// subject, date, time.
+constexpr HeaderField HEADER_FIELDS[] = {
+    {3, 71, 7, &ColorScheme::lightCyan}, {4, 71, 7, &ColorScheme::lightCyan},
+    {1, 39, 15, &ColorScheme::white},    {2, 11, 25, &ColorScheme::white},
+    {3, 11, 25, &ColorScheme::white},    {4, 11, 25, &ColorScheme::white},
+    {5, 11, 8, &ColorScheme::lightGreen}, {5, 33, 5, &ColorScheme::lightGreen},
+};
+
+void showHeaderFields(const QwkHeader& header, int conference) {
+    const std::string values[] = {
+        fieldText(header.msgNumber, sizeof header.msgNumber), fieldText(header.refNumber, sizeof header.refNumber),
+        conferenceLabel(conference, header),                  fieldText(header.fromName, sizeof header.fromName),
+        fieldText(header.toName, sizeof header.toName),       fieldText(header.subject, sizeof header.subject),
+        fieldText(header.date, sizeof header.date),           fieldText(header.time, sizeof header.time),
+    };
+    const ColorScheme& colors = colorScheme();
+    int i = 0;
+    for (const HeaderField& spec : HEADER_FIELDS) {
+        EntryField field = {};
+        field.row = static_cast<int16_t>(spec.row);
+        field.column = static_cast<int16_t>(spec.column);
+        field.width = static_cast<int16_t>(spec.width);
+        field.foreground = colors.*spec.foreground;
+        field.background = colors.blue;
+        field.inputMode = ENTRY_TEXT;
+        showEntryField(field, values[i++].c_str());
+    }
+}
+
+void showCounts(int position) {
+    uint8_t attribute = static_cast<uint8_t>(colorScheme().whiteOnBlue);
+    char text[16];
+    std::snprintf(text, sizeof text, "%i  ", static_cast<int>(messageIndex().count));
+    putTextAt(text, 5, 71, attribute);
+    std::snprintf(text, sizeof text, "%i  ", position + 1);
+    putTextAt(text, 5, 61, attribute);
+}
+
+void showMessage(int position, int conference) {
+    MessageEntry& entry = messageIndex().entries[position];
+    showHeaderFields(entry.header, conference);
+    char label[STATUS_LABEL_BYTES];
+    markShown(position, label);
+    putTextAt(label, 1, 1, static_cast<uint8_t>(colorScheme().greenOnBlue));
+    showReplyMarks(entry.header.replyMark);
+    showCounts(position);
+}
+
+// A conference whose index could not be read although it counts messages.
+void reportEmptyIndex() {
+    TextWindow box = {};
+    box.left = 20, box.top = 9, box.right = 60, box.bottom = 14;
+    box.foreground = colorScheme().black;
+    box.background = colorScheme().lightGray;
+    box.frameStyle = FRAME_NONE;
+    box.hasShadow = 1;
+    box.hasTitle = 1;
+    std::snprintf(box.title, sizeof box.title, "Qwk Mail");
+    box.titlePlacement = TITLE_BAR;
+    box.titleAttribute = colorScheme().blackOnWhite;
+    box.hasText = 1;
+    std::snprintf(box.text, sizeof box.text, "\n\r   The messages of this conference\n\r        cannot be read.");
+    mouseHide();
+    ConsoleState before = queryConsole();
+    if (openMessageWindow(box)) {
+        waitEvent();
+        mouseHide();
+        closeWindow(box);
+    }
+    restoreConsole(before);
+}
+
+}  // namespace
+
+int messageConference(const QwkHeader& header) {
+    const OpenPacket& packet = openPacketState();
+    uint16_t number = headerConference(header);
+    for (int i = 0; i < packet.info.conferenceCount; ++i)
+        if (static_cast<uint16_t>(packet.conferences[i].number) == number) return i;
+    int reading = messageIndex().conference;
+    return reading >= 0 && reading < packet.info.conferenceCount ? reading : -1;
+}
+
+std::string conferenceLabel(int conference, const QwkHeader& header) {
+    if (conference >= 0) return openPacketState().conferences[conference].name;
+    return std::to_string(headerConference(header));
+}
+
+void showReplyMarks(uint8_t replyMark) {
+    const ColorScheme& colors = colorScheme();
+    uint8_t green = static_cast<uint8_t>(colors.greenOnBlue);
+    uint8_t blank = static_cast<uint8_t>(colors.whiteOnBlue);
+    bool replied = replyMark == REPLY_MARK_REPLIED || replyMark == REPLY_MARK_BOTH;
+    bool deleted = replyMark == REPLY_MARK_DELETED || replyMark == REPLY_MARK_BOTH;
+    putTextAt(replied ? "Replied" : "       ", 1, MARK_COLUMN, replied ? green : blank);
+    putTextAt(deleted ? "Deleted" : "       ", 2, MARK_COLUMN, deleted ? green : blank);
+}
+
+void enterTextArea() {
+    const ColorScheme& colors = colorScheme();
+    setWindow(1, TEXT_AREA_TOP, SCREEN_COLUMNS, TEXT_AREA_BOTTOM);
+    setAttribute(static_cast<uint8_t>(colors.blue * 16 + colors.white));
+    moveCursor(1, 1);
+}
+
+void runReader() {
+    const ColorScheme& colors = colorScheme();
+    if (messageIndex().count < 1) return reportEmptyIndex();
+    mouseHide();
+    uint8_t savedScreen[SCREEN_CELLS * 2];
+    readCells(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, savedScreen);
+    drawFixedParts();
+    setAttribute(static_cast<uint8_t>(colors.blue * 16 + colors.white));
+    int16_t position = 0;
+    for (;;) {
+        int conference = messageConference(messageIndex().entries[position].header);
+        showMessage(position, conference);
+        enterTextArea();
+        InputEvent code = readMessage(position, conference);
+        mouseHide();
+        clearWindow();
+        setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+        if (code == KEY_ESC) break;
+        if (code == KEY_LEFT) --position;
+        if (code == KEY_RIGHT) ++position;
+    }
+    writeCells(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, savedScreen);
+    setAttribute(static_cast<uint8_t>(colors.lightGray * 16 + colors.black));
+}

@@ -1,0 +1,45 @@
+// The reader screen: a five-row header, the double rule, the 18-row text
+// area and the button bar, with the message text paged through the area.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "qwk/formats.h"
+
+constexpr int TEXT_AREA_TOP = 7;
+constexpr int TEXT_AREA_BOTTOM = 24;
+constexpr int TEXT_AREA_ROWS = 18;
+constexpr int BUTTON_BAR_ROW = 25;
+
+// Where the text of the message stands: the first line not yet shown.
+struct PageState {
+    int nextLine;
+};
+
+// reader_screen.cpp
+// Shows the messages of the loaded index until the user leaves; an empty
+// index (its file failed to open) gets a message box instead.
+void runReader();
+// The table position of the first listed conference whose number is the
+// header's conference field. A number that names no listed conference
+// falls back to the conference being read when that is a listed one (the
+// board filed the message there); in the personal pseudo-conference it
+// gives -1, no conference.
+int messageConference(const QwkHeader& header);
+// The conference name to show and export: the conference's name, or for
+// -1 the header's conference number in decimal.
+std::string conferenceLabel(int conference, const QwkHeader& header);
+// "Replied" at row 1 and "Deleted" at row 2, column 71, as the reader shows
+// them for a replyMark.
+void showReplyMarks(uint8_t replyMark);
+// The console window and attribute of the text area, cursor at its top.
+void enterTextArea();
+
+// reader_page.cpp
+bool isQuotedLine(const char* line);
+// Draws a page of the message lines from page.nextLine into the cleared
+// text area, then the indicators of the button bar.
+void drawPage(PageState& page, int position);
+void pageForward(PageState& page, int position);
+void pageBack(PageState& page, int position);

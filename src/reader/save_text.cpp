@@ -1,0 +1,48 @@
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "config/config.h"
+#include "config/dialogs.h"
+#include "qwk/convert_text.h"
+#include "qwk/packet.h"
+#include "reader/export.h"
+#include "reader/member_file.h"
+
+namespace {
+
+bool sameFile(FILE* file, const char* name) {
+    struct stat source, target;
+    if (fstat(fileno(file), &source) != 0 || stat(name, &target) != 0) return false;
+    return source.st_dev == target.st_dev && source.st_ino == target.st_ino;
+}
+
+// Copies the open file to name; false when the copy could not be written.
+bool copyTo(FILE* from, const char* name) {
+    FILE* to = std::fopen(name, "wb");
+    if (!to) return false;
+    char buffer[65536];
+    bool ok = true;
+    size_t got;
+    while (ok && (got = std::fread(buffer, 1, sizeof buffer, from)) > 0) ok = std::fwrite(buffer, 1, got, to) == got;
+    ok = !std::ferror(from) && ok;
+    return std::fclose(to) == 0 && ok;
+}
+
+}  // namespace
+
+void saveMessagesText() {
+    if (!packetInfo().packetOpen) return;
+    if (!packetInfo().textConverted && !convertToText()) return;
+    char name[SAVE_NAME_BYTES];
+    std::string proposed = std::string(config().saveArea) + TEXT_FILE_NAME;
+    std::snprintf(name, sizeof name, "%s", proposed.substr(0, SAVE_NAME_BYTES - 1).c_str());
+    if (!askSaveName(name)) return;
+    FILE* from = openMember(TEXT_FILE_NAME, "rb");
+    if (!from) return showFileError();
+    // Copying the file onto itself would only empty it.
+    bool ok = sameFile(from, name) || copyTo(from, name);
+    std::fclose(from);
+    if (!ok) showFileError();
+}
