@@ -161,7 +161,9 @@ InputEvent translateClick(PickList& list) {
         if (within(column, list.buttonColumn + OK_OFFSET, list.buttonColumn + OK_OFFSET + OK_WIDTH - 1)) return KEY_ENTER;
         if (within(column, list.buttonColumn + ESC_OFFSET, list.buttonColumn + ESC_OFFSET + ESC_WIDTH - 1)) return KEY_ESC;
     }
-    int shownRows = list.itemCount < list.visibleRows ? list.itemCount : list.visibleRows;
+    // The rows that hold items; a page is full except when the list is short.
+    int itemsOnPage = list.itemCount - list.firstVisible;
+    int shownRows = itemsOnPage < list.visibleRows ? itemsOnPage : list.visibleRows;
     if (within(row, list.top + 1, list.top + shownRows) && within(column, list.left + 2, list.right - 2)) {
         markPickItem(list, false);
         list.cursorRow = static_cast<int16_t>(row - list.top - 1);

@@ -250,6 +250,30 @@ TEST_F(PickListTest, RunningAgainKeepsThePlaceAndTheSavedScreen) {
     EXPECT_EQ(std::memcmp(before.cells, console().grid.cells, sizeof before.cells), 0);
 }
 
+TEST_F(PickListTest, ARunWithFewerItemsStaysAmongThem) {
+    makeList(30, 10, PICK_SCROLLBAR);
+    script.queueKeys({KEY_END, KEY_ESC});
+    EXPECT_EQ(run(), 0);
+    items.resize(12);
+    script.queueKey(KEY_ENTER);
+    EXPECT_EQ(run(), 12);
+    EXPECT_EQ(list.firstVisible, 2);
+    items.resize(4);
+    script.queueAdvance(20);
+    script.queueClick(TOP + 10, LEFT + 4);  // below the last item
+    script.queueKey(KEY_ENTER);
+    EXPECT_EQ(run(), 4);
+}
+
+TEST_F(PickListTest, ClicksBelowAPartPageChooseNothing) {
+    makeList(30, 10, PICK_PLAIN);
+    list.firstVisible = 25;  // a caller's own start: items 26-30 on the page
+    script.queueAdvance(20);
+    script.queueClick(TOP + 8, LEFT + 4);
+    script.queueKey(KEY_ENTER);
+    EXPECT_EQ(run(), 26);
+}
+
 TEST_F(PickListTest, ShortListsWithAScrollBarDoNotDivideByZero) {
     for (int rows : {1, 2}) {
         SCOPED_TRACE(rows);
