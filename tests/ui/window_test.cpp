@@ -58,6 +58,20 @@ TEST_F(WindowTest, ClosingPutsBackEveryCellShadowIncluded) {
     }
 }
 
+TEST_F(WindowTest, NestedWindowsClosedInReverseOrderRestoreTheScreen) {
+    paintPattern();
+    ScreenGrid before = console().grid;
+    TextWindow outer = makeWindow(5, 3, 50, 15, FRAME_DOUBLE, 1);
+    TextWindow inner = makeWindow(40, 10, 70, 20, FRAME_SINGLE, 1);
+    ASSERT_TRUE(openWindow(outer));
+    ScreenGrid withOuter = console().grid;
+    ASSERT_TRUE(openWindow(inner));
+    closeWindow(inner);
+    EXPECT_TRUE(screenEquals(withOuter));
+    closeWindow(outer);
+    EXPECT_TRUE(screenEquals(before));
+}
+
 TEST_F(WindowTest, OpenLeavesTheRectangleAsConsoleWindowAndTheAttributeAsItWas) {
     setAttribute(0x4E);
     TextWindow window = makeWindow(20, 8, 50, 14, FRAME_SINGLE, 1);
