@@ -3,6 +3,7 @@
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "config/dialogs.h"
+#include "help/help_screens.h"
 #include "reader/export.h"
 #include "reader/message_index.h"
 #include "reader/reader_screen.h"
@@ -101,6 +102,7 @@ void carryOut(uint16_t command, int16_t position, int conference, PageState& pag
     switch (command) {
     case KEY_DOWN: mouseHide(); return pageForward(page, position);
     case KEY_UP: mouseHide(); return pageBack(page, position);
+    case KEY_F1: showMailHelp(); break;
     case KEY_F4: exportMessage(position, conference, 0); break;
     case KEY_ALT_F4: exportMessage(position, conference, 1); break;
     // F5, Ctrl-F5, F6 and Ctrl-F6 call the composer (wired by the composer's developer).

@@ -4,6 +4,8 @@
 #include "config/dialogs.h"
 #include "help/help_screens.h"
 #include "qwk/packet.h"
+#include "reader/conference_list.h"
+#include "reader/export.h"
 #include "shell/external.h"
 #include "shell/startup.h"
 
@@ -25,11 +27,11 @@ const CommandRow COMMAND_TABLE[] = {
     {MENU_FILE, 7, ANY_TIME, shellToDos, false},
     {MENU_FILE, 8, ANY_TIME, nullptr, true},
 
-    {MENU_MAIL, 1, WITH_PACKET, nullptr, false},         // Qwk Mail: conference list and reader
-    {MENU_MAIL, 2, WITH_PERSONAL_MAIL, nullptr, false},  // Personal Mail: the reader on PERSONAL
+    {MENU_MAIL, 1, WITH_PACKET, readQwkMail, false},
+    {MENU_MAIL, 2, WITH_PERSONAL_MAIL, readPersonalMail, false},
     {MENU_MAIL, 3, WITH_PACKET, nullptr, false},         // Send Message: the composer's send mode
     {MENU_MAIL, 4, WITH_PACKET, nullptr, false},         // Read Text: convert, then the editor
-    {MENU_MAIL, 5, WITH_PACKET, nullptr, false},         // Save Text ...: convert, then copy
+    {MENU_MAIL, 5, WITH_PACKET, saveMessagesText, false},
     {MENU_MAIL, 6, WITH_ADD_REQUEST, nullptr, false},    // Add Conference ...: the composer's add mode
     {MENU_MAIL, 7, WITH_DROP_REQUEST, nullptr, false},   // Drop Conference ...: the composer's drop mode
     {MENU_MAIL, 8, ANY_TIME, mailTerminal, false},
