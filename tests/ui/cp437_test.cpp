@@ -1,0 +1,57 @@
+#include "ui/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct GlyphCase {
+    uint8_t byte;
+    const char* utf8;
+    char lookAlike;
+};
+
+TEST(Cp437, GlyphsOfTheWholeCodePage) {
+    const GlyphCase cases[] = {
+        {0x00, " ", ' '},           {0x01, "\u263A", 'o'},  {0x10, "\u25BA", '>'},  {0x11, "\u25C4", '<'},
+        {0x18, "\u2191", '^'},      {0x1B, "\u2190", '<'},  {0x41, "A", 'A'},       {0x7F, "\u2302", '^'},
+        {0x82, "\u00E9", 'e'},      {0x9E, "\u20A7", 'P'},  {0xB0, "\u2591", '#'},  {0xB3, "\u2502", '|'},
+        {0xC4, "\u2500", '-'},      {0xC9, "\u2554", '+'},  {0xCD, "\u2550", '='},  {0xDB, "\u2588", '#'},
+        {0xE1, "\u00DF", 'B'},      {0xE6, "\u00B5", 'u'},  {0xFE, "\u25A0", '#'},  {0xFF, "\u00A0", ' '},
+    };
+    for (const GlyphCase& c : cases) {
+        EXPECT_EQ(std::string(cp437Glyph(c.byte)), c.utf8) << "byte " << int(c.byte);
+        EXPECT_EQ(cp437LookAlike(c.byte), c.lookAlike) << "byte " << int(c.byte);
+    }
+}
+
+// No byte of the grid may reach the terminal as a control character.
+TEST(Cp437, EveryGlyphIsPrintable) {
+    for (int byte = 0; byte < 256; ++byte) {
+        std::string glyph = cp437Glyph(static_cast<uint8_t>(byte));
+        ASSERT_FALSE(glyph.empty()) << byte;
+        for (unsigned char part : glyph) EXPECT_TRUE(part >= 0x20 && part != 0x7F) << "byte " << byte;
+        unsigned char alike = static_cast<unsigned char>(cp437LookAlike(static_cast<uint8_t>(byte)));
+        EXPECT_TRUE(alike >= 0x20 && alike < 0x7F) << "byte " << byte;
+    }
+}
+
+uint32_t codePointOf(const std::string& utf8) {
+    auto lead = static_cast<unsigned char>(utf8[0]);
+    if (lead < 0x80) return lead;
+    int extra = static_cast<int>(utf8.size()) - 1;
+    uint32_t value = lead & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) value = value << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    return value;
+}
+
+TEST(Cp437, ReverseMapFindsEveryByteFromItsGlyph) {
+    for (int byte = 1; byte < 256; ++byte)
+        EXPECT_EQ(cp437FromCodePoint(codePointOf(cp437Glyph(static_cast<uint8_t>(byte)))), byte);
+    EXPECT_EQ(cp437FromCodePoint(' '), 0x20);  // not the blank of 0x00
+    EXPECT_EQ(cp437FromCodePoint(0x20AC), -1);  // the euro sign is not in the code page
+    EXPECT_EQ(cp437FromCodePoint(0x00C0), -1);  // nor a capital A with grave
+}
+
+}  // namespace
