@@ -13,6 +13,8 @@
 #include "qwk/packet.h"
 #include "qwk/packet_status.h"
 #include "reader/member_file.h"
+#include "config/config.h"
+#include "shell/external.h"
 #include "ui/console.h"
 
 namespace {
@@ -261,4 +263,9 @@ int convertToText() {
     int result = convertInWindow();
     closeStatusWindow(window);
     return result;
+}
+
+void runReadTextCommand() {
+    if (!packetInfo().textConverted && !convertToText()) return;
+    if (config().editorCommand[0]) runShown(config().editorCommand, TEXT_FILE_NAME);
 }

@@ -8,3 +8,6 @@ constexpr const char* TEXT_FILE_NAME = "MESSAGES.TXT";
 // message (textConverted is then set), 0 otherwise. Shows its progress and
 // its outcome in the status window and waits for a key before closing it.
 int convertToText();
+// Mail "Read Text": the conversion unless it was done for this packet,
+// then the editor on MESSAGES.TXT.
+void runReadTextCommand();

@@ -16,6 +16,9 @@ void setStatusRegion(int left, int top, int right, int bottom);
 void closeStatusWindow(TextWindow& window);
 // Prints the packet's facts into the open status window; does not wait.
 void showPacketStatus();
+// A framed box telling of a packet problem (a reply packet that could not
+// be written, a packet that could not be updated), until a key.
+void showPacketNotice(const char* title, const char* text);
 // File "Qwk Packet Status": the status window with the facts, or the
 // notice that no packet is open, until a key.
 void runPacketStatusCommand();

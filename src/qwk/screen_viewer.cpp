@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "qwk/packet.h"
 #include "qwk/workdir.h"
 #include "ui/console.h"
 #include "ui/events.h"
@@ -228,3 +229,7 @@ void showScreenFile(const char* name) {
     restoreConsole(before);
     mouseShow();
 }
+
+void showWelcomeScreen() { showScreenFile(packetInfo().welcomeFile); }
+void showBulletinScreen() { showScreenFile(packetInfo().newsFile); }
+void showLogOffScreen() { showScreenFile(packetInfo().goodbyeFile); }

@@ -17,3 +17,8 @@ void renderScreenFile(const std::string& bytes, ScreenGrid& grid);
 // name of a regular file in the work directory is shown; anything else
 // gives a "File not found" notice instead.
 void showScreenFile(const char* name);
+// File "Welcome Screen", "Bulletin Screen" and "Log Off Screen": the
+// screens named in the open packet's CONTROL.DAT.
+void showWelcomeScreen();
+void showBulletinScreen();
+void showLogOffScreen();

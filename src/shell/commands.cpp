@@ -3,7 +3,12 @@
 #include "config/config.h"
 #include "config/dialogs.h"
 #include "help/help_screens.h"
+#include "qwk/close_packet.h"
+#include "qwk/convert_text.h"
+#include "qwk/open_packet.h"
 #include "qwk/packet.h"
+#include "qwk/packet_status.h"
+#include "qwk/screen_viewer.h"
 #include "reader/conference_list.h"
 #include "reader/export.h"
 #include "shell/external.h"
@@ -18,19 +23,19 @@ void saveSettings() { saveConfig(startupDir()); }
 // A row whose run is nullptr and that does not ask for the exit is not
 // wired yet; its comment names what goes there.
 const CommandRow COMMAND_TABLE[] = {
-    {MENU_FILE, 1, ANY_TIME, nullptr, false},     // Open: packet pick list and openPacket
-    {MENU_FILE, 2, WITH_PACKET, nullptr, false},  // Close: the full close of the packet
-    {MENU_FILE, 3, WITH_PACKET, nullptr, false},  // Welcome Screen: show welcomeFile
-    {MENU_FILE, 4, WITH_PACKET, nullptr, false},  // Bulletin Screen: show newsFile
-    {MENU_FILE, 5, WITH_PACKET, nullptr, false},  // Log Off Screen: show goodbyeFile
-    {MENU_FILE, 6, ANY_TIME, nullptr, false},     // Qwk Packet Status: the status window
+    {MENU_FILE, 1, ANY_TIME, runOpenCommand, false},
+    {MENU_FILE, 2, WITH_PACKET, runCloseCommand, false},
+    {MENU_FILE, 3, WITH_PACKET, showWelcomeScreen, false},
+    {MENU_FILE, 4, WITH_PACKET, showBulletinScreen, false},
+    {MENU_FILE, 5, WITH_PACKET, showLogOffScreen, false},
+    {MENU_FILE, 6, ANY_TIME, runPacketStatusCommand, false},
     {MENU_FILE, 7, ANY_TIME, shellToDos, false},
     {MENU_FILE, 8, ANY_TIME, nullptr, true},
 
     {MENU_MAIL, 1, WITH_PACKET, readQwkMail, false},
     {MENU_MAIL, 2, WITH_PERSONAL_MAIL, readPersonalMail, false},
     {MENU_MAIL, 3, WITH_PACKET, nullptr, false},         // Send Message: the composer's send mode
-    {MENU_MAIL, 4, WITH_PACKET, nullptr, false},         // Read Text: convert, then the editor
+    {MENU_MAIL, 4, WITH_PACKET, runReadTextCommand, false},
     {MENU_MAIL, 5, WITH_PACKET, saveMessagesText, false},
     {MENU_MAIL, 6, WITH_ADD_REQUEST, nullptr, false},    // Add Conference ...: the composer's add mode
     {MENU_MAIL, 7, WITH_DROP_REQUEST, nullptr, false},   // Drop Conference ...: the composer's drop mode

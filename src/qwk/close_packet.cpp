@@ -1,0 +1,183 @@
+#include "qwk/close_packet.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "config/color_scheme.h"
+#include "config/config.h"
+#include "qwk/archiver.h"
+#include "qwk/open_packet.h"
+#include "qwk/packet.h"
+#include "qwk/packet_status.h"
+#include "qwk/workdir.h"
+#include "reader/message_index.h"
+#include "shell/external.h"
+#include "shell/startup.h"
+#include "ui/console.h"
+#include "ui/events.h"
+#include "ui/window.h"
+
+namespace {
+
+struct ProgressStep {
+    const char* text;
+    int row, column;
+};
+
+constexpr ProgressStep SAVING_REPLIES = {"Saving replies ...", 10, 31};
+constexpr ProgressStep SAVING_DELETIONS = {"Saving Deletion Record ...", 10, 27};
+constexpr ProgressStep UPDATING_PACKET = {"Updating Qwk Packet ...", 10, 28};
+
+// The progress window of one step: open while the step runs.
+bool openProgress(TextWindow& window, int mode, const ProgressStep& step) {
+    const ColorScheme& colors = colorScheme();
+    std::memset(&window, 0, sizeof window);
+    window.left = 15;
+    window.top = 7;
+    window.right = 65;
+    window.bottom = 14;
+    window.frameStyle = 0;
+    window.hasShadow = 1;
+    window.foreground = colors.black;
+    window.background = colors.lightGray;
+    std::snprintf(window.title, sizeof window.title, "%s", mode == CLOSE_FULL ? "Close Qwk Packet" : "Updating Work");
+    window.hasTitle = 1;
+    window.titlePlacement = TITLE_BAR;
+    window.titleAttribute = colors.blackOnWhite;
+    mouseHide();
+    if (!openWindow(window)) return false;
+    putTextAt(step.text, step.row, step.column, 0x70);
+    presentScreen();
+    return true;
+}
+
+void closeProgress(TextWindow& window, bool opened) {
+    if (!opened) return;
+    ConsoleState state = queryConsole();
+    closeWindow(window);
+    restoreConsole(state);
+}
+
+bool hasFile(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+ArchiveKind replyKind() { return archiveKindForCompression(config().compression); }
+
+void tellReplyFailure(const std::string& bbsId, const ArchiveResult& result) {
+    std::string text = "The reply packet " + bbsId + ".REP could not be written:\n\r" + result.reason.substr(0, 56) +
+                       "\n\n\rThe replies are kept in the work directory.";
+    showPacketNotice("Replies Not Saved", text.c_str());
+}
+
+// The reply and deletion record steps for one board's files; false when
+// they had to stay in the work directory.
+bool saveReplies(int mode, const std::string& bbsId, const std::string& workDir) {
+    bool hasReplies = hasFile(workDir + "/" + bbsId + ".MSG");
+    bool hasDeletions = hasFile(workDir + "/" + bbsId + ".SDR");
+    if (!hasReplies && !hasDeletions) return true;
+    TextWindow window;
+    bool opened = openProgress(window, mode, hasReplies ? SAVING_REPLIES : SAVING_DELETIONS);
+    // One build packs both files into a new archive, replacing the old
+    // reply packet only once the new one has been checked.
+    ArchiveResult result = buildReplyPacket(replyKind(), config().replyArea, bbsId, workDir);
+    closeProgress(window, opened);
+    if (result.ok && hasReplies && hasDeletions) {
+        opened = openProgress(window, mode, SAVING_DELETIONS);
+        closeProgress(window, opened);
+    }
+    if (!result.ok) tellReplyFailure(bbsId, result);
+    return result.ok;
+}
+
+void updatePacket(int mode, const std::string& workDir) {
+    const PacketInfo& info = packetInfo();
+    if (config().updateMode == UPDATE_NEVER) return;
+    std::string messages = memberPath(workDir, "MESSAGES.DAT");
+    if (messages.empty()) return;
+    TextWindow window;
+    bool opened = openProgress(window, mode, UPDATING_PACKET);
+    ArchiveResult result = updatePacketMessages(std::string(info.packetDir) + info.packetName, messages);
+    closeProgress(window, opened);
+    if (result.ok) return;
+    std::string text = std::string("The packet ") + info.packetName + " could not be updated:\n\r" +
+                       result.reason.substr(0, 56) + "\n\n\rIt keeps the marks of its last update.";
+    showPacketNotice("Packet Not Updated", text.c_str());
+}
+
+// Reply files of a run that ended abnormally, by board: every X.MSG and
+// X.SDR (but the reader's TEMP.SDR) in the work directory.
+std::set<std::string> leftoverBoards(const std::string& workDir) {
+    std::set<std::string> boards;
+    for (const std::string& name : keepOnlyPlainFiles(workDir)) {
+        if (name.size() <= 4) continue;
+        std::string stem = name.substr(0, name.size() - 4), extension = name.substr(name.size() - 4);
+        if (extension == ".MSG" || (extension == ".SDR" && stem != "TEMP")) boards.insert(stem);
+    }
+    return boards;
+}
+
+bool saveLeftoverReplies(const std::string& workDir) {
+    bool allSaved = true;
+    for (const std::string& bbsId : leftoverBoards(workDir))
+        if (!saveReplies(CLOSE_FULL, bbsId, workDir)) allSaved = false;
+    return allSaved;
+}
+
+}  // namespace
+
+void emptyWorkDirectory() {
+    std::string workDir = workDirectory();
+    DIR* listing = opendir(workDir.c_str());
+    if (!listing) return;
+    while (const dirent* entry = readdir(listing)) {
+        std::string path = workDir + "/" + entry->d_name;
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) unlink(path.c_str());
+    }
+    closedir(listing);
+}
+
+void releasePacket() {
+    changeDir(startupDir());
+    freeConferenceIndex();
+    OpenPacket& packet = openPacketState();
+    std::memset(packet.conferences, 0, sizeof packet.conferences);
+    std::memset(packet.conferenceLines, 0, sizeof packet.conferenceLines);
+    PacketInfo& info = packet.info;
+    info.personalSlot = 0;
+    info.totalMessages = 0;
+    info.conferenceCount = 0;
+    info.textConverted = false;
+    info.packetOpen = false;
+}
+
+int closePacket(int mode) {
+    std::string workDir = workDirectory();
+    const PacketInfo& info = packetInfo();
+    if (!info.packetOpen) {
+        if (mode != CLOSE_FULL) return CLOSE_DONE;
+        if (!saveLeftoverReplies(workDir)) return CLOSE_REPLIES_KEPT;
+        emptyWorkDirectory();
+        releasePacket();
+        return CLOSE_DONE;
+    }
+    waitForMessages();
+    bool saved = saveReplies(mode, info.bbsId, workDir);
+    if (mode == CLOSE_SAVE_REPLIES) return saved ? CLOSE_DONE : CLOSE_REPLIES_KEPT;
+    updatePacket(mode, workDir);
+    if (!saved) return CLOSE_REPLIES_KEPT;
+    if (mode == CLOSE_UPDATE) return CLOSE_DONE;
+    emptyWorkDirectory();
+    releasePacket();
+    return CLOSE_DONE;
+}
+
+void runCloseCommand() { closePacket(CLOSE_FULL); }

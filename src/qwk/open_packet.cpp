@@ -1,0 +1,324 @@
+#include "qwk/open_packet.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "config/color_scheme.h"
+#include "config/config.h"
+#include "qwk/archiver.h"
+#include "qwk/close_packet.h"
+#include "qwk/control_file.h"
+#include "qwk/formats.h"
+#include "qwk/packet_status.h"
+#include "qwk/workdir.h"
+#include "reader/message_index.h"
+#include "shell/external.h"
+#include "spitfire/door.h"
+#include "ui/console.h"
+#include "ui/events.h"
+#include "ui/keys.h"
+#include "ui/picklist.h"
+
+namespace {
+
+template <size_t N>
+void copyText(char (&field)[N], const std::string& text) {
+    size_t length = std::min(text.size(), N - 1);
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
+}
+
+bool hasExtension(const std::string& name, const char* extension) {
+    size_t dot = name.rfind('.');
+    if (!*extension) return dot == std::string::npos;
+    return dot != std::string::npos && strcasecmp(name.c_str() + dot + 1, extension) == 0;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string trimmedName(const char* name) {
+    std::string text = name;
+    while (!text.empty() && std::strchr(" \t\r\n", text.back())) text.pop_back();
+    return text;
+}
+
+void formatConferenceLine(int slot) {
+    OpenPacket& packet = openPacketState();
+    const Conference& conference = packet.conferences[slot];
+    char line[64];
+    std::snprintf(line, sizeof line, "%-15s    %4i  %4i%s", conference.name, conference.number,
+                  conference.messageCount, conference.messageCount > MAX_INDEX_MESSAGES ? " *" : "");
+    copyText(packet.conferenceLines[slot], line);
+}
+
+void printFailure(const char* text, const ArchiveResult* why) {
+    writeString(text);
+    if (why && !why->reason.empty()) writeFormatted("\n\r%.48s", why->reason.c_str());
+}
+
+// The facts a new open fills; the three names of the last packet
+// (bbsId, packetName, packetDir) stay until they are overwritten.
+void resetPacketFacts() {
+    PacketInfo& info = packetInfo();
+    info.sysopName[0] = '\0';
+    info.conferenceCount = 0;
+    info.totalMessages = 0;
+    info.personalSlot = 0;
+    info.lakotaDoor = 0;
+    info.controlTypes = 0;
+    info.controlName[0] = '\0';
+    info.textConverted = false;
+}
+
+bool indexExists(int number) { return !memberPath(".", indexFileName(number)).empty(); }
+
+// CONTROL.DAT into the packet facts and the conference table.
+ControlStatus readConferences() {
+    std::string control = memberPath(".", "CONTROL.DAT");
+    if (control.empty()) return CONTROL_MISSING;
+    static ControlConferences listed;
+    KeepConference keep = nullptr;
+    if (config().conferenceScope == SCOPE_YOUR_CONFERENCES) keep = indexExists;
+    ControlStatus status = readControlFile(control, packetInfo(), listed, keep);
+    if (status != CONTROL_OK) return status;
+    OpenPacket& packet = openPacketState();
+    for (int slot = 0; slot < listed.count; ++slot) {
+        Conference& conference = packet.conferences[slot];
+        conference.number = listed.entries[slot].number;
+        conference.messageCount = 0;
+        copyText(conference.name, listed.entries[slot].name);
+    }
+    packet.info.conferenceCount = listed.count;
+    return CONTROL_OK;
+}
+
+void countMessages() {
+    OpenPacket& packet = openPacketState();
+    PacketInfo& info = packet.info;
+    uint32_t total = 0;
+    for (int slot = 0; slot < info.conferenceCount; ++slot) {
+        Conference& conference = packet.conferences[slot];
+        conference.messageCount = countIndexRecords(conference.number);
+        formatConferenceLine(slot);
+        total += conference.messageCount;
+    }
+    info.totalMessages = static_cast<uint16_t>(std::min<uint32_t>(total, UINT16_MAX));
+    if (memberPath(".", "PERSONAL.NDX").empty()) return;
+    info.personalSlot = info.conferenceCount;
+    Conference& personal = packet.conferences[info.personalSlot];
+    personal.number = PERSONAL_CONFERENCE;
+    copyText(personal.name, "PERSONAL");
+    personal.messageCount = countIndexRecords(info.personalSlot);
+}
+
+// A board never sends reply files; such members would otherwise be packed
+// into the reply packet as if the user had written them.
+void removeReplyLookalikes() {
+    for (const std::string& name : keepOnlyPlainFiles(".")) {
+        size_t dot = name.rfind('.');
+        if (dot == std::string::npos) continue;
+        const char* extension = name.c_str() + dot + 1;
+        if (!strcasecmp(extension, "MSG") || !strcasecmp(extension, "SDR")) unlink(name.c_str());
+    }
+}
+
+// Moves bbsId.MSG and bbsId.SDR of the old reply packet into the work
+// directory under the names the composer uses; nothing else of it.
+ArchiveResult continueReplyPacket(const std::string& replyPacket, const std::string& workDir) {
+    std::string staging = makePrivateDir(parentDir(workDir), ".brx-reply-");
+    if (staging.empty()) return {false, ARCHIVE_SYSTEM_ERROR, "cannot make a directory beside the work directory"};
+    ArchiveResult result = extractArchive(replyPacket, staging);
+    const std::string bbsId = packetInfo().bbsId;
+    for (const char* extension : {".MSG", ".SDR"}) {
+        if (!result.ok) break;
+        std::string found = memberPath(staging, bbsId + extension);
+        if (!found.empty() && rename(found.c_str(), (workDir + "/" + bbsId + extension).c_str()) != 0)
+            result = {false, ARCHIVE_SYSTEM_ERROR, "cannot move " + bbsId + extension + " into the work directory"};
+    }
+    removeTree(staging);
+    return result;
+}
+
+void offerReplyPacket(const std::string& workDir) {
+    const PacketInfo& info = packetInfo();
+    std::string replyPacket = std::string(config().replyArea) + info.bbsId + ".REP";
+    if (!isRegularFile(replyPacket)) return;
+    writeString("NOTE: A message packet has been found in\n\ryour Reply Path.\n\n\r"
+                "Press <ENTER> to append new messages to it,\n\n\rAny other key to start a new reply packet.");
+    if (waitEvent() == KEY_ENTER) {
+        ArchiveResult result = continueReplyPacket(replyPacket, workDir);
+        if (!result.ok) {
+            clearWindow();
+            printFailure("The reply packet could not be unpacked:", &result);
+            writeString("\n\n\rPress any key to continue.");
+            waitEvent();
+        }
+    }
+    clearWindow();
+}
+
+// A failed open: nothing of the packet stays in the work directory.
+int abandonOpen(int result) {
+    abandonMessages();
+    emptyWorkDirectory();
+    releasePacket();
+    return result;
+}
+
+int unpackAndRead(const std::string& name, const std::string& workDir) {
+    ArchiveResult unpacked = unpackPacket(std::string(config().downloadArea) + name, workDir);
+    if (!changeDir(workDir.c_str()) || !unpacked.ok) {
+        printFailure("\n\n\rRequired file CONTROL.DAT not found.", &unpacked);
+        return abandonOpen(OPEN_NO_CONTROL);
+    }
+    resetPacketFacts();
+    ControlStatus status = readConferences();
+    if (status == CONTROL_MISSING) {
+        printFailure("\n\n\rRequired file CONTROL.DAT not found.", nullptr);
+        return abandonOpen(OPEN_NO_CONTROL);
+    }
+    if (status == CONTROL_CORRUPTED) {
+        printFailure("\n\n\rCorrupted conference in CONTROL.DAT.", nullptr);
+        return abandonOpen(OPEN_BAD_CONFERENCES);
+    }
+    removeReplyLookalikes();
+    countMessages();
+    PacketInfo& info = packetInfo();
+    info.lakotaDoor = detectLakotaDoor();
+    info.controlTypes = readControlInfo();
+    info.packetOpen = true;
+    copyText(info.packetName, name);
+    clearWindow();
+    offerReplyPacket(workDir);
+    copyText(info.packetDir, config().downloadArea);
+    showPacketStatus();
+    return OPEN_OK;
+}
+
+// After the status was read: MESSAGES.DAT has to be complete before the
+// reader or a close touches it.
+void finishMessages() {
+    ArchiveResult result = waitForMessages();
+    if (result.ok) return;
+    std::string text = "MESSAGES.DAT could not be unpacked:\n\r" + result.reason.substr(0, 56);
+    showPacketNotice("Packet Error", text.c_str());
+}
+
+}  // namespace
+
+std::string workDirectory() {
+    std::string path = std::string(config().workArea) + config().workDirName;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+uint16_t countIndexRecords(int tableIndexOrNumber) {
+    int slot = packetInfo().personalSlot;
+    std::string name = slot != 0 && tableIndexOrNumber == slot ? std::string("PERSONAL.NDX")
+                                                                : indexFileName(tableIndexOrNumber);
+    std::string path = memberPath(".", name);
+    if (path.empty()) return 0;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return 0;
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+    std::fclose(file);
+    return static_cast<uint16_t>(std::min<uint32_t>(countNdxRecords(bytes.data(), bytes.size()), UINT16_MAX));
+}
+
+void buildPacketList(const char* directory, const char* extension, PacketList& list) {
+    list.count = 0;
+    std::vector<std::string> names;
+    DIR* listing = opendir(*directory ? directory : ".");
+    if (!listing) return;
+    while (const dirent* entry = readdir(listing)) {
+        std::string name = entry->d_name;
+        if (name.size() >= PACKET_NAME_BYTES || !hasExtension(name, extension)) continue;
+        if (isRegularFile(std::string(directory) + name)) names.push_back(name);
+    }
+    closedir(listing);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+    for (const std::string& name : names) {
+        if (list.count == MAX_PACKET_FILES) break;
+        copyText(list.names[list.count], name);
+        std::snprintf(list.items[list.count], sizeof list.items[0], "%-*.*s", PACKET_LIST_ITEM_CHARS,
+                      PACKET_LIST_ITEM_CHARS, name.c_str());
+        ++list.count;
+    }
+}
+
+int choosePacket(const PacketList& list) {
+    const ColorScheme& colors = colorScheme();
+    PickList pick;
+    std::memset(&pick, 0, sizeof pick);
+    pick.left = 19;
+    pick.top = 2;
+    pick.right = 42;
+    pick.bottom = 14;
+    pick.frameStyle = FRAME_SINGLE;
+    pick.hasShadow = 1;
+    std::snprintf(pick.title, sizeof pick.title, "%s", "QWK Files");
+    pick.hasTitle = 1;
+    pick.titlePlacement = TITLE_TOP;
+    pick.titleAttribute = 0;
+    pick.decorations = PICK_BUTTONS;
+    pick.visibleRows = 9;
+    pick.foreground = colors.black;
+    pick.background = colors.lightGray;
+    pick.normalAttribute = colors.blackOnGray;
+    pick.highlightAttribute = colors.white;
+    const char* items[MAX_PACKET_FILES];
+    for (int i = 0; i < list.count; ++i) items[i] = list.items[i];
+    int choice = runPickList(pick, items, list.count);
+    if (pick.isOpen) closeWindow(pick);
+    return choice;
+}
+
+int openPacket(const char* rawName) {
+    std::string name = trimmedName(rawName);
+    TextWindow window;
+    if (!openStatusWindow(window)) return OPEN_NO_WORK_DIR;
+    setStatusRegion(19, 7, 67, 14);
+    writeFormatted("Decompressing %s...\n\r", name.c_str());
+    int result = OPEN_OK;
+    std::string workDir = workDirectory();
+    if (!isDirectory(workDir) && mkdir(workDir.c_str(), 0700) != 0) {
+        writeString("\n\n\rError: Can't create temporary subdirectory");
+        result = OPEN_NO_WORK_DIR;
+    } else if (closePacket(CLOSE_FULL) != CLOSE_DONE || packetInfo().packetOpen) {
+        writeString("\n\n\rReplies in the work directory could not be saved;\n\rthe packet was not opened.");
+        result = OPEN_REPLIES_KEPT;
+    } else {
+        result = unpackAndRead(name, workDir);
+    }
+    closeStatusWindow(window);
+    if (result == OPEN_OK) finishMessages();
+    return result;
+}
+
+void runOpenCommand() {
+    static PacketList list;
+    buildPacketList(config().downloadArea, config().packetExt, list);
+    int choice = choosePacket(list);
+    if (choice <= 0 || choice > list.count) return;
+    if (closePacket(CLOSE_FULL) != CLOSE_DONE) return;
+    openPacket(list.names[choice - 1]);
+}

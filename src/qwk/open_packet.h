@@ -1,0 +1,46 @@
+// File "Open": the list of packets in the download area, and opening one:
+// unpacking it into the work directory, reading CONTROL.DAT and the
+// indexes into the packet facts and the conference table, offering to
+// continue a reply packet, and showing the status.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "qwk/packet.h"
+
+constexpr int PACKET_LIST_ITEM_CHARS = 14;
+
+enum OpenResult : int {
+    OPEN_OK = 0,
+    OPEN_NO_WORK_DIR = 1,       // the work directory cannot be created
+    OPEN_NO_CONTROL = 2,        // CONTROL.DAT missing after unpacking
+    OPEN_BAD_CONFERENCES = 3,   // a conference number line without a name line
+    OPEN_REPLIES_KEPT = 4,      // replies still in the work directory could not be saved
+};
+
+// The packets of the download area: full names, and the pick list items
+// (the names filled with blanks, or cut, to 14 characters).
+struct PacketList {
+    int16_t count;
+    char names[MAX_PACKET_FILES][PACKET_NAME_BYTES];
+    char items[MAX_PACKET_FILES][PACKET_LIST_ITEM_CHARS + 1];
+};
+
+// open_packet.cpp
+// The regular files of directory whose extension is extension (without
+// regard to case), sorted by name, at most MAX_PACKET_FILES of them.
+void buildPacketList(const char* directory, const char* extension, PacketList& list);
+// The "QWK Files" pick list: the 1-based choice, 0 for Esc or an empty list.
+int choosePacket(const PacketList& list);
+// Opens the packet of that name in downloadArea; an OpenResult. The user
+// has seen the outcome in the status window.
+int openPacket(const char* name);
+// Index records of a conference: the personal index when the argument is
+// a non-zero personalSlot, else the index of that conference number.
+uint16_t countIndexRecords(int tableIndexOrNumber);
+// workArea + workDirName, without a trailing '/'.
+std::string workDirectory();
+// File "Open": the pick list, the full close of the open packet, and the
+// open of the chosen one.
+void runOpenCommand();
