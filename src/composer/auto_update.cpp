@@ -1,0 +1,13 @@
+#include "composer/reply_record.h"
+#include "config/config.h"
+#include "qwk/close_packet.h"
+
+void countAutoUpdate() {
+    const Config& settings = config();
+    if (settings.updateMode != UPDATE_AUTO) return;
+    int& count = repliesSinceUpdate();
+    ++count;
+    if (count < settings.autoUpdateCount) return;
+    closePacket(CLOSE_UPDATE);
+    count = 0;
+}

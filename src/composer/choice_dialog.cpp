@@ -1,0 +1,85 @@
+#include "composer/choice_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "config/color_scheme.h"
+#include "ui/console.h"
+#include "ui/events.h"
+#include "ui/picklist.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr int BOX_LEFT = 20, BOX_TOP = 6, BOX_RIGHT = 60;
+constexpr int LIST_LEFT = 23, LIST_TOP = 8, LIST_RIGHT = 57;
+constexpr int NOTICE_LEFT = 12, NOTICE_TOP = 7, NOTICE_RIGHT = 68, NOTICE_BOTTOM = 16;
+
+void setTitle(WindowHead& window, const char* title, int attribute) {
+    std::snprintf(window.title, sizeof window.title, "%s", title);
+    window.titlePlacement = TITLE_BAR;
+    window.titleAttribute = static_cast<int16_t>(attribute);
+    window.hasTitle = 1;
+}
+
+}  // namespace
+
+int runChoiceDialog(const char* title, int boxBottom, int visibleRows, const char* const* items, int count) {
+    const ColorScheme& colors = colorScheme();
+    ConsoleState before = queryConsole();
+    TextWindow box{};
+    box.left = BOX_LEFT;
+    box.top = BOX_TOP;
+    box.right = BOX_RIGHT;
+    box.bottom = static_cast<int16_t>(boxBottom);
+    box.foreground = colors.yellow;
+    box.background = colors.lightGray;
+    box.frameStyle = FRAME_NONE;
+    box.hasShadow = 1;
+    setTitle(box, title, colors.blackOnWhite);
+    mouseHide();
+    if (!openWindow(box)) return 0;
+
+    PickList list{};
+    list.left = LIST_LEFT;
+    list.top = LIST_TOP;
+    list.right = LIST_RIGHT;
+    list.bottom = static_cast<int16_t>(boxBottom - 1);
+    list.foreground = colors.black;
+    list.background = colors.lightGray;
+    list.frameStyle = FRAME_SINGLE;
+    list.decorations = PICK_BUTTONS_FRAMED;
+    list.normalAttribute = colors.blackOnGray;
+    list.highlightAttribute = colors.white;
+    list.visibleRows = static_cast<int16_t>(visibleRows);
+    int choice = runPickList(list, items, count);
+    mouseHide();
+    if (list.isOpen) closeWindow(list);
+    closeWindow(box);
+    restoreConsole(before);
+    return choice;
+}
+
+void showComposeNotice(const char* title, const char* text) {
+    const ColorScheme& colors = colorScheme();
+    ConsoleState before = queryConsole();
+    TextWindow box{};
+    box.left = NOTICE_LEFT;
+    box.top = NOTICE_TOP;
+    box.right = NOTICE_RIGHT;
+    box.bottom = NOTICE_BOTTOM;
+    box.foreground = colors.black;
+    box.background = colors.lightGray;
+    box.frameStyle = FRAME_NONE;
+    box.hasShadow = 1;
+    setTitle(box, title, colors.blackOnWhite);
+    box.hasText = 1;
+    box.textColor = -1;
+    std::snprintf(box.text, sizeof box.text, "%s", text);
+    mouseHide();
+    if (!openMessageWindow(box)) return;
+    waitEvent();
+    mouseHide();
+    closeWindow(box);
+    restoreConsole(before);
+}

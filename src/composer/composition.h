@@ -1,0 +1,39 @@
+// The kinds of outgoing message and the state of one composition: what
+// every step of writing a message reads and fills in.
+#pragma once
+
+#include <cstdint>
+
+enum ComposeKind : int16_t {
+    COMPOSE_NEW,
+    COMPOSE_CARBON_COPY,
+    COMPOSE_REPLY,
+    COMPOSE_ADD,
+    COMPOSE_DROP,
+};
+
+// The routing of one message; only packets of the Lakota door offer a choice.
+enum NetStatus : int16_t { NET_LOCAL_ECHO, NET_MAIL, NET_ROUTED, NET_CANCEL = -1 };
+
+enum SendAs : int16_t { SEND_PUBLIC, SEND_PRIVATE, SEND_CANCEL = -1 };
+
+constexpr int NO_MESSAGE = -1;
+constexpr int NODE_NUMBER_LENGTH = 8;
+constexpr int COMPOSE_NAME_LENGTH = 25;
+
+struct Composition {
+    ComposeKind kind;
+    int16_t conferenceIndex;  // position in the conference table
+    int16_t messageIndex;     // reply: the answered message in the message index
+    NetStatus netStatus;
+    char nodeNumber[NODE_NUMBER_LENGTH + 1];
+    bool nodeVerified;
+    char to[COMPOSE_NAME_LENGTH + 1];
+    char subject[COMPOSE_NAME_LENGTH + 1];
+    char answeredRecipient[COMPOSE_NAME_LENGTH + 1];  // reply: toName, trailing blanks removed
+    char answeredDate[9];                             // reply: the 8 date characters as stored
+    char dateText[9];                                 // taken once, when composing begins
+    char timeText[6];
+    SendAs sendAs;
+    bool deleteFromQueue;  // reply: delete the answered message from the mail queue
+};

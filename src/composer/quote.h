@@ -1,0 +1,47 @@
+// The quoted text of the answered message that a reply starts with, in the
+// Initials or the Outline style, optionally re-flowed to a line length.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "composer/composition.h"
+#include "qwk/formats.h"
+#include "reader/message_index.h"
+
+struct QuoteSettings {
+    int style;         // QuoteStyle
+    bool formatted;    // re-flow paragraphs
+    int lineLength;    // output lines, prefix included
+    int breakLength;   // source lines this short end a paragraph
+};
+
+// The quote as it is built: text with "\n" line ends and the formatter's
+// open output line.
+struct QuoteOutput {
+    std::string text;
+    int quoteColumn;  // characters on the open output line, 0 when none is open
+    int lineLength;
+    int breakLength;
+};
+
+// Taken from the settings, with the lengths kept within what the options
+// dialog allows so that a damaged settings file cannot stall the formatter.
+QuoteSettings quoteSettingsFromConfig();
+
+// The Initials prefix: the first initial, the initial after the last
+// space, ">" and a space ("JP> " for John Q Public, "J> " for one word).
+std::string makeInitials(const std::string& name);
+// The answered message's author, with "SYSOP" replaced by the sysop's name.
+std::string quoteAuthor(const QwkHeader& answered, const char* sysopName);
+// Lines that already carry quote marks are never re-flowed.
+bool isExistingQuote(const char* line);
+// Writes one source line in re-flowed form and updates quoteColumn.
+void formatQuoteLine(const char* line, QuoteOutput& out, const std::string& prefix);
+
+// The whole quote for the given author, recipient, date and source lines.
+std::string quoteText(const std::string& author, const std::string& recipient, const std::string& date,
+                      const MessageLines& lines, const QuoteSettings& settings);
+// The quote of the composition's answered message (the one on the reader
+// screen) written to the open MESSAGE.XXX as DOS text; false when a write failed.
+bool writeQuote(FILE* file, const Composition& composition);

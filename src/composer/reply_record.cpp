@@ -1,0 +1,205 @@
+#include "composer/reply_record.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "composer/fields.h"
+#include "composer/work_file.h"
+#include "config/color_scheme.h"
+#include "config/config.h"
+#include "reader/member_file.h"
+#include "reader/message_index.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr uint8_t TAGLINE_END = QWK_LINE_END;
+constexpr int REPLY_MARK_OFFSET = 126;
+constexpr int MARK_COLUMN = 71;
+
+// A blank-padded header field from a text: padField does the padding, a
+// longer text is cut at the field's width.
+void putField(char* field, int width, const std::string& value) {
+    char buffer[QWK_BLOCK + 1];
+    copyText(buffer, sizeof buffer, value);
+    padField(buffer, width, ' ');
+    std::memcpy(field, buffer, static_cast<size_t>(width));
+}
+
+// The msgNumber field: the door's codes when there are any, else the
+// conference number.
+void putMessageNumber(QwkHeader& header, const Composition& composition, const Conference& conference) {
+    bool codes = composition.deleteFromQueue || composition.netStatus == NET_LOCAL_ECHO;
+    if (!codes) {
+        putField(header.msgNumber, sizeof header.msgNumber, std::to_string(conference.number));
+        return;
+    }
+    if (composition.deleteFromQueue) header.msgNumber[0] = 'D';
+    if (composition.netStatus == NET_LOCAL_ECHO) header.msgNumber[1] = 'L';
+}
+
+std::string bbsIdBlock() {
+    std::string block(packetInfo().bbsId, strnlen(packetInfo().bbsId, sizeof packetInfo().bbsId));
+    block.resize(QWK_BLOCK, ' ');
+    return block;
+}
+
+// Writes the whole record or nothing: on any failure the file is cut back
+// to its length before (or removed when this write created it).
+bool appendRecord(const std::string& name, const std::string& record, bool created, long lengthBefore) {
+    FILE* file = openMember(name.c_str(), "ab");
+    if (!file) return false;
+    bool written = writeBytes(file, record) && ::fsync(fileno(file)) == 0;
+    bool closed = closeChecked(file);
+    if (written && closed) return true;
+    if (created) {
+        std::remove(name.c_str());
+    } else {
+        truncateWorkFile(name.c_str(), lengthBefore);
+    }
+    return false;
+}
+
+void showReplyMarks(uint8_t mark) {
+    const ColorScheme& colors = colorScheme();
+    auto attribute = static_cast<uint8_t>(colors.greenOnBlue);
+    putTextAt("Replied", 1, MARK_COLUMN, attribute);
+    putTextAt(mark == REPLY_MARK_BOTH ? "Deleted" : "       ", 2, MARK_COLUMN, attribute);
+}
+
+}  // namespace
+
+void padField(char* text, int width, char fill) {
+    int length = static_cast<int>(std::strlen(text));
+    if (length >= width) return;
+    std::memset(text + length, fill, static_cast<size_t>(width - length));
+    text[width] = '\0';
+}
+
+std::string taglineLine(const char* tagline) {
+    std::string line(1, static_cast<char>(TAGLINE_END));
+    line += std::string(" * ") + TAGLINE_PRODUCT + " #" + TAGLINE_NUMBER + " * ";
+    line.append(tagline, strnlen(tagline, CONFIG_STRING_BYTES));
+    line += static_cast<char>(TAGLINE_END);
+    return line;
+}
+
+StoreResult appendTagline() {
+    FILE* file = openMember(MESSAGE_TEXT_FILE, "r+b");
+    if (!file) return STORE_TEXT_UNREADABLE;
+    long size = fileLength(file);
+    long at = size;
+    // A DOS editor may leave a Ctrl-Z as the last byte: the tag line takes its place.
+    if (size > 0 && std::fseek(file, size - 1, SEEK_SET) == 0 && std::fgetc(file) == DOS_END_OF_FILE) at = size - 1;
+    bool written = std::fseek(file, at, SEEK_SET) == 0 && writeBytes(file, taglineLine(config().tagline));
+    bool closed = closeChecked(file);
+    if (written && closed) return STORE_OK;
+    truncateWorkFile(MESSAGE_TEXT_FILE, at);
+    return STORE_TEXT_UNWRITABLE;
+}
+
+std::string textBlocks(const std::string& text) {
+    std::string blocks;
+    size_t fullLength = text.size() / QWK_BLOCK * QWK_BLOCK;
+    blocks.assign(text, 0, fullLength);
+    // The last, partial block ends at its first NUL and is filled with blanks;
+    // a text of whole blocks gets one block of blanks.
+    std::string last = text.substr(fullLength);
+    last.resize(strnlen(last.c_str(), last.size()));
+    last.resize(QWK_BLOCK, ' ');
+    blocks += last;
+    for (char& c : blocks) {
+        if (c == '\n') c = static_cast<char>(QWK_LINE_END);
+    }
+    return blocks;
+}
+
+int makeTextBlocks(StoreResult& result) {
+    std::string bytes;
+    // The tag line has been added since the text was checked: allow for it.
+    if (readWorkFile(MESSAGE_TEXT_FILE, bytes, MAX_MESSAGE_TEXT_BYTES + QWK_BLOCK) != TEXT_READ_OK) {
+        result = STORE_TEXT_UNREADABLE;
+        return -1;
+    }
+    std::string blocks = textBlocks(textOfDosFile(bytes));
+    FILE* file = openMember(MESSAGE_BLOCK_FILE, "wb");
+    bool written = file && writeBytes(file, blocks);
+    if (file && !closeChecked(file)) written = false;
+    if (!written) {
+        result = STORE_BLOCKS_UNWRITABLE;
+        return -1;
+    }
+    result = STORE_OK;
+    return static_cast<int>(blocks.size() / QWK_BLOCK);
+}
+
+std::string replyFileName() {
+    std::string id(packetInfo().bbsId, strnlen(packetInfo().bbsId, sizeof packetInfo().bbsId));
+    // The board names the file; a name that would leave the work directory is refused.
+    if (id.find('/') != std::string::npos) return "";
+    return id + ".MSG";
+}
+
+QwkHeader replyHeader(const Composition& composition, const Conference& conference, const char* userName,
+                      const QwkHeader* answered, int blockCount) {
+    QwkHeader header;
+    std::memset(&header, ' ', sizeof header);
+    header.status = composition.sendAs == SEND_PRIVATE ? '*' : ' ';
+    putMessageNumber(header, composition, conference);
+    putField(header.date, sizeof header.date, composition.dateText);
+    putField(header.time, sizeof header.time, composition.timeText);
+    putField(header.toName, sizeof header.toName, composition.to);
+    putField(header.fromName, sizeof header.fromName, std::string(userName, strnlen(userName, 25)));
+    putField(header.subject, sizeof header.subject, composition.subject);
+    if (composition.nodeVerified) putField(header.password, sizeof header.password, composition.nodeNumber);
+    if (answered) std::memcpy(header.refNumber, answered->msgNumber, sizeof answered->msgNumber);
+    putField(header.blockCount, sizeof header.blockCount, std::to_string(blockCount + 1));
+    header.activeFlag = QWK_ACTIVE;
+    setHeaderConference(header, static_cast<uint16_t>(conference.number));
+    header.readMark = 0;
+    header.replyMark = 0;
+    header.netTag = ' ';
+    return header;
+}
+
+StoreResult storeReply(const Composition& composition, int blockCount) {
+    std::string blocks;
+    if (readWorkFile(MESSAGE_BLOCK_FILE, blocks) != TEXT_READ_OK ||
+        blocks.size() != static_cast<size_t>(blockCount) * QWK_BLOCK)
+        return STORE_BLOCKS_UNWRITABLE;
+    std::string name = replyFileName();
+    if (name.empty()) return STORE_REPLY_UNWRITABLE;
+    const bool exists = workFileExists(name.c_str());
+    const long lengthBefore = exists ? workFileSize(name.c_str()) : 0;
+    if (lengthBefore < 0) return STORE_REPLY_UNWRITABLE;
+
+    const OpenPacket& packet = openPacketState();
+    const QwkHeader* answered =
+        composition.kind == COMPOSE_REPLY ? &messageIndex().entries[composition.messageIndex].header : nullptr;
+    QwkHeader header = replyHeader(composition, packet.conferences[composition.conferenceIndex],
+                                   packet.info.userName, answered, blockCount);
+    // A reply file without its first block (an empty one) gets it now.
+    std::string record = lengthBefore == 0 ? bbsIdBlock() : std::string();
+    record.append(reinterpret_cast<const char*>(&header), sizeof header);
+    record += blocks;
+    return appendRecord(name, record, !exists, lengthBefore) ? STORE_OK : STORE_REPLY_UNWRITABLE;
+}
+
+bool markReplied(int messageIndexPosition, bool deleteFromQueue) {
+    MessageIndex& index = messageIndex();
+    if (messageIndexPosition < 0 || messageIndexPosition >= index.count) return false;
+    MessageEntry& entry = index.entries[messageIndexPosition];
+    const uint8_t mark = deleteFromQueue ? REPLY_MARK_BOTH : REPLY_MARK_REPLIED;
+    entry.header.replyMark = mark;
+    bool saved = writeHeaderByte(entry.block, REPLY_MARK_OFFSET, mark);
+    showReplyMarks(mark);
+    refreshGotoMarks(messageIndexPosition);
+    return saved;
+}
+
+int& repliesSinceUpdate() {
+    static int count = 0;
+    return count;
+}

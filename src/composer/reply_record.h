@@ -1,0 +1,56 @@
+// Turning an accepted MESSAGE.XXX into a QWK reply record: the tagline, the
+// 128-byte text blocks, the header, the append to the reply file, and the
+// replied marks on the answered message.
+#pragma once
+
+#include <string>
+
+#include "composer/composition.h"
+#include "qwk/formats.h"
+#include "qwk/packet.h"
+
+// The tag line's product word and number.
+constexpr const char* TAGLINE_PRODUCT = "Brindlex";
+constexpr const char* TAGLINE_NUMBER = "1.6";
+
+// Why storing stopped; each has its own notice.
+enum StoreResult {
+    STORE_OK,
+    STORE_TEXT_UNREADABLE,    // MESSAGE.XXX cannot be opened or read
+    STORE_TEXT_UNWRITABLE,    // the tagline could not be added to MESSAGE.XXX
+    STORE_BLOCKS_UNWRITABLE,  // MESSAGE.YYY cannot be written
+    STORE_REPLY_UNWRITABLE,   // the reply file cannot be written; it is as it was
+};
+
+// Appends fill characters until text has width characters and ends it
+// there; a text of width characters or more stays as it is.
+void padField(char* text, int width, char fill);
+
+// The tag line that closes a message, its two QWK line ends included.
+std::string taglineLine(const char* tagline);
+// Adds the tag line to MESSAGE.XXX, in place of a Ctrl-Z at its end.
+StoreResult appendTagline();
+// The text of a DOS text file cut into 128-byte blocks, LF written as the
+// QWK line end, the last block filled with blanks.
+std::string textBlocks(const std::string& text);
+// MESSAGE.XXX into MESSAGE.YYY; the number of blocks, or -1 with result set.
+int makeTextBlocks(StoreResult& result);
+
+// "MYBBS.MSG" for the open packet.
+std::string replyFileName();
+// The header block of a reply record, field by field.
+QwkHeader replyHeader(const Composition& composition, const Conference& conference, const char* userName,
+                      const QwkHeader* answered, int blockCount);
+// Appends the header and MESSAGE.YYY to the reply file, creating it with its
+// bbsId block first. On any failure the file is cut back to what it held.
+StoreResult storeReply(const Composition& composition, int blockCount);
+
+// Marks the answered message replied (and deleted from the queue) in
+// memory, in MESSAGES.DAT, on the reader screen and in its Go To line.
+// False when MESSAGES.DAT could not take the mark.
+bool markReplied(int messageIndex, bool deleteFromQueue);
+
+// Messages stored since the last automatic work update.
+int& repliesSinceUpdate();
+// Counts one stored message and runs the work update when Auto Update asks for it.
+void countAutoUpdate();

@@ -1,0 +1,90 @@
+#include "composer/work_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "reader/member_file.h"
+
+namespace {
+
+// Tab, line ends, form feed, Esc and Ctrl-Z turn up in typed text; the other
+// control characters only as the odd CP437 glyph.
+bool isTextControl(unsigned char byte) {
+    return byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' || byte == 0x1A || byte == 0x1B;
+}
+
+}  // namespace
+
+bool workFileExists(const char* name) {
+    struct stat info;
+    return ::lstat(name, &info) == 0;
+}
+
+long workFileSize(const char* name) {
+    struct stat info;
+    if (::lstat(name, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return static_cast<long>(info.st_size);
+}
+
+bool truncateWorkFile(const char* name, long length) {
+    int fd = ::open(name, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool done = ::ftruncate(fd, length) == 0;
+    return ::close(fd) == 0 && done;
+}
+
+std::string dosText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+bool writeBytes(FILE* file, const void* bytes, size_t size) {
+    if (size > 0 && std::fwrite(bytes, 1, size, file) != size) return false;
+    return std::fflush(file) == 0;
+}
+
+bool writeBytes(FILE* file, const std::string& bytes) { return writeBytes(file, bytes.data(), bytes.size()); }
+
+bool closeChecked(FILE* file) { return std::fclose(file) == 0; }
+
+TextReadResult readWorkFile(const char* name, std::string& bytes, long maxBytes) {
+    bytes.clear();
+    if (!workFileExists(name)) return TEXT_READ_MISSING;
+    long size = workFileSize(name);
+    if (size < 0) return TEXT_READ_FAILED;
+    if (size > maxBytes) return TEXT_READ_TOO_LARGE;
+    FILE* file = openMember(name, "rb");
+    if (!file) return TEXT_READ_FAILED;
+    bytes.resize(static_cast<size_t>(size));
+    size_t got = size > 0 ? std::fread(bytes.data(), 1, bytes.size(), file) : 0;
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return TEXT_READ_FAILED;
+    bytes.resize(got);
+    return TEXT_READ_OK;
+}
+
+std::string textOfDosFile(const std::string& bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (char c : bytes) {
+        if (c == DOS_END_OF_FILE) break;
+        if (c != '\r') text += c;
+    }
+    return text;
+}
+
+bool looksBinary(const std::string& bytes) {
+    long controls = 0;
+    for (unsigned char byte : bytes) {
+        if (byte < 0x20 && !isTextControl(byte)) ++controls;
+    }
+    // A handful is allowed whatever the length; beyond that one in twenty.
+    return controls > 4 && controls * 20 > static_cast<long>(bytes.size());
+}

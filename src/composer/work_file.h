@@ -1,0 +1,38 @@
+// Files the composer keeps in the work directory: opened by bare name,
+// never through a link, read and written as DOS text or plain bytes.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+constexpr const char* MESSAGE_TEXT_FILE = "MESSAGE.XXX";
+constexpr const char* MESSAGE_BLOCK_FILE = "MESSAGE.YYY";
+constexpr char DOS_END_OF_FILE = 0x1A;
+
+// Larger texts are no message a board would take; they are refused whole.
+constexpr long MAX_MESSAGE_TEXT_BYTES = 4L * 1024 * 1024;
+
+// Files are opened with openMember (reader/member_file.h): never through a link.
+bool workFileExists(const char* name);
+// -1 when the file cannot be examined.
+long workFileSize(const char* name);
+// Cuts the file back to length; used to undo a write that failed half-way.
+bool truncateWorkFile(const char* name, long length);
+
+// Text as it reaches a DOS text file: every "\n" becomes CR LF.
+std::string dosText(const std::string& text);
+// Writes every byte and flushes; false on any failure.
+bool writeBytes(FILE* file, const std::string& bytes);
+bool writeBytes(FILE* file, const void* bytes, size_t size);
+// Closes the file, false when the close reported a failed write.
+bool closeChecked(FILE* file);
+
+enum TextReadResult { TEXT_READ_OK, TEXT_READ_MISSING, TEXT_READ_FAILED, TEXT_READ_TOO_LARGE };
+
+// The whole file as bytes; files larger than maxBytes are not read.
+TextReadResult readWorkFile(const char* name, std::string& bytes, long maxBytes = MAX_MESSAGE_TEXT_BYTES);
+// What text-mode reading gives of the bytes: CR dropped, a Ctrl-Z ends it.
+std::string textOfDosFile(const std::string& bytes);
+// True when the bytes hold more control characters than any typed text
+// would: a stray one is kept as text, a program's output is not.
+bool looksBinary(const std::string& bytes);

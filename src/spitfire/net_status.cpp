@@ -1,0 +1,148 @@
+#include "spitfire/net_status.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "composer/choice_dialog.h"
+#include "config/color_scheme.h"
+#include "qwk/packet.h"
+#include "ui/console.h"
+#include "ui/entry.h"
+#include "ui/events.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr NetStatusChoice LOCAL_FIRST[NET_STATUS_CHOICES] = {
+    {"Local Echo", NET_LOCAL_ECHO},
+    {"Net Mail", NET_MAIL},
+    {"SFNet Routed Mail", NET_ROUTED},
+    {"Cancel This Message", NET_CANCEL},
+};
+constexpr NetStatusChoice NET_FIRST[NET_STATUS_CHOICES] = {
+    {"Net Mail", NET_MAIL},
+    {"Local Echo", NET_LOCAL_ECHO},
+    {"SFNet Routed Mail", NET_ROUTED},
+    {"Cancel This Message", NET_CANCEL},
+};
+
+constexpr char SFNET_MARK = '@';
+constexpr const char SHILOH_PREFIX[] = " * SHILOH";
+constexpr const char ORIGIN_PREFIX[] = " * Origin:";
+
+constexpr int NODE_LEFT = 10, NODE_TOP = 6, NODE_RIGHT = 70, NODE_BOTTOM = 14;
+constexpr int NODE_ENTRY_ROW = 6, NODE_ENTRY_COLUMN = 22;
+
+bool startsWith(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
+
+// The origin line's last word: after its last space, the first character
+// never counting as one, trailing white space left out.
+std::string lastWord(const char* line) {
+    std::string text(line);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
+    size_t space = text.find_last_of(' ');
+    if (space == std::string::npos || space == 0) return text.substr(text.empty() ? 0 : 1);
+    return text.substr(space + 1);
+}
+
+void prepareNodeWindow(TextWindow& box, const char* text) {
+    const ColorScheme& colors = colorScheme();
+    box.left = NODE_LEFT;
+    box.top = NODE_TOP;
+    box.right = NODE_RIGHT;
+    box.bottom = NODE_BOTTOM;
+    box.foreground = colors.black;
+    box.background = colors.lightGray;
+    box.frameStyle = FRAME_NONE;
+    box.hasShadow = 1;
+    std::snprintf(box.title, sizeof box.title, "SFNET Node");
+    box.titlePlacement = TITLE_BAR;
+    box.titleAttribute = colors.blackOnWhite;
+    box.hasTitle = 1;
+    box.hasText = 1;
+    box.textColor = -1;
+    std::snprintf(box.text, sizeof box.text, "%s", text);
+}
+
+}  // namespace
+
+const NetStatusChoice* netStatusChoices(const QwkHeader* answered) {
+    return answered && answered->netTag == ' ' ? LOCAL_FIRST : NET_FIRST;
+}
+
+NetStatus askNetStatus(int messageIndexPosition) {
+    if (packetInfo().lakotaDoor == 0) return NET_MAIL;
+    const QwkHeader* answered =
+        messageIndexPosition == NO_MESSAGE ? nullptr : &messageIndex().entries[messageIndexPosition].header;
+    const NetStatusChoice* choices = netStatusChoices(answered);
+    const char* items[NET_STATUS_CHOICES];
+    for (int i = 0; i < NET_STATUS_CHOICES; ++i) items[i] = choices[i].label;
+    int choice = runChoiceDialog("Select Net Status", 16, 4, items, NET_STATUS_CHOICES);
+    return choice == 0 ? NET_CANCEL : choices[choice - 1].status;
+}
+
+bool isSfnetConference(int conferenceIndex) {
+    return openPacketState().conferences[conferenceIndex].name[0] == SFNET_MARK;
+}
+
+bool shilohNodeIn(const MessageLines& lines, char* node) {
+    node[0] = '\0';
+    for (int i = 0; i < lines.lineCount; ++i) {
+        if (!startsWith(lines.lines[i], SHILOH_PREFIX)) continue;
+        if (i + 1 >= lines.lineCount) return false;
+        const char* origin = lines.lines[i + 1];
+        std::string word = lastWord(origin);
+        if (!startsWith(origin, ORIGIN_PREFIX) || word.size() != NODE_NUMBER_LENGTH) return false;
+        std::snprintf(node, NODE_NUMBER_LENGTH + 1, "%s", word.c_str());
+        return true;
+    }
+    return false;
+}
+
+bool findShilohNode(char* node, int conferenceIndex) {
+    if (shilohNodeIn(messageLines(), node)) return true;
+    return askNodeNumber(node, conferenceIndex);
+}
+
+bool askNodeNumber(char* node, int conferenceIndex) {
+    if (!isSfnetConference(conferenceIndex)) return false;
+    ConsoleState before = queryConsole();
+    TextWindow box{};
+    prepareNodeWindow(box, "\n\n\r  You must enter the SFNET Node Number...\n\n\r  Enter number :");
+    mouseHide();
+    if (!openMessageWindow(box)) return false;
+    EntryField field{};
+    field.row = NODE_ENTRY_ROW;
+    field.column = NODE_ENTRY_COLUMN;
+    field.width = NODE_NUMBER_LENGTH;
+    field.foreground = colorScheme().white;
+    field.background = colorScheme().black;
+    field.inputMode = ENTRY_UPPER_FULL;
+    char typed[81] = "";
+    bool accepted = editEntryField(field, typed) == 1 && std::strlen(typed) == NODE_NUMBER_LENGTH;
+    if (accepted) std::snprintf(node, NODE_NUMBER_LENGTH + 1, "%s", typed);
+    mouseHide();
+    closeWindow(box);
+    restoreConsole(before);
+    return accepted;
+}
+
+void showCannotVerify() {
+    ConsoleState before = queryConsole();
+    TextWindow box{};
+    prepareNodeWindow(box,
+                      "\n\n\r  Cannot verify this message as a SFNET message.\n\n\r  Canceling Routed Mail...        "
+                      "press any key");
+    mouseHide();
+    if (!openMessageWindow(box)) return;
+    waitEvent();
+    mouseHide();
+    closeWindow(box);
+    restoreConsole(before);
+}
+
+bool askDeleteOriginal() {
+    const char* items[] = {"Delete Original", "Retain Original"};
+    return runChoiceDialog("Delete Original Message", 15, 3, items, 2) == 1;
+}
