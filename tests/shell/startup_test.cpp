@@ -1,0 +1,265 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "config/config.h"
+#include "shell/external.h"
+#include "shell/startup.h"
+#include "support/screen_test.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        char pattern[] = "/tmp/brx-shell-XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+struct StartupTest : ScreenTest {
+    std::string before = currentDir();
+    void TearDown() override {
+        ScreenTest::TearDown();
+        changeDir(before.c_str());
+    }
+};
+
+TEST(StartupDir, ChoosesHomeThenProgramDirectoryThenUserHome) {
+    TempDir temp;
+    fs::create_directory(temp.path / "prog");
+    fs::create_directory(temp.path / "user");
+    std::string longName(90, 'x');
+    const struct {
+        const char* name;
+        std::string home, program, user;
+        bool ok;
+        std::string expected;
+    } cases[] = {
+        {"BRINDLEX_HOME wins", temp / "prog", temp / "prog", temp / "user", true, temp / "prog"},
+        {"trailing slash dropped", temp / "prog/", "", "", true, temp / "prog"},
+        {"missing BRINDLEX_HOME made", temp / "fresh", temp / "prog", "", true, temp / "fresh"},
+        {"program directory when writable", "", temp / "prog", temp / "user", true, temp / "prog"},
+        {"user home when the program directory is not there", "", temp / "gone", temp / "user", true,
+         temp / "user/.brindlex"},
+        {"BRINDLEX_HOME too long", temp / longName, "", "", false, ""},
+        {"no home at all", "", "", "", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out, problem;
+        bool ok = resolveStartupDir(c.home.c_str(), c.program.c_str(), c.user.c_str(), out, problem);
+        EXPECT_EQ(ok, c.ok) << problem;
+        if (!c.ok) {
+            EXPECT_FALSE(problem.empty());
+            continue;
+        }
+        EXPECT_EQ(out, fs::canonical(c.expected).string());
+        EXPECT_TRUE(fs::is_directory(out));
+    }
+}
+
+TEST(StartupDir, ProcessDirsComeFromTheEnvironment) {
+    TempDir temp;
+    setenv("BRINDLEX_HOME", (temp / "home").c_str(), 1);
+    setenv("SHELL", "/bin/bash", 1);
+    std::string problem;
+    ASSERT_TRUE(initProcessDirs("/nowhere/brindlex", problem)) << problem;
+    EXPECT_EQ(std::string(startupDir()), fs::canonical(temp / "home").string());
+    EXPECT_EQ(std::string(commandProcessor()), "/bin/bash");
+    EXPECT_EQ(std::string(initialDir()), currentDir());
+    unsetenv("SHELL");
+    ASSERT_TRUE(initProcessDirs("/nowhere/brindlex", problem));
+    EXPECT_EQ(std::string(commandProcessor()), "/bin/sh");
+    unsetenv("BRINDLEX_HOME");
+}
+
+TEST(StartupOption, TerminalOptionTakesSlashTAndItsArgument) {
+    const struct {
+        std::vector<const char*> args;
+        bool runs;
+        const char* argument;
+    } cases[] = {
+        {{"brindlex"}, false, nullptr},
+        {{"brindlex", "/T"}, true, nullptr},
+        {{"brindlex", "/t", "5551234"}, true, "5551234"},
+        {{"brindlex", "/Terminal", "x"}, true, "x"},
+        {{"brindlex", "/X", "x"}, false, nullptr},
+        {{"brindlex", "T"}, false, nullptr},
+        {{"brindlex", "/"}, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::vector<char*> argv;
+        for (const char* arg : c.args) argv.push_back(const_cast<char*>(arg));
+        const char* argument = "unset";
+        EXPECT_EQ(terminalOption(static_cast<int>(argv.size()), argv.data(), argument), c.runs) << c.args.back();
+        if (c.argument)
+            EXPECT_STREQ(argument, c.argument);
+        else
+            EXPECT_EQ(argument, nullptr);
+    }
+}
+
+TEST(TerminalCommand, ArgumentIsAppendedDirectlyWithinTheField) {
+    std::string out;
+    ASSERT_TRUE(buildTerminalCommand("telix -d", "5551234", out));
+    EXPECT_EQ(out, "telix -d5551234");
+    ASSERT_TRUE(buildTerminalCommand("telix", nullptr, out));
+    EXPECT_EQ(out, "telix");
+    std::string command(79, 'c');
+    EXPECT_TRUE(buildTerminalCommand(command.c_str(), std::string(20, 'a').c_str(), out));
+    EXPECT_EQ(out.size(), 99u);
+    EXPECT_FALSE(buildTerminalCommand(command.c_str(), std::string(21, 'a').c_str(), out));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(FileExists, NamesAndPatternsIgnoreCase) {
+    TempDir temp;
+    std::ofstream(temp / "CONTROL.DAT") << "x";
+    std::ofstream(temp / "Packet.qwk") << "x";
+    std::ofstream(temp / "README") << "x";
+    fs::create_directory(temp.path / "BrdxTemp");
+    const struct {
+        std::string name;
+        bool exists;
+    } cases[] = {
+        {temp / "CONTROL.DAT", true},  {temp / "control.dat", true}, {temp / "*.QWK", true},
+        {temp / "p?cket.*", true},     {temp / "*.zip", false},      {temp / "BRDXTEMP", true},
+        {temp / "*.*", true},          {temp / "readme.*", true},    {temp / "CONTROL.DA", false},
+        {temp / "gone/*.*", false},    {temp / "", true},            {temp / "*.DAT.*", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fileExists(c.name.c_str()), c.exists) << c.name;
+
+    std::string before = currentDir();
+    ASSERT_TRUE(changeDir((temp.path.string() + "/").c_str()));
+    EXPECT_TRUE(fileExists("Control.Dat"));
+    EXPECT_FALSE(fileExists("MESSAGES.DAT"));
+    changeDir(before.c_str());
+}
+
+TEST(FileExists, PatternMatching) {
+    const struct {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    } cases[] = {
+        {"*.QWK", "board.qwk", true}, {"*.QWK", "board.qwk.bak", false}, {"?.NDX", "1.ndx", true},
+        {"?.NDX", "12.ndx", false},   {"*", "", true},                   {"*.*", "NOEXT", true},
+        {"A*B*C", "aXXbYc", true},    {"A*B*C", "aXXbYcd", false},       {"[1].qwk", "[1].QWK", true},
+        {"[1].qwk", "1.qwk", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(matchesPattern(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
+TEST(ShellQuote, QuotesForTheShell) {
+    EXPECT_EQ(shellQuote("MESSAGES.TXT"), "'MESSAGES.TXT'");
+    EXPECT_EQ(shellQuote("a b"), "'a b'");
+    EXPECT_EQ(shellQuote("it's"), "'it'\\''s'");
+    EXPECT_EQ(shellQuote(""), "''");
+}
+
+TEST_F(StartupTest, RunShownAppendsTheQuotedNameAndPutsTheScreenBack) {
+    TempDir temp;
+    ASSERT_TRUE(changeDir(temp.path.c_str()));
+    putCell(5, 5, 'Q', 0x4E);
+    std::string screen = screenDump();
+    const char* hostile = "x'; touch pwned; echo '$(id)";
+    runShown("printf %s >out.txt", hostile);
+    std::ifstream out(temp / "out.txt");
+    std::string written((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, hostile);
+    EXPECT_FALSE(fs::exists(temp / "pwned"));
+    EXPECT_EQ(script.suspends, 1);
+    EXPECT_EQ(screenDump(), screen);
+    EXPECT_EQ(console().grid.cursorShape, CURSOR_HIDDEN);
+}
+
+TEST_F(StartupTest, TerminalRunsInItsPathAndComesBack) {
+    TempDir temp;
+    fs::create_directory(temp.path / "comm");
+    ASSERT_TRUE(changeDir(temp.path.c_str()));
+    Config& settings = config();
+    std::snprintf(settings.terminalPath, sizeof settings.terminalPath, "%s/", (temp / "comm").c_str());
+    std::snprintf(settings.terminalCommand, sizeof settings.terminalCommand, "pwd >here; printf %%s >arg A");
+    runTerminal("B");
+    EXPECT_EQ(currentDir(), temp.path.string());
+    std::ifstream here(temp / "comm/here");
+    std::string where;
+    std::getline(here, where);
+    EXPECT_EQ(where, temp / "comm");
+    std::ifstream arg(temp / "comm/arg");
+    std::string argument;
+    std::getline(arg, argument);
+    EXPECT_EQ(argument, "AB");
+
+    settings.terminalCommand[0] = '\0';
+    int suspends = script.suspends;
+    runTerminal("B");
+    EXPECT_EQ(script.suspends, suspends) << "an empty terminal command runs nothing";
+}
+
+TEST_F(StartupTest, ATerminalLineTooLongIsRefusedWithABox) {
+    Config& settings = config();
+    std::snprintf(settings.terminalCommand, sizeof settings.terminalCommand, "%s", std::string(79, 't').c_str());
+    std::string screen = screenDump();
+    EXPECT_THROW(runTerminal(std::string(30, 'a').c_str()), ScriptExhausted);
+    EXPECT_NE(screenRowText(11).find("longer than"), std::string::npos);
+    EXPECT_EQ(script.suspends, 0);
+    attachBackend(&script);
+    script.queueKey(0x1C0D);
+    runTerminal(std::string(30, 'a').c_str());
+    EXPECT_EQ(screenDump(), screen);
+    settings.terminalCommand[0] = '\0';
+}
+
+TEST_F(StartupTest, ShellToDosReturnsToTheDirectoryOfBefore) {
+    TempDir temp;
+    std::string shell = temp / "shell.sh";
+    std::ofstream(shell) << "#!/bin/sh\ncd /\npwd >" << (temp / "ran") << "\n";
+    fs::permissions(shell, fs::perms::owner_all);
+    setenv("SHELL", shell.c_str(), 1);
+    setenv("BRINDLEX_HOME", (temp / "home").c_str(), 1);
+    std::string problem;
+    ASSERT_TRUE(initProcessDirs(nullptr, problem)) << problem;
+    ASSERT_TRUE(changeDir(temp.path.c_str()));
+    runInteractiveShell();
+    EXPECT_TRUE(fs::exists(temp / "ran"));
+    EXPECT_EQ(currentDir(), temp.path.string());
+    unsetenv("SHELL");
+    unsetenv("BRINDLEX_HOME");
+}
+
+TEST_F(StartupTest, ShutdownRemovesAnEmptyWorkDirectoryAndKeepsOneWithFiles) {
+    TempDir temp;
+    setenv("BRINDLEX_HOME", (temp / "home").c_str(), 1);
+    std::string problem;
+    ASSERT_TRUE(initProcessDirs(nullptr, problem)) << problem;
+    unsetenv("BRINDLEX_HOME");
+    Config& settings = config();
+    std::snprintf(settings.workArea, sizeof settings.workArea, "%s/", temp.path.c_str());
+    std::strcpy(settings.workDirName, "BRDXTEMP");
+
+    fs::create_directory(temp.path / "BRDXTEMP");
+    changeDir(temp.path.c_str());
+    shutDown();
+    EXPECT_FALSE(fs::exists(temp / "BRDXTEMP"));
+    EXPECT_EQ(currentDir(), std::string(initialDir()));
+
+    fs::create_directory(temp.path / "BRDXTEMP");
+    std::ofstream(temp / "BRDXTEMP/BOARD.MSG") << "reply";
+    shutDown();
+    EXPECT_TRUE(fs::exists(temp / "BRDXTEMP/BOARD.MSG")) << "replies are never thrown away";
+    EXPECT_EQ(currentDir(), std::string(initialDir()));
+    EXPECT_EQ(screenRowText(1), std::string(80, ' '));
+}
+
+}  // namespace
