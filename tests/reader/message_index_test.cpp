@@ -1,0 +1,225 @@
+// Loading a conference's index and a message's lines, and the read marks
+// they leave in MESSAGES.DAT.
+#include <sys/stat.h>
+
+#include "reader/message_index.h"
+#include "reader_test.h"
+
+namespace {
+
+using MessageIndexTest = ReaderTest;
+
+std::string gotoLine(int position) { return messageIndex().gotoLines[position]; }
+
+TEST_F(MessageIndexTest, HoldsAtMostFourHundredMessages) {
+    for (int total : {1, 400, 401, 1000}) {
+        usePacket(packetWithMessages(total));
+        loadConferenceIndex(0);
+        EXPECT_EQ(messageIndex().count, std::min(total, 400)) << total;
+    }
+    EXPECT_EQ(fixture::headerBlocks(packet)[399], messageIndex().entries[399].block);
+}
+
+TEST_F(MessageIndexTest, ReadsTheIndexNamedByTheConferenceNumber) {
+    for (int number : {7, 999, 1000}) {
+        usePacket(packetWithMessages(2, number));
+        loadConferenceIndex(0);
+        EXPECT_EQ(messageIndex().count, 2) << number;
+        EXPECT_EQ(messageIndex().conference, 0);
+    }
+}
+
+TEST_F(MessageIndexTest, FindsLowerCaseMemberNames) {
+    fixture::Packet lower = packetWithMessages(3);
+    lower.nameCase = fixture::NameCase::Lower;
+    usePacket(lower);
+    loadConferenceIndex(0);
+    EXPECT_EQ(messageIndex().count, 3);
+}
+
+TEST_F(MessageIndexTest, BuildsTheGoToLineWithItsMarks) {
+    fixture::Packet described = packetWithMessages(3);
+    described.messages[0].from = "A VERY LONG AUTHOR NAME INDEED";
+    described.messages[0].subject = "Twenty-five characters!!!";
+    described.messages[0].date = "12-24-94";
+    usePacket(described);
+    patchMessages(headerOffset(1) + 125, "\xEB^");
+    patchMessages(headerOffset(2) + 126, "~");
+    loadConferenceIndex(0);
+    EXPECT_EQ(gotoLine(0), "    1 A VERY LONG AUTHOR N Twenty-five characters!!! 12-24-94      ");
+    EXPECT_EQ(gotoLine(0).size(), 67u);
+    EXPECT_EQ(gotoLine(1).substr(0, 6), "*   2 ");
+    EXPECT_EQ(gotoLine(1).substr(64), "r  ");
+    EXPECT_EQ(gotoLine(2).substr(64), "rd ");
+}
+
+TEST_F(MessageIndexTest, EmptyOrMissingIndexLeavesNothingLoaded) {
+    fixture::Packet described = packetWithMessages(2);
+    described.conferences.push_back({2, "Empty"});
+    usePacket(described);
+    loadConferenceIndex(1);
+    EXPECT_EQ(messageIndex().count, 0);
+    std::remove("001.NDX");
+    loadConferenceIndex(0);
+    EXPECT_EQ(messageIndex().count, 0);
+}
+
+TEST_F(MessageIndexTest, IndexShorterThanItsCountGivesTheRecordsItHolds) {
+    usePacket(packetWithMessages(3));
+    openPacketState().conferences[0].messageCount = 9;
+    loadConferenceIndex(0);
+    EXPECT_EQ(messageIndex().count, 3);
+}
+
+// Records that lead nowhere are left out: past the end of MESSAGES.DAT, the
+// opening block, the middle of another message.
+TEST_F(MessageIndexTest, LeavesOutRecordsThatDoNotLeadToAHeader) {
+    fixture::Packet described = packetWithMessages(2);
+    described.messages[0].lines = {std::string(300, 'x')};  // a header and three text blocks
+    usePacket(described);
+    uint32_t first = fixture::headerBlocks(packet)[0];
+    uint32_t second = fixture::headerBlocks(packet)[1];
+    std::string index = fixture::ndxRecord(first, 1) + fixture::ndxRecord(999999, 1) + fixture::ndxRecord(1, 1) +
+                        fixture::ndxRecord(first + 1, 1) + fixture::ndxRecord(second, 1);
+    fixture::writeFile(workDir + "/001.NDX", index);
+    openPacketState().conferences[0].messageCount = 5;
+    loadConferenceIndex(0);
+    ASSERT_EQ(messageIndex().count, 2);
+    EXPECT_EQ(messageIndex().entries[0].block, first);
+    EXPECT_EQ(messageIndex().entries[1].block, second);
+    EXPECT_EQ(gotoLine(1).substr(2, 3), "  2");
+}
+
+TEST_F(MessageIndexTest, NoPersonalConferenceWithoutListedConferences) {
+    fixture::Packet described;
+    described.personalIndex = true;
+    usePacket(described);
+    EXPECT_EQ(packetInfo().personalSlot, 0);
+    loadConferenceIndex(0);
+    EXPECT_EQ(messageIndex().count, 0);
+}
+
+TEST_F(MessageIndexTest, LoadsThePersonalIndex) {
+    fixture::Packet described = packetWithMessages(4);
+    described.messages[1].personal = true;
+    described.messages[3].personal = true;
+    usePacket(described);
+    loadConferenceIndex(packetInfo().personalSlot);
+    ASSERT_EQ(messageIndex().count, 2);
+    EXPECT_EQ(messageIndex().entries[1].block, fixture::headerBlocks(packet)[3]);
+}
+
+TEST_F(MessageIndexTest, StatusLabelsAndReadForms) {
+    struct Case {
+        char before;
+        const char* label;
+        char after;
+    } cases[] = {{' ', " Public unread ", '-'}, {'-', " Public read   ", '-'}, {'+', " Private unread", '*'},
+                 {'*', " Private read  ", '*'}, {'~', " Public unread ", '-'}, {'\0', " Public unread ", '-'}};
+    usePacket(packetWithMessages(1));
+    loadConferenceIndex(0);
+    for (const Case& c : cases) {
+        messageIndex().entries[0].header.status = c.before;
+        char label[STATUS_LABEL_BYTES];
+        markShown(0, label);
+        EXPECT_STREQ(label, c.label) << int(c.before);
+        EXPECT_EQ(messageIndex().entries[0].header.status, c.after) << int(c.before);
+    }
+}
+
+struct LinesCase {
+    const char* what;
+    std::vector<std::string> body;
+    std::vector<std::string> expected;
+};
+
+TEST_F(MessageIndexTest, SplitsTextIntoLines) {
+    const LinesCase cases[] = {
+        {"trailing blank lines trimmed", {"ABC"}, {"ABC"}},
+        {"hard cut at 80", {std::string(100, 'p')}, {std::string(80, 'p'), std::string(20, 'p')}},
+        {"exactly 80 then a line end", {std::string(80, 'e'), "next"}, {std::string(80, 'e'), "next"}},
+        {"only blank lines keep the first", {"", "   ", ""}, {""}},
+        {"inner blank lines stay", {"one", "", "two"}, {"one", "", "two"}},
+        {"bytes kept as stored", {"tab\there \x1B[2J \x0D\x0A"}, {"tab\there \x1B[2J \x0D\x0A"}},
+    };
+    for (const LinesCase& c : cases) {
+        fixture::Packet described = packetWithMessages(1);
+        described.messages[0].lines = c.body;
+        usePacket(described);
+        loadConferenceIndex(0);
+        loadMessageLines(0);
+        const MessageLines& lines = messageLines();
+        ASSERT_EQ(lines.lineCount, static_cast<int>(c.expected.size())) << c.what;
+        for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(lines.lines[i], c.expected[i]) << c.what;
+    }
+}
+
+TEST_F(MessageIndexTest, KeepsAtMost451Lines) {
+    fixture::Packet described = packetWithMessages(1);
+    for (int i = 0; i < 500; ++i) described.messages[0].lines.push_back("line " + std::to_string(i));
+    usePacket(described);
+    loadConferenceIndex(0);
+    loadMessageLines(0);
+    EXPECT_EQ(messageLines().lineCount, 451);
+    EXPECT_STREQ(messageLines().lines[450], "line 449");
+    EXPECT_EQ(static_cast<uint8_t>(messagesDat()[headerOffset(0) + 125]), 0xEB);
+}
+
+// Showing writes the read form of the status and the read mark, and no
+// other byte of the file.
+TEST_F(MessageIndexTest, WritesOnlyTheReadMarks) {
+    fixture::Packet described = packetWithMessages(2);
+    described.messages[1].isPrivate = true;
+    usePacket(described);
+    std::string before = messagesDat();
+    loadConferenceIndex(0);
+    for (int position : {0, 1}) {
+        char label[STATUS_LABEL_BYTES];
+        markShown(position, label);
+        loadMessageLines(position);
+        EXPECT_EQ(gotoLine(position)[0], '*');
+    }
+    std::string after = messagesDat();
+    ASSERT_EQ(after.size(), before.size());
+    std::string expected = before;
+    expected[headerOffset(0)] = '-';
+    expected[headerOffset(0) + 125] = '\xEB';
+    expected[headerOffset(1)] = '*';
+    expected[headerOffset(1) + 125] = '\xEB';
+    EXPECT_EQ(after, expected);
+}
+
+TEST_F(MessageIndexTest, BlockCountsThatLieStayInsideTheFile) {
+    struct Case {
+        const char* blockCount;
+        int lines;
+    } cases[] = {{"1     ", 0}, {"0     ", 0}, {"-5    ", 0}, {"999999", 2}, {"      ", 0}};
+    for (const Case& c : cases) {
+        fixture::Packet described = packetWithMessages(2);
+        described.messages[1].lines = {"last", "message"};
+        usePacket(described);
+        patchMessages(headerOffset(1) + 116, c.blockCount);
+        std::string before = messagesDat();
+        loadConferenceIndex(0);
+        ASSERT_EQ(messageIndex().count, 2) << c.blockCount;
+        loadMessageLines(1);
+        EXPECT_EQ(messageLines().lineCount, c.lines) << c.blockCount;
+        std::string after = messagesDat();
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(static_cast<uint8_t>(after[headerOffset(1) + 125]), 0xEB) << c.blockCount;
+    }
+}
+
+TEST_F(MessageIndexTest, ReadOnlyMessagesFileIsStillShown) {
+    if (geteuid() == 0) GTEST_SKIP() << "file modes do not bind root";
+    usePacket(packetWithMessages(1));
+    chmod("MESSAGES.DAT", 0444);
+    std::string before = messagesDat();
+    loadConferenceIndex(0);
+    loadMessageLines(0);
+    EXPECT_EQ(messageLines().lineCount, 1);
+    EXPECT_EQ(messagesDat(), before);
+    EXPECT_EQ(messageIndex().entries[0].header.readMark, 0xEB);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// A work directory with a fixture packet's members and the packet state
+// filled from the same description, for the reader's tests.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "config/color_scheme.h"
+#include "config/config.h"
+#include "fixture/fixture.h"
+#include "qwk/packet.h"
+#include "reader/message_index.h"
+#include "support/screen_test.h"
+
+struct ReaderTest : ScreenTest {
+    std::string workDir;
+    std::string previousDir;
+    fixture::Packet packet;
+
+    void SetUp() override {
+        ScreenTest::SetUp();
+        char here[4096];
+        previousDir = getcwd(here, sizeof here) ? here : "/";
+        workDir = fixture::makeTempDir("brx-reader");
+        ASSERT_EQ(chdir(workDir.c_str()), 0);
+        std::memset(&config(), 0, sizeof(Config));
+        config().colorMode = 1;
+        applyColorScheme();
+        freeConferenceIndex();
+        freeMessageLines();
+    }
+
+    void TearDown() override {
+        ScreenTest::TearDown();
+        freeConferenceIndex();
+        std::memset(&openPacketState().info, 0, sizeof(PacketInfo));
+        if (chdir(previousDir.c_str()) != 0) std::perror("chdir");
+        fixture::removeAll(workDir);
+    }
+
+    // Writes the members into the work directory and fills the packet state
+    // as opening the packet would.
+    void usePacket(const fixture::Packet& described) {
+        packet = described;
+        fixture::writeMembers(packet, workDir);
+        fillPacketState();
+    }
+
+    void fillPacketState() {
+        OpenPacket& state = openPacketState();
+        std::memset(&state, 0, sizeof state);
+        PacketInfo& info = state.info;
+        copyText(info.bbsName, packet.bbsName);
+        copyText(info.bbsLocation, packet.bbsLocation);
+        copyText(info.bbsPhone, packet.bbsPhone);
+        copyText(info.bbsId, packet.bbsId);
+        copyText(info.packetDate, packet.packetDate);
+        copyText(info.packetTime, packet.packetTime);
+        copyText(info.userName, packet.userName);
+        int slot = 0;
+        for (const fixture::Conference& conference : packet.conferences) {
+            Conference& entry = state.conferences[slot];
+            entry.number = static_cast<int16_t>(conference.number);
+            entry.messageCount = conference.hasIndex ? static_cast<uint16_t>(messagesIn(conference.number)) : 0;
+            copyText(entry.name, conference.name.substr(0, 13));
+            std::snprintf(state.conferenceLines[slot], sizeof state.conferenceLines[slot], "%-15s    %4i  %4i%s",
+                          entry.name, entry.number, entry.messageCount, entry.messageCount > 400 ? " *" : "");
+            ++slot;
+        }
+        info.conferenceCount = static_cast<int16_t>(slot);
+        int personal = 0;
+        for (const fixture::Message& message : packet.messages) personal += message.personal ? 1 : 0;
+        if (personal > 0 || packet.personalIndex) {
+            info.personalSlot = static_cast<int16_t>(slot);
+            state.conferences[slot] = Conference{-1, static_cast<uint16_t>(personal), "PERSONAL"};
+        }
+        for (const std::string& line : packet.doorIdLines)
+            if (line.rfind("DOOR=LAKOTA", 0) == 0) ++info.lakotaDoor;
+        info.packetOpen = true;
+    }
+
+    int messagesIn(int conference) const {
+        int count = 0;
+        for (const fixture::Message& message : packet.messages) count += message.conference == conference ? 1 : 0;
+        return count;
+    }
+
+    // Byte offset of the header of the n-th message (0-based, packet order).
+    long headerOffset(int message) const { return (fixture::headerBlocks(packet)[message] - 1) * 128L; }
+
+    void patchMessages(long offset, const std::string& bytes) {
+        std::string data = fixture::readFile(workDir + "/MESSAGES.DAT");
+        data.replace(offset, bytes.size(), bytes);
+        fixture::writeFile(workDir + "/MESSAGES.DAT", data);
+    }
+
+    std::string messagesDat() const { return fixture::readFile(workDir + "/MESSAGES.DAT"); }
+
+    // Runs a screen until the script is used up, leaving it on the screen.
+    static void runUntilIdle(const std::function<void()>& screen) {
+        try {
+            screen();
+        } catch (const ScriptExhausted&) {
+        }
+    }
+
+    template <size_t N>
+    static void copyText(char (&field)[N], const std::string& text) {
+        std::snprintf(field, N, "%s", text.c_str());
+    }
+};
+
+// Messages of one conference with the given bodies.
+inline fixture::Packet packetWithMessages(int count, int conference = 1, const std::string& name = "General") {
+    fixture::Packet packet;
+    packet.conferences = {{conference, name}};
+    for (int i = 0; i < count; ++i) {
+        fixture::Message message;
+        message.conference = conference;
+        message.subject = "Subject " + std::to_string(i + 1);
+        message.lines = {"Line of message " + std::to_string(i + 1)};
+        packet.messages.push_back(message);
+    }
+    return packet;
+}
