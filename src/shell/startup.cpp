@@ -11,6 +11,7 @@
 
 #include "config/color_scheme.h"
 #include "config/config.h"
+#include "qwk/close_packet.h"
 #include "qwk/packet.h"
 #include "shell/desktop.h"
 #include "shell/external.h"
@@ -150,7 +151,9 @@ void startUp(int argc, char** argv) {
 }
 
 void shutDown() {
-    // A full close of the open packet goes here once closing exists.
+    // Replies that cannot be saved stay in the work directory, which then
+    // is not empty and so survives the removal below.
+    if (packetInfo().packetOpen) closePacket(CLOSE_FULL);
     const Config& settings = config();
     std::string workDir = std::string(settings.workArea) + settings.workDirName;
     if (settings.workDirName[0] && isDirectory(workDir) && changeDir(settings.workArea))
