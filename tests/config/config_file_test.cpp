@@ -315,3 +315,42 @@ TEST(ColorScheme, ColourModeOneGivesColoursAndEveryOtherValueBlackAndWhite) {
     applyColorScheme();
     EXPECT_EQ(colorScheme().darkGrayOnGray, 0x70);
 }
+
+namespace {
+
+std::string padded(const std::string& text, size_t width) { return text + std::string(width - text.size(), ' '); }
+
+}  // namespace
+
+TEST_F(ConfigFileTest, FailedSaveShowsTheFileErrorBoxAndKeepsEverything) {
+    const std::string missing = home.path + "/no-such-dir";
+    loadConfig(home.path.c_str());
+    const Config before = config();
+    const std::string screenBefore = screenDump();
+
+    // The box waits for a key; with none queued the script runs dry while it is up.
+    EXPECT_THROW(saveConfig(missing.c_str()), ScriptExhausted);
+    std::vector<uint8_t> titleBar = screenRowAttributes(6, 16, 64);
+    EXPECT_EQ(titleBar, std::vector<uint8_t>(49, 0xF0));
+    EXPECT_EQ(screenRowText(6, 16, 64), padded(std::string(19, ' ') + " File Error", 49));
+    EXPECT_EQ(screenRowText(9, 18, 62), padded("      ERROR : Cannot Open Output File", 45));
+    EXPECT_EQ(screenRowText(11, 18, 62), padded("      Canceling Operation...", 45));
+    EXPECT_EQ(screenRowText(13, 18, 62), padded("              press any key", 45));
+    EXPECT_EQ(screenRowAttributes(9, 18, 18)[0], 0x70);
+
+    attachBackend(&script);
+    script.queueKey('x');
+    EXPECT_EQ(saveConfig(missing.c_str()), 0);
+    EXPECT_EQ(std::memcmp(&before, &config(), sizeof before), 0);
+    EXPECT_EQ(screenDump(), screenBefore);
+}
+
+TEST_F(ConfigFileTest, SaveThatCannotReplaceTheFileLeavesNoTemporaryBehind) {
+    fs::create_directory(home.file());
+    fs::create_directory(home.file() + "/keep");  // a non-empty directory cannot be renamed over
+    loadConfig(home.path.c_str());
+    script.queueRightClick();
+    EXPECT_EQ(saveConfig(home.path.c_str()), 0);
+    EXPECT_TRUE(fs::is_directory(home.file() + "/keep"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.path), fs::directory_iterator()), 1);
+}

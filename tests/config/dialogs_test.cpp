@@ -1,0 +1,264 @@
+// The Configure dialogs, driven through the scripted backend.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "config/color_scheme.h"
+#include "config/config.h"
+#include "config/dialogs.h"
+#include "qwk/packet.h"
+#include "support/screen_test.h"
+#include "ui/keys.h"
+
+namespace {
+
+struct DialogTest : ScreenTest {
+    void SetUp() override {
+        ScreenTest::SetUp();
+        defaultConfig(config(), "/start");
+        std::strcpy(config().downloadArea, "/start/dl/");
+        std::strcpy(config().replyArea, "/start/rep/");
+        std::strcpy(config().saveArea, "/start/save/");
+        std::strcpy(config().workArea, "/start/work/");
+        config().colorMode = 1;
+        applyColorScheme();
+        packetInfo().packetOpen = false;
+    }
+    void TearDown() override {
+        packetInfo().packetOpen = false;
+        ScreenTest::TearDown();
+    }
+    // Replaces a prefilled field's text and accepts it.
+    void typeReplacing(const std::string& text) {
+        script.queueKey(KEY_CTRL_X);
+        script.queueText(text);
+        script.queueKey(KEY_ENTER);
+    }
+};
+
+uint8_t characterAt(int column, int row) { return static_cast<uint8_t>(screenRowText(row, column, column)[0]); }
+
+}  // namespace
+
+TEST_F(DialogTest, DirectoriesShowsEveryPromptAndPrefilledField) {
+    EXPECT_THROW(editDirectories(), ScriptExhausted);  // stopped while waiting in the first field
+    EXPECT_EQ(screenRowText(3, 10, 69).find(" Configure Directories "), 19u);
+    EXPECT_EQ(screenRowAttributes(3, 10, 69), std::vector<uint8_t>(60, 0xF4));
+    EXPECT_EQ(screenRowText(6, 12, 34), "     Download area :   ");
+    EXPECT_EQ(screenRowText(6, 34, 61), " /start/dl/" + std::string(17, ' '));
+    EXPECT_EQ(screenRowAttributes(6, 34, 61), std::vector<uint8_t>(28, 0x0F));
+    EXPECT_EQ(screenRowAttributes(6, 12, 12)[0], 0x70);  // black prompt on light grey
+    EXPECT_EQ(screenRowText(12, 12, 34), "         Work area :   ");
+    EXPECT_EQ(screenRowText(15, 12, 48), "    Work Directory :   BRDXTEMP      ");
+}
+
+TEST_F(DialogTest, EscInReplyAreaKeepsTheFieldsAfterIt) {
+    const std::string screenBefore = screenDump();
+    typeReplacing("/new/dl");
+    script.queueText("x");
+    script.queueKey(KEY_ESC);
+    editDirectories();
+    EXPECT_STREQ(config().downloadArea, "/new/dl/");
+    EXPECT_STREQ(config().replyArea, "/start/rep/");
+    EXPECT_STREQ(config().saveArea, "/start/save/");
+    EXPECT_STREQ(config().workArea, "/start/work/");
+    EXPECT_STREQ(config().workDirName, "BRDXTEMP");
+    EXPECT_EQ(screenDump(), screenBefore);
+}
+
+TEST_F(DialogTest, AcceptedDirectoriesAreNormalisedAndTheWorkNameUpperCased) {
+    typeReplacing("/a/b");
+    typeReplacing("");
+    script.queueKey(KEY_ENTER);
+    typeReplacing("/w");
+    typeReplacing("my_work_dir_long");
+    editDirectories();
+    EXPECT_STREQ(config().downloadArea, "/a/b/");
+    EXPECT_STREQ(config().replyArea, "");
+    EXPECT_STREQ(config().saveArea, "/start/save/");
+    EXPECT_STREQ(config().workArea, "/w/");
+    EXPECT_STREQ(config().workDirName, "MY_WORK_DIR_L");
+}
+
+TEST_F(DialogTest, DirectoryKeepsItsCaseAndRoomForTheSlash) {
+    typeReplacing("/Mail/QWK" + std::string(80, 'x'));
+    script.queueKey(KEY_ESC);
+    editDirectories();
+    EXPECT_EQ(std::strlen(config().downloadArea), 79u);
+    EXPECT_EQ(std::string(config().downloadArea, 9), "/Mail/QWK");
+    EXPECT_EQ(config().downloadArea[78], '/');
+}
+
+TEST_F(DialogTest, WithAPacketOpenTheDialogEndsAfterTheSaveArea) {
+    packetInfo().packetOpen = true;
+    script.queueKeys({KEY_ENTER, KEY_ENTER});
+    typeReplacing("/s");
+    editDirectories();  // a further field would run the script dry
+    EXPECT_STREQ(config().saveArea, "/s/");
+    EXPECT_STREQ(config().workArea, "/start/work/");
+    EXPECT_STREQ(config().workDirName, "BRDXTEMP");
+}
+
+TEST_F(DialogTest, TerminalCommandStopsAt56AndEscKeepsBoth) {
+    std::strcpy(config().terminalCommand, "old");
+    std::strcpy(config().terminalPath, "/old/");
+    script.queueText("x");
+    script.queueKey(KEY_ESC);
+    editTerminal();
+    EXPECT_STREQ(config().terminalCommand, "old");
+    EXPECT_STREQ(config().terminalPath, "/old/");
+
+    typeReplacing(std::string(60, 'c'));
+    typeReplacing(std::string(79, 'p'));
+    editTerminal();
+    EXPECT_EQ(std::string(config().terminalCommand), std::string(56, 'c'));
+    EXPECT_EQ(std::string(config().terminalPath), std::string(79, 'p'));
+    // The path field shows its last 28 characters, from (40, 11), and ends
+    // with the blank cell the cursor stands in.
+    script.queueKey(KEY_ENTER);
+    EXPECT_THROW(editTerminal(), ScriptExhausted);
+    EXPECT_EQ(screenRowText(11, 39, 68), " " + std::string(28, 'p') + " ");
+}
+
+TEST_F(DialogTest, EditorAndTaglineStoreTheTypedText) {
+    typeReplacing("joe -nobackups");
+    editEditorCommand();
+    EXPECT_STREQ(config().editorCommand, "joe -nobackups");
+
+    typeReplacing(std::string(70, 't'));
+    editTagline();
+    EXPECT_EQ(std::string(config().tagline), std::string(56, 't'));
+}
+
+TEST_F(DialogTest, PacketExtensionIsUpperCasedAndMayBeEmptied) {
+    typeReplacing("reply");
+    editPacketExtension();
+    EXPECT_STREQ(config().packetExt, "REP");
+    typeReplacing("");
+    editPacketExtension();
+    EXPECT_STREQ(config().packetExt, "");
+}
+
+TEST_F(DialogTest, FormatLengthsAreKeptWithinTwentyAndSeventyNine) {
+    struct Case {
+        const char* typed;
+        int16_t stored;
+    };
+    const Case cases[] = {{"5", 20}, {"99", 79}, {"42", 42}, {"", 20}, {"123", 20 /* the field takes "12" */}};
+    for (const Case& c : cases) {
+        config().formatBreakLength = 58;
+        typeReplacing(c.typed);
+        typeReplacing(c.typed);
+        editFormatOptions();
+        EXPECT_EQ(config().formatLineLength, c.stored) << c.typed;
+        EXPECT_EQ(config().formatBreakLength, c.stored) << c.typed;
+    }
+}
+
+TEST_F(DialogTest, EscInLineLengthChangesNeitherLength) {
+    script.queueText("3");
+    script.queueKey(KEY_ESC);
+    editFormatOptions();
+    EXPECT_EQ(config().formatLineLength, 68);
+    EXPECT_EQ(config().formatBreakLength, 58);
+}
+
+TEST_F(DialogTest, AutoUpdateWithLessThanOneMessageTurnsBackToAtClose) {
+    struct Case {
+        bool cancel;
+        const char* typed;
+        int16_t mode, count;
+    };
+    const Case cases[] = {
+        {false, "0", UPDATE_AT_CLOSE, 0}, {false, "", UPDATE_AT_CLOSE, 0},
+        {true, "", UPDATE_AT_CLOSE, 0},   {false, "5", UPDATE_AUTO, 5},
+    };
+    for (const Case& c : cases) {
+        config().updateMode = UPDATE_NEVER;
+        config().autoUpdateCount = 0;
+        script.queueKeys({KEY_DOWN, KEY_DOWN, KEY_ENTER});
+        if (c.cancel)
+            script.queueKey(KEY_ESC);
+        else
+            typeReplacing(c.typed);
+        chooseUpdateMode();
+        EXPECT_EQ(config().updateMode, c.mode) << c.typed;
+        EXPECT_EQ(config().autoUpdateCount, c.count) << c.typed;
+    }
+}
+
+TEST_F(DialogTest, QuoteStyleMarksTheStyleAndFormatted) {
+    config().quoteStyle = QUOTE_OUTLINE;
+    config().formattedReply = 1;
+    EXPECT_THROW(chooseQuoteStyle(), ScriptExhausted);
+    EXPECT_EQ(screenRowText(3, 35, 49), "Initials       ");
+    EXPECT_EQ(screenRowText(4, 35, 49), "Outline       \xAE");
+    EXPECT_EQ(screenRowText(5, 35, 49), "Formatted     \xAE");
+
+    // Formatted off: no Format Options (the script would run dry).
+    attachBackend(&script);
+    script.queueKeys({KEY_DOWN, KEY_DOWN, KEY_ENTER});
+    chooseQuoteStyle();
+    EXPECT_EQ(config().formattedReply, 0);
+    EXPECT_EQ(config().quoteStyle, QUOTE_OUTLINE);
+
+    // Formatted on again: Format Options follows.
+    script.queueKeys({KEY_DOWN, KEY_DOWN, KEY_ENTER});
+    typeReplacing("70");
+    script.queueKey(KEY_ESC);
+    chooseQuoteStyle();
+    EXPECT_EQ(config().formattedReply, 1);
+    EXPECT_EQ(config().formatLineLength, 70);
+
+    script.queueKey(KEY_ENTER);
+    chooseQuoteStyle();
+    EXPECT_EQ(config().quoteStyle, QUOTE_INITIALS);
+    EXPECT_EQ(config().formattedReply, 1);
+}
+
+TEST_F(DialogTest, CompressionMarksTheArchiverAndEscKeepsIt) {
+    config().compression = COMPRESSION_LHA;
+    EXPECT_THROW(chooseCompression(), ScriptExhausted);
+    EXPECT_EQ(characterAt(49, 3), ' ');
+    EXPECT_EQ(characterAt(49, 4), 174);
+    EXPECT_EQ(characterAt(49, 5), ' ');
+
+    attachBackend(&script);
+    script.queueKey(KEY_ESC);
+    chooseCompression();
+    EXPECT_EQ(config().compression, COMPRESSION_LHA);
+    script.queueKeys({KEY_DOWN, KEY_DOWN, KEY_ENTER});
+    chooseCompression();
+    EXPECT_EQ(config().compression, COMPRESSION_ARJ);
+}
+
+TEST_F(DialogTest, CompressionIsRefusedWhileAPacketIsOpen) {
+    packetInfo().packetOpen = true;
+    const std::string screenBefore = screenDump();
+    chooseCompression();  // polling at all would run the empty script dry
+    EXPECT_EQ(config().compression, COMPRESSION_PKZIP);
+    EXPECT_EQ(screenDump(), screenBefore);
+}
+
+TEST_F(DialogTest, ChoosingTheColourModeInForceRedrawsNothing) {
+    const std::string screenBefore = screenDump();
+    script.queueKeys({KEY_DOWN, KEY_ENTER});
+    chooseColor();
+    EXPECT_EQ(config().colorMode, 1);
+    EXPECT_EQ(screenDump(), screenBefore);
+
+    script.queueKey(KEY_ENTER);
+    chooseColor();
+    EXPECT_EQ(config().colorMode, 0);
+    EXPECT_EQ(colorScheme().yellow, 0);
+    EXPECT_NE(screenDump(), screenBefore);  // the desktop and menu bar were drawn
+    EXPECT_EQ(currentAttribute(), 0x70);
+}
+
+TEST_F(DialogTest, ConferencesSetsTheScope) {
+    script.queueKeys({KEY_DOWN, KEY_ENTER});
+    chooseConferenceScope();
+    EXPECT_EQ(config().conferenceScope, SCOPE_ALL_CONFERENCES);
+    EXPECT_THROW(chooseConferenceScope(), ScriptExhausted);
+    EXPECT_EQ(screenRowText(4, 35, 55), "All Conferences     \xAE");
+}
