@@ -1,0 +1,99 @@
+// A packet session for tests: a private directory with a download area, a
+// reply area and a work area, the settings pointing there, a scripted
+// console, and packets made by the fixture builder with the real archivers.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "config/color_scheme.h"
+#include "config/config.h"
+#include "fixture/fixture.h"
+#include "qwk/close_packet.h"
+#include "qwk/open_packet.h"
+#include "qwk/packet.h"
+#include "shell/startup.h"
+#include "support/screen_test.h"
+#include "ui/keys.h"
+
+namespace packet_session {
+
+inline void copyInto(char* field, const std::string& text) {
+    std::memset(field, 0, CONFIG_STRING_BYTES);
+    std::strncpy(field, text.c_str(), CONFIG_STRING_BYTES - 1);
+}
+
+struct PacketSession : ScreenTest {
+    std::string root, download, reply, savedCwd;
+
+    void SetUp() override {
+        ScreenTest::SetUp();
+        char cwd[PATH_MAX];
+        savedCwd = getcwd(cwd, sizeof cwd) ? cwd : "/";
+        root = fixture::makeTempDir("brx-packet");
+        download = root + "/download/";
+        reply = root + "/reply/";
+        mkdir(download.c_str(), 0700);
+        mkdir(reply.c_str(), 0700);
+        setenv("BRINDLEX_HOME", root.c_str(), 1);
+        std::string problem;
+        initProcessDirs("/nonexistent/brindlex", problem);
+        Config& settings = config();
+        defaultConfig(settings, root.c_str());
+        copyInto(settings.downloadArea, download);
+        copyInto(settings.replyArea, reply);
+        copyInto(settings.workArea, root + "/");
+        copyInto(settings.workDirName, "BRDXTEMP");
+        copyInto(settings.packetExt, "QWK");
+        settings.compression = COMPRESSION_PKZIP;
+        settings.updateMode = UPDATE_NEVER;
+        settings.conferenceScope = SCOPE_ALL_CONFERENCES;
+        settings.colorMode = 1;
+        applyColorScheme();
+        std::memset(&openPacketState(), 0, sizeof(OpenPacket));
+    }
+
+    void TearDown() override {
+        ScreenTest::TearDown();
+        std::memset(&openPacketState(), 0, sizeof(OpenPacket));
+        if (chdir(savedCwd.c_str()) != 0) perror("chdir");
+        fixture::removeAll(root);
+    }
+
+    std::string workDir() const { return root + "/BRDXTEMP"; }
+    bool inWork(const std::string& name) const { return access((workDir() + "/" + name).c_str(), F_OK) == 0; }
+
+    bool makePacket(const fixture::Packet& packet, int compression = 1, const std::string& name = "FIXTURE.QWK") {
+        return fixture::buildPacket(packet, compression, download + name);
+    }
+
+    // Opens with Enter for the final key (and for any earlier question).
+    int open(const std::string& name = "FIXTURE.QWK", int keys = 1) {
+        for (int i = 0; i < keys; ++i) script.queueKey(KEY_ENTER);
+        return openPacket(name.c_str());
+    }
+};
+
+// Three conferences (0, 1 and 5) with index files for 0 and 5 only.
+inline fixture::Packet threeConferences() {
+    fixture::Packet packet;
+    packet.conferences = {{0, "Main Board"}, {1, "No Index", false}, {5, "For Sale"}};
+    fixture::Message first;
+    first.conference = 0;
+    first.lines = {"Hello there."};
+    fixture::Message second = first;
+    second.conference = 5;
+    second.isPrivate = true;
+    second.personal = true;
+    fixture::Message third = first;
+    third.conference = 5;
+    packet.messages = {first, second, third};
+    return packet;
+}
+
+}  // namespace packet_session
