@@ -1,0 +1,192 @@
+// The only place that makes escape sequences: the grid, its attributes and
+// the cursor turned into terminal bytes.
+#include <string>
+#include <vector>
+
+#include "ui/cp437.h"
+#include "ui/terminal_backend.h"
+
+namespace {
+
+constexpr const char* RESET_AND_CLEAR = "\x1b[0m\x1b[H\x1b[2J";
+
+// PC colour numbers count blue, green, red; the terminal's red, green, blue.
+int terminalColor(int pcColor) { return (pcColor & 1) << 2 | (pcColor & 2) | (pcColor & 4) >> 2; }
+
+void appendParameters(std::string& out, const std::vector<int>& parameters) {
+    if (parameters.empty()) return;
+    out += "\x1b[";
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        if (i > 0) out += ';';
+        out += std::to_string(parameters[i]);
+    }
+    out += 'm';
+}
+
+void appendGlyph(std::string& out, uint8_t character, const OutputProfile& profile) {
+    if (profile.utf8)
+        out += cp437Glyph(character);
+    else
+        out += cp437LookAlike(character);
+}
+
+std::string cursorTo(int row, int column) {
+    if (column == 1) return row == 1 ? "\x1b[H" : "\x1b[" + std::to_string(row) + "H";
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+// Writes cells in order and keeps track of where the terminal's cursor is
+// and which attribute it has, so that moves and colour changes are sent
+// only when needed.
+struct CellWriter {
+    const ScreenGrid& grid;
+    const OutputProfile& profile;
+    std::string out;
+    int row = 0;  // the terminal cursor; 0 when not known
+    int column = 0;
+    int attribute = -1;
+
+    // A few unchanged cells in the current colour cost less to send again
+    // than a cursor move over them.
+    bool gapCheaperThan(int toColumn, size_t moveLength) const {
+        std::string gap;
+        for (int c = column; c < toColumn; ++c) {
+            Cell cell = cellAt(grid, c, row);
+            if (cell.attribute != attribute) return false;
+            appendGlyph(gap, cell.character, profile);
+            if (gap.size() >= moveLength) return false;
+        }
+        return true;
+    }
+
+    void moveTo(int toRow, int toColumn) {
+        if (row == toRow && column == toColumn) return;
+        std::string move = cursorTo(toRow, toColumn);
+        if (row == toRow && column > 0 && toColumn > column && gapCheaperThan(toColumn, move.size())) {
+            for (int c = column; c < toColumn; ++c) appendGlyph(out, cellAt(grid, c, row).character, profile);
+        } else if (row > 0 && toRow == row + 1 && toColumn == 1) {
+            out += "\r\n";
+        } else {
+            out += move;
+        }
+        row = toRow;
+        column = toColumn;
+    }
+
+    void write(int atRow, int atColumn) {
+        Cell cell = cellAt(grid, atColumn, atRow);
+        moveTo(atRow, atColumn);
+        appendAttribute(out, attribute, cell.attribute, profile.colors);
+        attribute = cell.attribute;
+        appendGlyph(out, cell.character, profile);
+        ++column;  // past the last column the next move is a fresh line or a jump
+    }
+};
+
+bool cursorShown(const ScreenGrid& grid) { return grid.cursorShape != CURSOR_HIDDEN; }
+
+int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+
+}  // namespace
+
+OutputProfile standardProfile(int colors, bool utf8) {
+    return OutputProfile{colors,          utf8,        true,        "\x1b[?1049h", "\x1b[?1049l",
+                         "\x1b[?25l",     "\x1b[?25h", "\x1b[?7l",  "\x1b[?7h"};
+}
+
+void appendAttribute(std::string& out, int shownAttribute, uint8_t attribute, int colors) {
+    int foreground = attribute & 0x0F;
+    int background = attribute >> 4 & 0x0F;
+    bool known = shownAttribute >= 0;
+    int shownForeground = shownAttribute & 0x0F;
+    int shownBackground = shownAttribute >> 4 & 0x0F;
+    std::vector<int> parameters;
+    if (colors >= 16) {
+        if (!known) parameters.push_back(0);
+        if (!known || foreground != shownForeground)
+            parameters.push_back(foreground < 8 ? 30 + terminalColor(foreground) : 90 + terminalColor(foreground - 8));
+        if (!known || background != shownBackground)
+            parameters.push_back(background < 8 ? 40 + terminalColor(background) : 100 + terminalColor(background - 8));
+    } else if (colors >= 8) {
+        bool bold = foreground >= 8;
+        bool shownBold = known && shownForeground >= 8;
+        bool fresh = !known || (shownBold && !bold);  // bold is only undone by a reset
+        if (fresh) parameters.push_back(0);
+        if (bold && (fresh || !shownBold)) parameters.push_back(1);
+        if (fresh || (foreground & 7) != (shownForeground & 7)) parameters.push_back(30 + terminalColor(foreground & 7));
+        if (fresh || (background & 7) != (shownBackground & 7)) parameters.push_back(40 + terminalColor(background & 7));
+    } else {
+        bool bold = foreground >= 8;
+        bool reverse = (background & 7) != 0;
+        bool same = known && bold == (shownForeground >= 8) && reverse == ((shownBackground & 7) != 0);
+        if (!same) {
+            parameters.push_back(0);
+            if (bold) parameters.push_back(1);
+            if (reverse) parameters.push_back(7);
+        }
+    }
+    appendParameters(out, parameters);
+}
+
+std::string encodeScreen(const ScreenGrid& grid, const ScreenGrid* shown, const OutputProfile& profile) {
+    CellWriter writer{grid, profile, {}};
+    bool wasShown = shown != nullptr && cursorShown(*shown);
+    bool showNow = cursorShown(grid);
+    if (shown == nullptr) writer.out = RESET_AND_CLEAR;
+    // Hide the cursor before drawing when it is to go, so it is not seen
+    // wandering; a shown cursor stays where it is until the cells are done.
+    if (!showNow && (shown == nullptr || wasShown)) writer.out += profile.hideCursor;
+    bool drewCells = false;
+    for (int row = 1; row <= SCREEN_ROWS; ++row)
+        for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+            if (shown != nullptr && cellAt(grid, column, row) == cellAt(*shown, column, row)) continue;
+            writer.write(row, column);
+            drewCells = true;
+        }
+    if (!showNow) return writer.out;
+    int cursorRow = clamp(grid.cursorRow, 1, SCREEN_ROWS);
+    int cursorColumn = clamp(grid.cursorColumn, 1, SCREEN_COLUMNS);
+    bool moved = shown == nullptr || shown->cursorRow != grid.cursorRow || shown->cursorColumn != grid.cursorColumn;
+    if (drewCells || moved || !wasShown) writer.out += cursorTo(cursorRow, cursorColumn);
+    if (!wasShown) writer.out += profile.showCursor;
+    return writer.out;
+}
+
+std::string sizeNotice(const OutputProfile& profile, int columns, int rows) {
+    static const char* const words[] = {"Brindlex", "needs", "a", "window", "of", "80", "x", "25.",
+                                        "Please",   "make",  "it", "larger."};
+    std::string out = RESET_AND_CLEAR + profile.hideCursor;
+    int row = 1;
+    int used = 0;
+    for (const char* word : words) {
+        int length = static_cast<int>(std::string(word).size());
+        if (used > 0 && used + 1 + length > columns) {
+            if (++row > rows) break;
+            out += cursorTo(row, 1);
+            used = 0;
+        }
+        if (used > 0) {
+            out += ' ';
+            ++used;
+        }
+        out += std::string(word).substr(0, static_cast<size_t>(columns > 0 ? columns : 0));
+        used += length;
+    }
+    return out;
+}
+
+std::string enterSequence(const OutputProfile& profile) {
+    std::string out = profile.enterFullScreen + profile.wrapOff;
+    if (profile.mouse) out += "\x1b[?1000h\x1b[?1006h";
+    return out;
+}
+
+std::string leaveSequence(const OutputProfile& profile) {
+    std::string out;
+    if (profile.mouse) out += "\x1b[?1006l\x1b[?1000l";
+    out += "\x1b[0m";
+    // Without an alternate screen the program's picture would stay behind.
+    if (profile.leaveFullScreen.empty()) out += RESET_AND_CLEAR;
+    out += profile.wrapOn + profile.showCursor + profile.leaveFullScreen;
+    return out;
+}
