@@ -1,0 +1,77 @@
+// A packet "open" in a private work directory: the current directory is
+// changed into it for the test and back afterwards.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "composer/composition.h"
+#include "config/color_scheme.h"
+#include "config/config.h"
+#include "fixture/fixture.h"
+#include "qwk/packet.h"
+#include "reader/message_index.h"
+#include "support/screen_test.h"
+
+struct ComposerTest : ScreenTest {
+    std::string workDir;
+    std::string previousDir;
+
+    void SetUp() override {
+        ScreenTest::SetUp();
+        char cwd[4096];
+        previousDir = getcwd(cwd, sizeof cwd) ? cwd : "/";
+        workDir = fixture::makeTempDir("brx-composer");
+        ASSERT_EQ(chdir(workDir.c_str()), 0);
+        std::memset(&openPacketState(), 0, sizeof(OpenPacket));
+        PacketInfo& info = packetInfo();
+        std::strcpy(info.bbsId, "MYBBS");
+        std::strcpy(info.userName, "JOHN DOE");
+        std::strcpy(info.sysopName, "Sam Sysop");
+        info.packetOpen = true;
+        addConference(7, "General");
+        addConference(300, "@SFNET Chat");
+        messageIndex().count = 0;
+        messageLines().lineCount = 0;
+        std::strcpy(config().tagline, "Tagged");
+        std::strcpy(config().editorCommand, "true");
+        config().updateMode = UPDATE_NEVER;
+    }
+
+    void TearDown() override {
+        ScreenTest::TearDown();
+        if (chdir(previousDir.c_str()) != 0) return;
+        fixture::removeAll(workDir);
+    }
+
+    static void addConference(int number, const char* name) {
+        OpenPacket& packet = openPacketState();
+        Conference& conference = packet.conferences[packet.info.conferenceCount++];
+        conference.number = static_cast<int16_t>(number);
+        std::snprintf(conference.name, sizeof conference.name, "%s", name);
+    }
+
+    static Composition composition(ComposeKind kind, int conferenceIndex) {
+        Composition c{};
+        c.kind = kind;
+        c.conferenceIndex = static_cast<int16_t>(conferenceIndex);
+        c.messageIndex = NO_MESSAGE;
+        c.netStatus = NET_MAIL;
+        std::strcpy(c.dateText, "02-03-26");
+        std::strcpy(c.timeText, "04:05");
+        std::strcpy(c.to, "ALL");
+        std::strcpy(c.subject, "Hello");
+        return c;
+    }
+
+    static std::string field(const std::string& text, size_t width) {
+        std::string out = text.substr(0, width);
+        out.resize(width, ' ');
+        return out;
+    }
+
+    static std::string read(const std::string& name) { return fixture::readFile(name); }
+    static void write(const std::string& name, const std::string& bytes) { fixture::writeFile(name, bytes); }
+};
