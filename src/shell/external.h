@@ -34,8 +34,10 @@ bool matchesPattern(const char* pattern, const char* name);
 std::string shellQuote(const std::string& name);
 // Runs commandLine through /bin/sh -c, with " " and the quoted file name
 // appended when fileName is given, and waits for it. The screen is left for
-// the run and drawn again afterwards; the exit status is not examined.
-void runShown(const char* commandLine, const char* fileName = nullptr);
+// the run and drawn again afterwards. Returns the shell's exit status (127
+// when the command was not found), -1 when it did not start or did not
+// exit normally; only the composer looks at it.
+int runShown(const char* commandLine, const char* fileName = nullptr);
 // "Shell to Dos": the command processor, interactively, until the user
 // leaves it; afterwards the current directory is the one before.
 void runInteractiveShell();

@@ -18,7 +18,8 @@ namespace {
 
 // Starts the program as an argument vector and waits for it. Like system(),
 // the caller ignores Ctrl-C and Ctrl-\ meanwhile, so they reach the child.
-void runAndWait(const char* const* arguments) {
+// The exit status, or -1 when it did not start or did not exit normally.
+int runAndWait(const char* const* arguments) {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
@@ -37,30 +38,34 @@ void runAndWait(const char* const* arguments) {
         execvp(arguments[0], const_cast<char* const*>(arguments));
         _exit(127);
     }
+    int exitStatus = -1;
     if (child > 0) {
         int status = 0;
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
+        if (WIFEXITED(status)) exitStatus = WEXITSTATUS(status);
     }
     sigaction(SIGINT, &oldInterrupt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
+    return exitStatus;
 }
 
 // The frame around every run that uses the terminal: the screen is kept,
 // the terminal is handed to the program, and the screen comes back as it was.
-void runWithScreenHandling(const char* const* arguments) {
+int runWithScreenHandling(const char* const* arguments) {
     ScreenGrid saved = console().grid;
     backend().suspend();
-    runAndWait(arguments);
+    int exitStatus = runAndWait(arguments);
     console().grid = saved;
     setCursorShape(CURSOR_HIDDEN);
     setBrightBackground();
     backend().resume(console().grid);
+    return exitStatus;
 }
 
-void runThroughShell(const std::string& commandLine) {
+int runThroughShell(const std::string& commandLine) {
     const char* arguments[] = {"/bin/sh", "-c", commandLine.c_str(), nullptr};
-    runWithScreenHandling(arguments);
+    return runWithScreenHandling(arguments);
 }
 
 void showTerminalTooLong() {
@@ -106,10 +111,10 @@ std::string shellQuote(const std::string& name) {
     return quoted + "'";
 }
 
-void runShown(const char* commandLine, const char* fileName) {
+int runShown(const char* commandLine, const char* fileName) {
     std::string line = commandLine;
     if (fileName) line += " " + shellQuote(fileName);
-    runThroughShell(line);
+    return runThroughShell(line);
 }
 
 void runInteractiveShell() {
