@@ -197,7 +197,7 @@ void renderScreenFile(const std::string& bytes, ScreenGrid& grid) {
         }
         if (at < bytes.size() && bytes[at] == '[') {
             at = readCsi(term, bytes, at + 1);
-        } else if (at < bytes.size() && static_cast<uint8_t>(bytes[at]) >= 0x40 && static_cast<uint8_t>(bytes[at]) <= 0x5F) {
+        } else if (at < bytes.size() && bytes[at] >= 0x30 && bytes[at] <= 0x7E) {
             ++at;  // a two-byte escape: dropped
         }
     }

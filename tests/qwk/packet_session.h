@@ -9,30 +9,71 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "config/color_scheme.h"
 #include "config/config.h"
+#include <gtest/gtest.h>
+
 #include "fixture/fixture.h"
 #include "qwk/close_packet.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
 #include "shell/startup.h"
-#include "support/screen_test.h"
+#include "ui/console.h"
+#include "ui/events.h"
 #include "ui/keys.h"
+#include "ui/scripted_backend.h"
 
 namespace packet_session {
+
+// The scripted backend, keeping a copy of the screen each time the program
+// waits for input, so a test can see what a window showed before its key.
+struct RecordingBackend : ScriptedBackend {
+    std::vector<ScreenGrid> seen;
+    void waitForInput(const ScreenGrid& grid) override {
+        seen.push_back(grid);
+        ScriptedBackend::waitForInput(grid);
+    }
+};
+
+inline std::string gridRow(const ScreenGrid& grid, int row, int from = 1, int to = 80) {
+    std::string text;
+    for (int column = from; column <= to; ++column) text += char(cellAt(grid, column, row).character);
+    return text;
+}
+
+// Every row of every screen seen while waiting, for "was this text shown".
+inline bool wasShown(const RecordingBackend& backend, const std::string& text) {
+    for (const ScreenGrid& grid : backend.seen)
+        for (int row = 1; row <= SCREEN_ROWS; ++row)
+            if (gridRow(grid, row).find(text) != std::string::npos) return true;
+    return false;
+}
+
+struct RecordingScreenTest : ::testing::Test {
+    RecordingBackend script;
+    void SetUp() override {
+        attachBackend(&script);
+        mouseInit(1);
+    }
+    void TearDown() override {
+        if (HasFailure()) std::cerr << screenDump();
+    }
+};
 
 inline void copyInto(char* field, const std::string& text) {
     std::memset(field, 0, CONFIG_STRING_BYTES);
     std::strncpy(field, text.c_str(), CONFIG_STRING_BYTES - 1);
 }
 
-struct PacketSession : ScreenTest {
+struct PacketSession : RecordingScreenTest {
     std::string root, download, reply, savedCwd;
 
     void SetUp() override {
-        ScreenTest::SetUp();
+        RecordingScreenTest::SetUp();
         char cwd[PATH_MAX];
         savedCwd = getcwd(cwd, sizeof cwd) ? cwd : "/";
         root = fixture::makeTempDir("brx-packet");
@@ -59,7 +100,7 @@ struct PacketSession : ScreenTest {
     }
 
     void TearDown() override {
-        ScreenTest::TearDown();
+        RecordingScreenTest::TearDown();
         std::memset(&openPacketState(), 0, sizeof(OpenPacket));
         if (chdir(savedCwd.c_str()) != 0) perror("chdir");
         fixture::removeAll(root);
