@@ -4,6 +4,7 @@
 #include "config/config.h"
 #include "config/dialogs.h"
 #include "help/help_screens.h"
+#include "qwk/close_packet.h"
 #include "reader/export.h"
 #include "reader/message_index.h"
 #include "reader/reader_screen.h"
@@ -109,6 +110,8 @@ void carryOut(uint16_t command, int16_t position, int conference, PageState& pag
     case KEY_ALT_F: formattedReplyOn(); break;
     case KEY_CTRL_F: config().formattedReply = 0; break;
     case KEY_F8: toggleDeletion(position, conference); break;
+    case KEY_F10: closePacket(CLOSE_SAVE_REPLIES); break;
+    case KEY_ALT_F10: closePacket(CLOSE_UPDATE); break;
     default: break;
     }
     setWindow(1, TEXT_AREA_TOP, SCREEN_COLUMNS, TEXT_AREA_BOTTOM);
