@@ -8,6 +8,9 @@
 #include <string>
 
 #include "config/config.h"
+#include "fixture/fixture.h"
+#include "qwk/open_packet.h"
+#include "qwk/packet.h"
 #include "shell/external.h"
 #include "shell/startup.h"
 #include "support/screen_test.h"
@@ -260,6 +263,37 @@ TEST_F(StartupTest, ShutdownRemovesAnEmptyWorkDirectoryAndKeepsOneWithFiles) {
     EXPECT_TRUE(fs::exists(temp / "BRDXTEMP/BOARD.MSG")) << "replies are never thrown away";
     EXPECT_EQ(currentDir(), std::string(initialDir()));
     EXPECT_EQ(screenRowText(1), std::string(80, ' '));
+}
+
+TEST_F(StartupTest, ExitWithAnOpenPacketWritesTheReplyPacketBeforeTheWorkDirectoryGoes) {
+    TempDir temp;
+    setenv("BRINDLEX_HOME", (temp / "home").c_str(), 1);
+    std::string problem;
+    ASSERT_TRUE(initProcessDirs(nullptr, problem)) << problem;
+    unsetenv("BRINDLEX_HOME");
+    loadConfig(startupDir());
+    fs::create_directory(temp.path / "download");
+    fs::create_directory(temp.path / "reply");
+    Config& settings = config();
+    std::snprintf(settings.downloadArea, sizeof settings.downloadArea, "%s/", (temp / "download").c_str());
+    std::snprintf(settings.replyArea, sizeof settings.replyArea, "%s/", (temp / "reply").c_str());
+    std::snprintf(settings.workArea, sizeof settings.workArea, "%s/", temp.path.c_str());
+
+    fixture::Packet packet = fixture::samplePacket();
+    ASSERT_TRUE(fixture::buildPacket(packet, 1, temp / ("download/" + packet.bbsId + ".QWK")));
+    for (int i = 0; i < 4; ++i) script.queueKey(0x1C0D);  // the status window after the open
+    ASSERT_EQ(openPacket((packet.bbsId + ".QWK").c_str()), OPEN_OK);
+    ASSERT_TRUE(packetInfo().packetOpen);
+    fixture::Reply reply;
+    reply.lines = {"Thanks for the packet."};
+    std::string workDir = temp / "BRDXTEMP";
+    ASSERT_TRUE(fixture::writeFile(workDir + "/" + packet.bbsId + ".MSG", fixture::replyMsg(packet.bbsId, {reply})));
+
+    shutDown();
+    EXPECT_TRUE(fs::exists(temp / ("reply/" + packet.bbsId + ".REP")));
+    EXPECT_FALSE(fs::exists(workDir));
+    EXPECT_FALSE(packetInfo().packetOpen);
+    EXPECT_EQ(currentDir(), std::string(initialDir()));
 }
 
 }  // namespace
