@@ -171,5 +171,8 @@ ArchiveResult updatePacketMessages(const std::string& givenPacketPath, const std
     if (!replaced.ok) return finish(privateDir, replaced);
     ArchiveResult verified = verifyArchive(kind, copy, expected);
     if (!verified.ok) return finish(privateDir, verified);
+    // The archivers write a new file: give it the packet's permissions.
+    struct stat original;
+    if (stat(packetPath.c_str(), &original) == 0) chmod(copy.c_str(), original.st_mode & 07777);
     return finish(privateDir, putInPlace(copy, packetPath));
 }
