@@ -53,7 +53,13 @@ std::string encodeScreen(const ScreenGrid& grid, const ScreenGrid* shown, const 
 // The notice shown while the terminal is smaller than 80 x 25.
 std::string sizeNotice(const OutputProfile& profile, int columns, int rows);
 
-// Into full-screen mode (alternate screen, no line wrap, mouse reporting)
+// terminal_profile.cpp: the terminal in use
+//
+// Colours, the UTF-8 locale, mouse support and the terminal's own strings
+// from terminfo; the standard profile when terminfo does not know it.
+OutputProfile loadOutputProfile();
+
+// terminal_output.cpp, continued: into full-screen mode (alternate screen, no line wrap, mouse reporting)
 // and back to the terminal as the shell had it.
 std::string enterSequence(const OutputProfile& profile);
 std::string leaveSequence(const OutputProfile& profile);

@@ -1,0 +1,354 @@
+#include "ui/terminal_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "ui/key_decoder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct PendingKey {
+    uint16_t key;
+    uint8_t shift;
+};
+
+// Everything the backend knows of the terminal and of the input not yet
+// taken by the program.
+struct TerminalState {
+    bool started = false;
+    bool fullScreen = false;
+    termios shellModes{};
+    OutputProfile profile;
+    int signalPipe[2] = {-1, -1};
+    ScreenGrid shown{};  // what the terminal shows, when shownValid
+    bool shownValid = false;
+    bool tooSmall = false;
+    std::string pending;  // input bytes that do not make a whole key yet
+    Clock::time_point lastByte;
+    Clock::time_point start;
+    std::deque<PendingKey> keys;
+    bool pressPending[2] = {false, false};
+    MousePress presses[2] = {};
+    uint8_t shift = 0;
+};
+
+TerminalState terminal;
+
+// What a signal handler writes to give the terminal back, made beforehand:
+// a handler may only call write and tcsetattr.
+char restoreBytes[512];
+size_t restoreLength = 0;
+volatile sig_atomic_t restoreNeeded = 0;
+char alternateStack[1 << 16];
+
+const int exitSignals[] = {SIGHUP, SIGTERM, SIGINT};
+const int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+const int noticeSignals[] = {SIGWINCH, SIGCONT};
+struct sigaction previousActions[NSIG];
+
+void restoreFromSignal() {
+    if (!restoreNeeded) return;
+    restoreNeeded = 0;
+    ssize_t ignored = write(STDOUT_FILENO, restoreBytes, restoreLength);
+    (void)ignored;
+    tcsetattr(STDIN_FILENO, TCSANOW, &terminal.shellModes);
+}
+
+// Hang-up and termination: the terminal back, then out at once. Nothing of
+// the normal shutdown runs, so the work directory keeps the replies.
+void onExitSignal(int signal) {
+    restoreFromSignal();
+    _exit(128 + signal);
+}
+
+// The handler is reset on entry, so raising the signal again ends the
+// program as the signal would have.
+void onCrashSignal(int signal) {
+    restoreFromSignal();
+    raise(signal);
+}
+
+void onNoticeSignal(int signal) {
+    int savedErrno = errno;
+    char note = signal == SIGWINCH ? 'W' : 'C';
+    ssize_t ignored = write(terminal.signalPipe[1], &note, 1);
+    (void)ignored;
+    errno = savedErrno;
+}
+
+void installHandler(int signal, void (*handler)(int), int flags, struct sigaction* previous) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, previous);
+}
+
+// Stopped from outside (Ctrl-Z itself is a key here): the terminal goes
+// back to the shell for the while; SIGCONT brings the screen back.
+void onStopSignal(int) {
+    int savedErrno = errno;
+    restoreFromSignal();
+    signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(SIGTSTP);
+    installHandler(SIGTSTP, onStopSignal, SA_RESTART, nullptr);
+    errno = savedErrno;
+}
+
+void installHandlers() {
+    stack_t stack{};
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof alternateStack;
+    sigaltstack(&stack, nullptr);
+    for (int signal : exitSignals) installHandler(signal, onExitSignal, 0, &previousActions[signal]);
+    for (int signal : crashSignals)
+        installHandler(signal, onCrashSignal, SA_RESETHAND | SA_ONSTACK, &previousActions[signal]);
+    for (int signal : noticeSignals) installHandler(signal, onNoticeSignal, SA_RESTART, &previousActions[signal]);
+    installHandler(SIGTSTP, onStopSignal, SA_RESTART, &previousActions[SIGTSTP]);
+}
+
+void removeHandlers() {
+    sigaction(SIGTSTP, &previousActions[SIGTSTP], nullptr);
+    for (int signal : exitSignals) sigaction(signal, &previousActions[signal], nullptr);
+    for (int signal : crashSignals) sigaction(signal, &previousActions[signal], nullptr);
+    for (int signal : noticeSignals) sigaction(signal, &previousActions[signal], nullptr);
+}
+
+void prepareRestoreBytes() {
+    // CAN first: it ends any escape sequence a signal may have cut short.
+    std::string bytes = "\x18" + leaveSequence(terminal.profile);
+    restoreLength = bytes.size() < sizeof restoreBytes ? bytes.size() : sizeof restoreBytes;
+    std::memcpy(restoreBytes, bytes.data(), restoreLength);
+}
+
+// The terminal is gone: end as a hang-up does.
+[[noreturn]] void terminalLost() {
+    raise(SIGHUP);
+    _exit(128 + SIGHUP);
+}
+
+void writeAll(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t written = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (written > 0) {
+            done += static_cast<size_t>(written);
+        } else if (written < 0 && errno == EAGAIN) {
+            pollfd out{STDOUT_FILENO, POLLOUT, 0};
+            poll(&out, 1, -1);
+        } else if (written < 0 && errno != EINTR) {
+            terminalLost();
+        }
+    }
+}
+
+void enterFullScreen() {
+    termios raw = terminal.shellModes;
+    cfmakeraw(&raw);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    writeAll(enterSequence(terminal.profile));
+    terminal.fullScreen = true;
+    terminal.shownValid = false;
+    restoreNeeded = 1;
+}
+
+void leaveFullScreen() {
+    if (!terminal.fullScreen) return;
+    restoreNeeded = 0;
+    writeAll(leaveSequence(terminal.profile));
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.shellModes);
+    terminal.fullScreen = false;
+    terminal.shownValid = false;
+}
+
+// Reads the window size; a window too small gets the notice, one large
+// enough is drawn again in full at the next present.
+void checkSize() {
+    winsize size{};
+    int columns = SCREEN_COLUMNS;
+    int rows = SCREEN_ROWS;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        columns = size.ws_col;
+        rows = size.ws_row;
+    }
+    terminal.tooSmall = columns < SCREEN_COLUMNS || rows < SCREEN_ROWS;
+    terminal.shownValid = false;
+    if (terminal.tooSmall) writeAll(sizeNotice(terminal.profile, columns, rows));
+}
+
+int millisecondsSince(Clock::time_point then) {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - then).count());
+}
+
+// Turns the pending bytes into keys and presses, as far as they go.
+// Nothing typed reaches the program while it cannot be seen.
+void decodePending() {
+    size_t used = 0;
+    int waited = millisecondsSince(terminal.lastByte);
+    while (used < terminal.pending.size()) {
+        DecodeResult result = decodeInput(std::string_view(terminal.pending).substr(used), waited);
+        if (result.status == DECODE_NEED_MORE) break;
+        used += static_cast<size_t>(result.length);
+        if (terminal.tooSmall) continue;
+        if (result.status == DECODE_KEY) terminal.keys.push_back({result.key, result.shift});
+        if (result.status == DECODE_PRESS) {
+            terminal.pressPending[result.press.button] = true;
+            terminal.presses[result.press.button] = result.press;
+        }
+    }
+    terminal.pending.erase(0, used);
+}
+
+// Takes what standard input has now, without waiting.
+void readAvailable() {
+    for (int rounds = 0; rounds < 16; ++rounds) {
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        if (poll(&in, 1, 0) <= 0) return;
+        if (!(in.revents & POLLIN)) terminalLost();
+        char buffer[4096];
+        ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) terminalLost();
+        if (count <= 0) return;
+        terminal.pending.append(buffer, static_cast<size_t>(count));
+        terminal.lastByte = Clock::now();
+    }
+}
+
+void drainSignalPipe(bool& resized, bool& continued) {
+    char notes[64];
+    ssize_t count;
+    while ((count = read(terminal.signalPipe[0], notes, sizeof notes)) > 0)
+        for (ssize_t i = 0; i < count; ++i) (notes[i] == 'W' ? resized : continued) = true;
+}
+
+struct TerminalBackend : Backend {
+    bool keyReady() override {
+        if (terminal.keys.empty() && terminal.fullScreen) {
+            readAvailable();
+            decodePending();
+        }
+        return !terminal.keys.empty();
+    }
+
+    uint16_t readKey() override {
+        if (terminal.keys.empty()) return 0;
+        PendingKey key = terminal.keys.front();
+        terminal.keys.pop_front();
+        terminal.shift = key.shift;
+        return key.key;
+    }
+
+    uint8_t shiftState() override { return terminal.shift; }
+    bool mouseReset() override { return terminal.profile.mouse; }
+
+    bool takeButtonPress(int button, int& row, int& column) override {
+        if (button < 0 || button > 1 || !terminal.pressPending[button]) return false;
+        terminal.pressPending[button] = false;
+        row = terminal.presses[button].row;
+        column = terminal.presses[button].column;
+        terminal.shift = terminal.presses[button].shift;
+        return true;
+    }
+
+    uint32_t ticks() override {
+        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - terminal.start);
+        return static_cast<uint32_t>(elapsed.count() * 182 / 10000);
+    }
+
+    // A terminal has no speaker of its own to drive.
+    void tone(int, int) override {}
+    void silence() override {}
+
+    void present(const ScreenGrid& grid) override {
+        if (!terminal.fullScreen || terminal.tooSmall) return;
+        writeAll(encodeScreen(grid, terminal.shownValid ? &terminal.shown : nullptr, terminal.profile));
+        terminal.shown = grid;
+        terminal.shownValid = true;
+    }
+
+    // Sleeps in the kernel until input or a signal arrives; only a pending
+    // Esc sets a time limit.
+    void waitForInput(const ScreenGrid& grid) override {
+        if (!terminal.fullScreen) return;
+        present(grid);
+        int timeout = -1;
+        if (!terminal.pending.empty()) {
+            int left = ESC_TIMEOUT_MS - millisecondsSince(terminal.lastByte) + 1;
+            timeout = left > 0 ? left : 0;
+        }
+        pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal.signalPipe[0], POLLIN, 0}};
+        if (poll(watched, 2, timeout) < 0 && errno != EINTR) terminalLost();
+        bool resized = false;
+        bool continued = false;
+        drainSignalPipe(resized, continued);
+        if (continued) enterFullScreen();
+        if (resized || continued) {
+            checkSize();
+            present(grid);
+        }
+        readAvailable();
+        decodePending();
+    }
+
+    void suspend() override { leaveFullScreen(); }
+
+    void resume(const ScreenGrid& grid) override {
+        if (!terminal.started || terminal.fullScreen) return;
+        enterFullScreen();
+        bool resized = false;
+        bool continued = false;
+        drainSignalPipe(resized, continued);
+        checkSize();
+        present(grid);
+    }
+};
+
+TerminalBackend theBackend;
+
+}  // namespace
+
+Backend* startTerminalBackend() {
+    if (terminal.started) return &theBackend;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
+    if (tcgetattr(STDIN_FILENO, &terminal.shellModes) != 0) return nullptr;
+    if (pipe2(terminal.signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) return nullptr;
+    terminal.profile = loadOutputProfile();
+    terminal.start = Clock::now();
+    prepareRestoreBytes();
+    installHandlers();
+    static bool exitHookSet = false;
+    if (!exitHookSet) exitHookSet = std::atexit(stopTerminalBackend) == 0;
+    terminal.started = true;
+    enterFullScreen();
+    checkSize();
+    return &theBackend;
+}
+
+void stopTerminalBackend() {
+    if (!terminal.started) return;
+    leaveFullScreen();
+    removeHandlers();
+    close(terminal.signalPipe[0]);
+    close(terminal.signalPipe[1]);
+    terminal.signalPipe[0] = terminal.signalPipe[1] = -1;
+    terminal.started = false;
+}

@@ -1,0 +1,71 @@
+// What terminfo and the locale tell of the terminal. Kept apart because
+// <term.h> defines every capability name as a macro.
+#include "ui/terminal_backend.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+// Last: these define the capability names (columns, lines, tone ...) as macros.
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+// A terminfo string with its padding worked out, or "" when the terminal
+// has none.
+std::string capability(const char* name) {
+    static std::string collected;
+    char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return "";
+    collected.clear();
+    tputs(value, 1, [](int character) { return collected += static_cast<char>(character), character; });
+    return collected;
+}
+
+bool localeIsUtf8() {
+    std::string previous = setlocale(LC_CTYPE, nullptr);
+    setlocale(LC_CTYPE, "");
+    std::string codeset = nl_langinfo(CODESET);
+    setlocale(LC_CTYPE, previous.c_str());
+    return codeset == "UTF-8" || codeset == "utf8";
+}
+
+bool termNamesMouse() {
+    const char* name = getenv("TERM");
+    if (name == nullptr) return false;
+    for (const char* family : {"xterm", "tmux", "screen", "rxvt"})
+        if (std::strstr(name, family) != nullptr) return true;
+    return false;
+}
+
+}  // namespace
+
+OutputProfile loadOutputProfile() {
+    bool utf8 = localeIsUtf8();
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+        OutputProfile profile = standardProfile(8, utf8);
+        profile.mouse = termNamesMouse();
+        return profile;
+    }
+    int colors = tigetnum("colors");
+    OutputProfile profile = standardProfile(colors > 0 ? colors : 0, utf8);
+    profile.mouse = !capability("kmous").empty() || termNamesMouse();
+    profile.enterFullScreen = capability("smcup");
+    profile.leaveFullScreen = capability("rmcup");
+    profile.wrapOff = capability("rmam");
+    profile.wrapOn = capability("smam");
+    std::string hide = capability("civis");
+    std::string show = capability("cnorm");
+    if (!hide.empty() && !show.empty()) {
+        profile.hideCursor = hide;
+        profile.showCursor = show;
+    }
+    return profile;
+}
+
