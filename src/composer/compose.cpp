@@ -1,0 +1,238 @@
+#include "composer/compose.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "composer/choice_dialog.h"
+#include "composer/fields.h"
+#include "composer/quote.h"
+#include "composer/reply_record.h"
+#include "composer/work_file.h"
+#include "config/config.h"
+#include "config/dialogs.h"
+#include "qwk/packet.h"
+#include "reader/conference_list.h"
+#include "reader/member_file.h"
+#include "reader/message_index.h"
+#include "shell/external.h"
+#include "spitfire/net_status.h"
+
+namespace {
+
+constexpr int SHELL_COMMAND_NOT_FOUND = 127;
+constexpr const char* REQUEST_TEXT = "\n\r";  // two empty lines once the tag line follows
+
+void showEditorFailed(int exitStatus) {
+    char text[300];
+    if (exitStatus == SHELL_COMMAND_NOT_FOUND) {
+        std::snprintf(text, sizeof text,
+                      "\n\r  The editor could not be started. Check the\n\r  editor command in the Configure menu."
+                      "\n\n\r  The message was not sent.\n\n\r                  press any key");
+    } else {
+        std::snprintf(text, sizeof text,
+                      "\n\r  The editor ended with an error (status %d).\n\n\r  The message was not sent."
+                      "\n\n\n\r                  press any key",
+                      exitStatus);
+    }
+    showComposeNotice("Editor", text);
+}
+
+void showTextRefused(const char* why) {
+    char text[300];
+    std::snprintf(text, sizeof text, "\n\r  MESSAGE.XXX %s\n\n\r  The message was not sent.\n\n\n\r                  press any key",
+                  why);
+    showComposeNotice("Message Text", text);
+}
+
+void showReplyFileError() {
+    showComposeNotice("Reply File",
+                      "\n\r  The message could not be added to the reply\n\r  file: the disk may be full or the work"
+                      "\n\r  directory read-only. It was not stored; the\n\r  messages stored before are kept."
+                      "\n\n\r                  press any key");
+}
+
+void showMarkNotSaved() {
+    showComposeNotice("Reply Stored",
+                      "\n\r  The reply was stored, but its replied mark\n\r  could not be written to MESSAGES.DAT."
+                      "\n\n\n\r                  press any key");
+}
+
+// MESSAGE.XXX anew with the given text, as a DOS text file.
+bool createMessageText(const std::string& text) {
+    std::remove(MESSAGE_TEXT_FILE);
+    FILE* file = openMember(MESSAGE_TEXT_FILE, "wb");
+    if (!file) return false;
+    bool written = writeBytes(file, dosText(text));
+    return closeChecked(file) && written;
+}
+
+bool chooseDestination(Composition& composition) {
+    int choice = chooseConference(1);
+    if (choice <= 0) return false;
+    composition.conferenceIndex = static_cast<int16_t>(choice - 1);
+    return true;
+}
+
+// Routed mail without a node number goes out all the same, after the notice.
+void settleNodeNumber(Composition& composition, bool found) {
+    composition.nodeVerified = found;
+    if (!found) {
+        composition.nodeNumber[0] = '\0';
+        showCannotVerify();
+    }
+}
+
+bool prepareNewMessage(Composition& composition) {
+    if (!chooseDestination(composition)) return false;
+    composition.netStatus = askNetStatus(NO_MESSAGE);
+    if (composition.netStatus == NET_CANCEL) return false;
+    if (composition.netStatus == NET_ROUTED)
+        settleNodeNumber(composition, askNodeNumber(composition.nodeNumber, composition.conferenceIndex));
+    if (!askRecipientAndSubject(composition)) return false;
+    // A carbon copy starts on the text just stored, tag line included.
+    if (composition.kind == COMPOSE_NEW) std::remove(MESSAGE_TEXT_FILE);
+    return true;
+}
+
+bool isAnswerable(int messageIndexPosition, int conferenceIndex) {
+    return messageIndexPosition >= 0 && messageIndexPosition < messageIndex().count && conferenceIndex >= 0 &&
+           conferenceIndex < packetInfo().conferenceCount;
+}
+
+bool prepareReply(Composition& composition, int messageIndexPosition, int conferenceIndex) {
+    if (!isAnswerable(messageIndexPosition, conferenceIndex)) {
+        showComposeNotice("Reply", "\n\r  The conference of this message is not in the\n\r  packet, so it cannot be "
+                                   "answered here.\n\n\n\r                  press any key");
+        return false;
+    }
+    composition.messageIndex = static_cast<int16_t>(messageIndexPosition);
+    composition.conferenceIndex = static_cast<int16_t>(conferenceIndex);
+    composition.netStatus = askNetStatus(messageIndexPosition);
+    if (composition.netStatus == NET_CANCEL) return false;
+    const QwkHeader& answered = messageIndex().entries[messageIndexPosition].header;
+    copyText(composition.to, sizeof composition.to, trimmedField(answered.fromName, sizeof answered.fromName));
+    copyText(composition.subject, sizeof composition.subject, trimmedField(answered.subject, sizeof answered.subject));
+    copyText(composition.answeredRecipient, sizeof composition.answeredRecipient,
+             trimmedField(answered.toName, sizeof answered.toName));
+    copyText(composition.answeredDate, sizeof composition.answeredDate,
+             std::string(answered.date, sizeof answered.date));
+    if (composition.netStatus == NET_ROUTED)
+        settleNodeNumber(composition, findShilohNode(composition.nodeNumber, conferenceIndex));
+
+    std::remove(MESSAGE_TEXT_FILE);
+    FILE* file = openMember(MESSAGE_TEXT_FILE, "wb");
+    if (!file) {
+        showFileError();
+        return false;
+    }
+    bool written = writeQuote(file, composition);
+    if (!closeChecked(file) || !written) {
+        showFileError();
+        return false;
+    }
+    return true;
+}
+
+bool prepareRequest(Composition& composition) {
+    if (!chooseDestination(composition)) return false;
+    copyText(composition.to, sizeof composition.to, packetInfo().controlName);
+    copyText(composition.subject, sizeof composition.subject, composition.kind == COMPOSE_ADD ? "ADD" : "DROP");
+    composition.sendAs = SEND_PRIVATE;
+    composition.netStatus = NET_LOCAL_ECHO;
+    if (!createMessageText(REQUEST_TEXT)) {
+        showFileError();
+        return false;
+    }
+    return true;
+}
+
+// The text the editor left must be one a board can take.
+bool checkEditedText() {
+    std::string bytes;
+    switch (readWorkFile(MESSAGE_TEXT_FILE, bytes)) {
+        case TEXT_READ_OK: break;
+        case TEXT_READ_MISSING: return false;  // left without saving: nothing to ask
+        case TEXT_READ_TOO_LARGE: showTextRefused("is larger than 4 MB."); return false;
+        case TEXT_READ_FAILED: showFileError(); return false;
+    }
+    if (!looksBinary(bytes)) return true;
+    showTextRefused("does not hold text.");
+    return false;
+}
+
+bool runEditorStep(Composition& composition) {
+    int exitStatus = runShown(config().editorCommand, MESSAGE_TEXT_FILE);
+    if (exitStatus != 0) {
+        // A missing editor, or one left with an error (vi's :cq), sends nothing.
+        if (workFileExists(MESSAGE_TEXT_FILE) || exitStatus == SHELL_COMMAND_NOT_FOUND || exitStatus < 0)
+            showEditorFailed(exitStatus);
+        return false;
+    }
+    if (!checkEditedText()) return false;
+    int answered = composition.kind == COMPOSE_REPLY ? composition.messageIndex : NO_MESSAGE;
+    composition.sendAs = askSendAs(answered, composition.nodeVerified);
+    return composition.sendAs != SEND_CANCEL;
+}
+
+// A Lakota reply to a message addressed to the user may take it off the queue.
+bool offersDeletion(const Composition& composition) {
+    if (composition.kind != COMPOSE_REPLY || packetInfo().lakotaDoor == 0) return false;
+    const QwkHeader& answered = messageIndex().entries[composition.messageIndex].header;
+    return trimmedField(answered.toName, sizeof answered.toName) == packetInfo().userName;
+}
+
+bool reportStoreFailure(StoreResult result) {
+    if (result == STORE_REPLY_UNWRITABLE) {
+        showReplyFileError();
+    } else {
+        showFileError();
+    }
+    return false;
+}
+
+bool storeMessage(Composition& composition) {
+    if (composition.kind != COMPOSE_CARBON_COPY) {
+        StoreResult tagged = appendTagline();
+        if (tagged != STORE_OK) return reportStoreFailure(tagged);
+    }
+    StoreResult result = STORE_OK;
+    int blockCount = makeTextBlocks(result);
+    if (blockCount < 0) return reportStoreFailure(result);
+    if (offersDeletion(composition)) composition.deleteFromQueue = askDeleteOriginal();
+    result = storeReply(composition, blockCount);
+    if (result != STORE_OK) return reportStoreFailure(result);
+    if (composition.kind == COMPOSE_REPLY && !markReplied(composition.messageIndex, composition.deleteFromQueue))
+        showMarkNotSaved();
+    countAutoUpdate();
+    return true;
+}
+
+}  // namespace
+
+bool composeMessage(ComposeKind kind, int messageIndexPosition, int conferenceIndex) {
+    if (config().editorCommand[0] == '\0' || !packetInfo().packetOpen) return false;
+    Composition composition{};
+    composition.kind = kind;
+    composition.messageIndex = NO_MESSAGE;
+    composition.netStatus = NET_MAIL;
+    composition.sendAs = SEND_PUBLIC;
+    copyText(composition.dateText, sizeof composition.dateText, currentDateText());
+    copyText(composition.timeText, sizeof composition.timeText, currentTimeText());
+
+    bool prepared = false;
+    switch (kind) {
+        case COMPOSE_NEW:
+        case COMPOSE_CARBON_COPY: prepared = prepareNewMessage(composition); break;
+        case COMPOSE_REPLY: prepared = prepareReply(composition, messageIndexPosition, conferenceIndex); break;
+        case COMPOSE_ADD:
+        case COMPOSE_DROP: return prepareRequest(composition) && storeMessage(composition);
+    }
+    return prepared && runEditorStep(composition) && storeMessage(composition);
+}
+
+void composeWithCarbonCopies(ComposeKind first, int messageIndexPosition, int conferenceIndex) {
+    bool stored = composeMessage(first, messageIndexPosition, conferenceIndex);
+    while (stored) stored = composeMessage(COMPOSE_CARBON_COPY, NO_MESSAGE, 0);
+}
+
+void sendNewMessage() { composeMessage(COMPOSE_NEW, NO_MESSAGE, 0); }

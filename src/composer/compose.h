@@ -1,0 +1,41 @@
+// Making every outgoing message: new messages, replies with the quoted
+// text, carbon copies and the Lakota door's add and drop requests, each
+// edited with the configured editor and stored in the reply file.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "composer/composition.h"
+#include "qwk/formats.h"
+
+// compose.cpp
+// True when a message was stored in the reply file. For a reply the two
+// indexes name the answered message and its conference; the other kinds
+// ignore them.
+bool composeMessage(ComposeKind kind, int messageIndex, int conferenceIndex);
+// The first message, then carbon copies for as long as each is stored
+// (the reader's Ctrl-F5 and Ctrl-F6).
+void composeWithCarbonCopies(ComposeKind first, int messageIndex, int conferenceIndex);
+// Mail "Send Message".
+void sendNewMessage();
+
+// compose_dialogs.cpp
+struct SendAsChoice {
+    const char* label;
+    SendAs sendAs;  // SEND_CANCEL for "Cancel This Message"
+};
+constexpr int SEND_AS_CHOICES = 3;
+// "Private Mail" first when the answered message is private or private is preferred.
+const SendAsChoice* sendAsChoices(const QwkHeader* answered, bool preferPrivate);
+// The "Send message as.." question; SEND_CANCEL on cancel or Esc.
+SendAs askSendAs(int messageIndex, bool preferPrivate);
+// The "Send Message" dialog: recipient (upper case) and subject into the
+// composition; false on Esc.
+bool askRecipientAndSubject(Composition& composition);
+
+// "mm-dd-yy" (the year in two digits from 2000 on as before) and "hh:mm".
+std::string dateTextFor(const std::tm& when);
+std::string timeTextFor(const std::tm& when);
+std::string currentDateText();
+std::string currentTimeText();

@@ -1,0 +1,128 @@
+#include <cstdio>
+#include <cstring>
+
+#include "composer/choice_dialog.h"
+#include "composer/compose.h"
+#include "composer/fields.h"
+#include "config/color_scheme.h"
+#include "qwk/packet.h"
+#include "reader/message_index.h"
+#include "ui/console.h"
+#include "ui/entry.h"
+#include "ui/events.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr SendAsChoice PUBLIC_FIRST[SEND_AS_CHOICES] = {
+    {"Public Mail", SEND_PUBLIC},
+    {"Private Mail", SEND_PRIVATE},
+    {"Cancel This Message", SEND_CANCEL},
+};
+constexpr SendAsChoice PRIVATE_FIRST[SEND_AS_CHOICES] = {
+    {"Private Mail", SEND_PRIVATE},
+    {"Public Mail", SEND_PUBLIC},
+    {"Cancel This Message", SEND_CANCEL},
+};
+
+constexpr int DIALOG_LEFT = 10, DIALOG_TOP = 6, DIALOG_RIGHT = 69, DIALOG_BOTTOM = 17;
+constexpr int FIELDS_LEFT = 18, FIELDS_TOP = 7, FIELDS_RIGHT = 67, FIELDS_BOTTOM = 16;
+constexpr int FIELD_COLUMN = 14, RECIPIENT_ROW = 7, SUBJECT_ROW = 9;
+
+EntryField dialogField(int row, int mode) {
+    EntryField field{};
+    field.row = static_cast<int16_t>(row);
+    field.column = FIELD_COLUMN;
+    field.width = COMPOSE_NAME_LENGTH;
+    field.foreground = colorScheme().white;
+    field.background = colorScheme().black;
+    field.inputMode = static_cast<int16_t>(mode);
+    return field;
+}
+
+void prepareSendDialog(TextWindow& box, const Composition& composition) {
+    const ColorScheme& colors = colorScheme();
+    box.left = DIALOG_LEFT;
+    box.top = DIALOG_TOP;
+    box.right = DIALOG_RIGHT;
+    box.bottom = DIALOG_BOTTOM;
+    box.foreground = colors.black;
+    box.background = colors.lightGray;
+    box.frameStyle = FRAME_NONE;
+    box.hasShadow = 1;
+    std::snprintf(box.title, sizeof box.title, "Send Message");
+    box.titlePlacement = TITLE_BAR;
+    box.titleAttribute = colors.blackOnWhite;
+    box.hasTitle = 1;
+    box.hasText = 1;
+    box.textColor = -1;
+    const OpenPacket& packet = openPacketState();
+    std::snprintf(box.text, sizeof box.text,
+                  "\n\r    Conference :  %s\n\n\r          Date :  %s %s\n\r          From :  %s\n\n\r            To "
+                  ":\n\n\r       Subject :",
+                  packet.conferences[composition.conferenceIndex].name, composition.dateText, composition.timeText,
+                  packet.info.userName);
+}
+
+std::tm localNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm when{};
+    localtime_r(&now, &when);
+    return when;
+}
+
+}  // namespace
+
+const SendAsChoice* sendAsChoices(const QwkHeader* answered, bool preferPrivate) {
+    bool answeredPrivate = answered && (answered->status == '+' || answered->status == '*');
+    return answeredPrivate || preferPrivate ? PRIVATE_FIRST : PUBLIC_FIRST;
+}
+
+SendAs askSendAs(int messageIndexPosition, bool preferPrivate) {
+    const QwkHeader* answered =
+        messageIndexPosition == NO_MESSAGE ? nullptr : &messageIndex().entries[messageIndexPosition].header;
+    const SendAsChoice* choices = sendAsChoices(answered, preferPrivate);
+    const char* items[SEND_AS_CHOICES];
+    for (int i = 0; i < SEND_AS_CHOICES; ++i) items[i] = choices[i].label;
+    int choice = runChoiceDialog("Send message as..", 15, 3, items, SEND_AS_CHOICES);
+    return choice == 0 ? SEND_CANCEL : choices[choice - 1].sendAs;
+}
+
+bool askRecipientAndSubject(Composition& composition) {
+    ConsoleState before = queryConsole();
+    TextWindow box{};
+    prepareSendDialog(box, composition);
+    mouseHide();
+    if (!openMessageWindow(box)) return false;
+    setWindow(FIELDS_LEFT, FIELDS_TOP, FIELDS_RIGHT, FIELDS_BOTTOM);
+    EntryField recipient = dialogField(RECIPIENT_ROW, ENTRY_UPPER);
+    EntryField subject = dialogField(SUBJECT_ROW, ENTRY_TEXT);
+    char to[81] = "";
+    char about[81] = "";
+    bool accepted = editEntryField(recipient, to) == 1 && editEntryField(subject, about) == 1;
+    if (accepted) {
+        copyText(composition.to, sizeof composition.to, to);
+        copyText(composition.subject, sizeof composition.subject, about);
+    }
+    mouseHide();
+    closeWindow(box);
+    restoreConsole(before);
+    return accepted;
+}
+
+std::string dateTextFor(const std::tm& when) {
+    int year = when.tm_year + 1900;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d-%02d-%02d", when.tm_mon + 1, when.tm_mday,
+                  (year <= 1999 ? year - 1900 : year - 2000) % 100);
+    return text;
+}
+
+std::string timeTextFor(const std::tm& when) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", when.tm_hour, when.tm_min);
+    return text;
+}
+
+std::string currentDateText() { return dateTextFor(localNow()); }
+std::string currentTimeText() { return timeTextFor(localNow()); }
