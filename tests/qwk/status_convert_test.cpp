@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "packet_session.h"
+#include "qwk/convert_text.h"
+#include "qwk/packet_status.h"
+
+namespace {
+
+using packet_session::PacketSession;
+using packet_session::gridRow;
+using packet_session::wasShown;
+
+std::string crlf(std::string text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+const std::string RULE = "\n" + std::string(70, '-') + "\n";
+
+std::string section(const char* conference, int number, const char* kind) {
+    return std::string("Conference: ") + conference + "\nMessage:    " + std::to_string(number) + "\t" + kind +
+           "\nFrom:       SYSOP\nTo:         ALL\nSubject:    Hello\nDate:       01-31-95 13:45\n\nHello there.\n" +
+           RULE;
+}
+
+struct ConvertTest : PacketSession {
+    void SetUp() override {
+        PacketSession::SetUp();
+        ASSERT_TRUE(makePacket(packet_session::threeConferences()));
+        ASSERT_EQ(open(), OPEN_OK);
+        script.seen.clear();
+    }
+    int convert() {
+        script.queueKey(KEY_ENTER);
+        int result = convertToText();
+        EXPECT_TRUE(script.scriptEmpty());
+        return result;
+    }
+    std::string shown(int row, int from, int to) const { return gridRow(script.seen.back(), row, from, to); }
+    std::string work(const std::string& name) const { return workDir() + "/" + name; }
+};
+
+TEST_F(ConvertTest, WritesEveryMessageConferenceByConferenceAsDosText) {
+    EXPECT_EQ(convert(), 1);
+    std::string expected = RULE +
+                           "        BBS Name: Fixture Board\n    BBS Location: Springfield, USA\n"
+                           "BBS Phone Number: 555-0100\n     Packet Date: 01-31-1995\n     Packet Time: 13:45:10\n"
+                           "       User Name: JOHN DOE\n\nYou have access to 3 conferences.\n" +
+                           RULE + section("Main Board", 1, "[PUBLIC]") + section("For Sale", 2, "[PRIVATE]") +
+                           section("For Sale", 3, "[PUBLIC]");
+    EXPECT_EQ(fixture::readFile(work("MESSAGES.TXT")), crlf(expected));
+    EXPECT_EQ(shown(9, 21, 40), " Public Messages: 2 ");
+    EXPECT_EQ(shown(10, 21, 40), "Private Messages: 1 ");
+    EXPECT_EQ(shown(11, 21, 40), "  Total Messages: 3 ");
+    EXPECT_EQ(shown(7, 14, 51), "     Reading and converting Qwk packet");
+    EXPECT_TRUE(packetInfo().textConverted);
+}
+
+TEST_F(ConvertTest, OneDeclaredConferenceIsWrittenInTheSingular) {
+    packetInfo().declaredConferences = 1;
+    EXPECT_EQ(convert(), 1);
+    EXPECT_NE(fixture::readFile(work("MESSAGES.TXT")).find("You have access to 1 conference.\r\n"), std::string::npos);
+}
+
+TEST_F(ConvertTest, HeaderAloneWhenTheBlockCountIsBelowOne) {
+    std::string messages = fixture::readFile(work("MESSAGES.DAT"));
+    // The first message's count becomes 0: its text block is then read as
+    // the next header, so the packet is shown as far as it reads.
+    messages.replace(128 + 116, 6, "0     ");
+    ASSERT_TRUE(fixture::writeFile(work("MESSAGES.DAT"), messages));
+    openPacketState().conferences[2].messageCount = 0;
+    openPacketState().conferences[0].messageCount = 1;
+    EXPECT_EQ(convert(), 1);
+    std::string text = fixture::readFile(work("MESSAGES.TXT"));
+    EXPECT_NE(text.find("Date:       01-31-95 13:45\r\n\r\n\r\n---"), std::string::npos);
+}
+
+struct FailureCase {
+    const char* name;
+    void (*damage)(const std::string& workDir);
+    const char* text;
+    int row;
+    bool textFileStays;
+};
+
+void removeMessages(const std::string& dir) { unlink((dir + "/MESSAGES.DAT").c_str()); }
+void shortMessages(const std::string& dir) { fixture::writeFile(dir + "/MESSAGES.DAT", std::string(100, ' ')); }
+void cutMessages(const std::string& dir) {
+    std::string bytes = fixture::readFile(dir + "/MESSAGES.DAT");
+    fixture::writeFile(dir + "/MESSAGES.DAT", bytes.substr(0, 128 * 3));
+}
+void hugeBlockCount(const std::string& dir) {
+    std::string bytes = fixture::readFile(dir + "/MESSAGES.DAT");
+    bytes.replace(128 + 116, 6, "999999");
+    fixture::writeFile(dir + "/MESSAGES.DAT", bytes);
+}
+void textFileIsDirectory(const std::string& dir) { mkdir((dir + "/MESSAGES.TXT").c_str(), 0700); }
+void onlyOpeningBlock(const std::string& dir) { fixture::writeFile(dir + "/MESSAGES.DAT", std::string(128, ' ')); }
+
+TEST_F(ConvertTest, EachFailureIsShownAndLeavesWhatItShould) {
+    const FailureCase cases[] = {
+        {"no MESSAGES.DAT", removeMessages, "Unable to open required file MESSAGES.DAT.", 11, true},
+        {"shorter than a block", shortMessages, "Can't read Sparkware's copyright in MESSAGES.DAT.", 11, false},
+        {"index past the end", cutMessages, "Can't read message header in MESSAGES.DAT file.", 10, false},
+        {"huge block count", hugeBlockCount, "No messages found [incompatible format?]", 11, true},
+        {"MESSAGES.TXT unwritable", textFileIsDirectory, "Unable to open MESSAGES.TXT for output.", 10, false},
+    };
+    std::string original = fixture::readFile(work("MESSAGES.DAT"));
+    for (const FailureCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        fixture::writeFile(work("MESSAGES.DAT"), original);
+        rmdir(work("MESSAGES.TXT").c_str());
+        unlink(work("MESSAGES.TXT").c_str());
+        each.damage(workDir());
+        script.seen.clear();
+        EXPECT_EQ(convert(), 0);
+        EXPECT_TRUE(wasShown(script, each.text)) << screenDump();
+        struct stat info;
+        bool stays = lstat(work("MESSAGES.TXT").c_str(), &info) == 0 && S_ISREG(info.st_mode);
+        EXPECT_EQ(stays, each.textFileStays);
+        EXPECT_FALSE(packetInfo().textConverted);
+    }
+}
+
+TEST_F(ConvertTest, NoMessagesAtAllIsAFailureAndLeavesNoFile) {
+    for (int slot = 0; slot < packetInfo().conferenceCount; ++slot) openPacketState().conferences[slot].messageCount = 0;
+    EXPECT_EQ(convert(), 0);
+    EXPECT_TRUE(wasShown(script, "Packet Error !"));
+    EXPECT_TRUE(wasShown(script, "No messages found [incompatible format?]"));
+    EXPECT_NE(access(work("MESSAGES.TXT").c_str(), F_OK), 0);
+}
+
+TEST_F(PacketSession, StatusShowsTheFactsAndThePersonalCount) {
+    struct Case {
+        int personal;
+        const char* line;
+    } cases[] = {{1, "You Have 1 Personal Message."}, {2, "You Have 2 Personal Messages."}, {0, ""}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.personal);
+        fixture::Packet packet = packet_session::threeConferences();
+        packet.messages[0].personal = each.personal >= 2;
+        packet.messages[1].personal = each.personal >= 1;
+        packet.personalIndex = true;
+        ASSERT_TRUE(makePacket(packet));
+        script.seen.clear();
+        ASSERT_EQ(open(), OPEN_OK);
+        const ScreenGrid& status = script.seen.back();
+        EXPECT_EQ(gridRow(status, 5, 11, 69).find("Status on Mail Packet"), 19u);
+        EXPECT_EQ(gridRow(status, 7, 21, 48), " BBS Name : Fixture Board   ");
+        EXPECT_EQ(gridRow(status, 8, 21, 48), " Location : Springfield, USA");
+        EXPECT_EQ(gridRow(status, 9, 21, 48), "BBS Phone : 555-0100        ");
+        EXPECT_EQ(gridRow(status, 10, 21, 54), "     Date : 01-31-1995   13:45:10 ");
+        EXPECT_EQ(gridRow(status, 12, 21, 54), "You have access to 3 conferences. ");
+        EXPECT_EQ(gridRow(status, 13, 21, 53), "This Packet contains 3 messages. ");
+        std::string personal = each.line;
+        EXPECT_EQ(gridRow(status, 14, 21, 20 + int(personal.size()) + 1), personal + " ");
+        EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    }
+}
+
+TEST_F(PacketSession, StatusCommandWithoutAPacketSaysSo) {
+    putCell(30, 10, 'Q', 0x1E);
+    script.queueKey(KEY_ENTER);
+    runPacketStatusCommand();
+    EXPECT_TRUE(wasShown(script, "      No Mail Packet Has Been Opened"));
+    EXPECT_EQ(getCell(30, 10).character, 'Q');
+}
+
+}  // namespace
