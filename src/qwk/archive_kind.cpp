@@ -76,14 +76,15 @@ const char* archiveKindName(ArchiveKind kind) {
 ArchiveResult listArchive(const std::string& path, ArchiveKind kind, std::vector<ArchiveEntry>& entries) {
     entries.clear();
     if (kind == ARCHIVE_UNKNOWN) return archiveFailure(ARCHIVE_NOT_ARCHIVE, "not a ZIP, LHA or ARJ archive");
-    ProgramRun listing = runProgram({"7z", "l", "-slt", "-ba", sevenZipType(kind), "--", path});
+    ProgramRun listing = runProgram({"7z", "l", "-slt", "-ba", sevenZipType(kind), "--", path}, "",
+                                    ARCHIVER_TIMEOUT_SECONDS, LISTING_OUTPUT_KEPT);
     ArchiveResult result = checkRun(listing, "7z", listing.exitStatus == 0);
     if (!result.ok) return result;
     entries = parseSevenZipListing(listing.output);
     if (kind != ARCHIVE_ZIP) return result;
 
     // 7z may rewrite some ZIP names; unzip gives them exactly as stored.
-    ProgramRun names = runProgram({"unzip", "-Z1", "--", path});
+    ProgramRun names = runProgram({"unzip", "-Z1", "--", path}, "", ARCHIVER_TIMEOUT_SECONDS, LISTING_OUTPUT_KEPT);
     result = checkRun(names, "unzip", names.exitStatus == 0);
     if (!result.ok) return result;
     std::vector<std::string> stored = splitLines(names.output);

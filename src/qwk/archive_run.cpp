@@ -15,8 +15,6 @@ extern char** environ;
 
 namespace {
 
-constexpr size_t OUTPUT_KEPT = 16 * 1024;
-
 // Variables through which the user's shell setup would change what the
 // archivers do (options, name case, the JVM's memory).
 constexpr const char* SCRUBBED_VARIABLES[] = {
@@ -85,9 +83,9 @@ pid_t spawnInGroup(const std::vector<std::string>& argv, const std::string& cwd,
     return error == 0 ? pid : -1;
 }
 
-void keepTail(std::string& output, const char* data, size_t size) {
+void keepTail(std::string& output, const char* data, size_t size, size_t limit) {
     output.append(data, size);
-    if (output.size() > OUTPUT_KEPT) output.erase(0, output.size() - OUTPUT_KEPT);
+    if (output.size() > limit) output.erase(0, output.size() - limit);
 }
 
 int exitStatusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
@@ -98,7 +96,8 @@ pid_t startProgram(const std::vector<std::string>& argv, const std::string& cwd)
     return spawnInGroup(argv, cwd, -1);
 }
 
-ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& cwd, int timeoutSeconds) {
+ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& cwd, int timeoutSeconds,
+                      size_t outputLimit) {
     ProgramRun run{false, false, -1, {}};
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return run;
@@ -131,7 +130,7 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& c
             if (ready > 0) {
                 char buffer[4096];
                 ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
-                if (got > 0) keepTail(run.output, buffer, size_t(got));
+                if (got > 0) keepTail(run.output, buffer, size_t(got), outputLimit);
                 else if (got == 0 || errno != EINTR) pipeOpen = false;
             }
         } else {
@@ -145,7 +144,7 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& c
         char buffer[4096];
         fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
         ssize_t got;
-        while (pipeOpen && (got = read(pipeFds[0], buffer, sizeof buffer)) > 0) keepTail(run.output, buffer, size_t(got));
+        while (pipeOpen && (got = read(pipeFds[0], buffer, sizeof buffer)) > 0) keepTail(run.output, buffer, size_t(got), outputLimit);
     }
     close(pipeFds[0]);
     run.exitStatus = run.timedOut ? -1 : exitStatusOf(status);

@@ -51,16 +51,19 @@ struct ProgramRun {
     bool started;       // false: the program was not found or could not start
     bool timedOut;      // the process group was killed after the time limit
     int exitStatus;     // -1 when it did not exit normally
-    std::string output; // stdout and stderr, the last 16 KiB
+    std::string output; // stdout and stderr, the last outputLimit bytes
 };
+
+constexpr size_t RUN_OUTPUT_KEPT = 16 * 1024;
+constexpr size_t LISTING_OUTPUT_KEPT = 16 * 1024 * 1024;
 
 // Runs argv[0] (looked up in PATH) with the other elements as its
 // arguments, in cwd (empty: the current directory), waits for it and
-// collects its output. The variables that change what the archivers do
+// collects its output (the last outputLimit bytes). The variables that change what the archivers do
 // (ARJ_SW, ZIP, ZIPOPT, UNZIP, UNZIPOPT and the Java option variables) are
 // removed from its environment.
 ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& cwd = "",
-                      int timeoutSeconds = ARCHIVER_TIMEOUT_SECONDS);
+                      int timeoutSeconds = ARCHIVER_TIMEOUT_SECONDS, size_t outputLimit = RUN_OUTPUT_KEPT);
 // Starts the same kind of run without waiting; output goes to /dev/null.
 // The pid is also the process group id. -1 when it could not start.
 pid_t startProgram(const std::vector<std::string>& argv, const std::string& cwd = "");

@@ -143,6 +143,22 @@ TEST_F(ArchiverTest, UnpacksEveryKindInTwoPhases) {
     }
 }
 
+// Hundreds of members make listings far longer than an error message.
+TEST_F(ArchiverTest, UnpacksPacketsWithManyMembers) {
+    fixture::Packet packet = fixture::bigPacket(400, 300, 2);
+    for (int kind : ALL_KINDS) {
+        SCOPED_TRACE(archiveKindName(ArchiveKind(kind)));
+        std::string path = root + "/MANY.QWK";
+        ASSERT_TRUE(fixture::buildPacket(packet, kind, path));
+        fs::remove_all(work);
+        fs::create_directory(work);
+        ASSERT_TRUE(unpackPacket(path, work).ok);
+        ASSERT_TRUE(waitForMessages().ok);
+        EXPECT_EQ(sortedEntries(work).size(), 300u + 3u);  // CONTROL.DAT, MESSAGES.DAT, PERSONAL.NDX
+        EXPECT_EQ(fixture::readFile(memberPath(work, "MESSAGES.DAT")), fixture::messagesDat(packet));
+    }
+}
+
 TEST_F(ArchiverTest, ReportsBrokenPacketsAndMissingArchivers) {
     fixture::writeFile(root + "/text.QWK", "just some text, not an archive");
     EXPECT_EQ(unpackPacket(root + "/text.QWK", work).code, ARCHIVE_NOT_ARCHIVE);
