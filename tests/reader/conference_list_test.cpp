@@ -1,0 +1,128 @@
+// The conference list: its windows, its results, and the Mail commands
+// that read the chosen conference.
+#include "reader/conference_list.h"
+#include "reader_test.h"
+#include "ui/keys.h"
+
+namespace {
+
+using ConferenceListTest = ReaderTest;
+
+fixture::Packet twoConferences(int firstCount = 3) {
+    fixture::Packet described = packetWithMessages(firstCount);
+    described.conferences.push_back({2, "Empty"});
+    return described;
+}
+
+// The screen cell of the first occurrence of text, or {0, 0}.
+std::pair<int, int> findOnScreen(const std::string& text) {
+    for (int row = 1; row <= 25; ++row) {
+        size_t column = screenRowText(row).find(text);
+        if (column != std::string::npos) return {row, static_cast<int>(column) + 1};
+    }
+    return {0, 0};
+}
+
+TEST_F(ConferenceListTest, DrawsTheTwoWindows) {
+    usePacket(twoConferences());
+    runUntilIdle([] { chooseConference(0); });
+    EXPECT_NE(screenRowText(2, 26, 62).find(" Choose Conference "), std::string::npos);
+    EXPECT_EQ(screenRowText(3, 26, 62).find(" name           num   msg "), 6u) << screenRowText(3, 26, 62);
+    EXPECT_EQ(screenRowText(4, 28, 60).substr(0, 29), "General               1     3");
+    EXPECT_EQ(screenRowText(5, 28, 60).substr(0, 29), "Empty                 2     0");
+    EXPECT_EQ(screenRowAttributes(4, 28, 28)[0], 0x0F);  // the first entry highlighted
+    EXPECT_EQ(screenRowAttributes(5, 28, 28)[0], 0x70);
+    EXPECT_EQ(screenRowAttributes(16, 28, 28)[0] & 0xF0, 0x00);  // the outer window's shadow
+}
+
+TEST_F(ConferenceListTest, Results) {
+    struct Case {
+        const char* what;
+        int16_t selectOnly;
+        std::vector<uint16_t> keys;
+        bool rightClick;
+        int16_t result;
+        int loaded;  // messages in the index afterwards
+    } cases[] = {
+        {"Esc", 0, {KEY_ESC}, false, 0, 1},
+        {"right button", 0, {}, true, 0, 1},
+        {"a conference with messages", 0, {KEY_ENTER}, false, 1, 3},
+        {"an empty conference while reading", 0, {KEY_DOWN, KEY_ENTER}, false, -1, 1},
+        {"an empty conference while composing", 1, {KEY_DOWN, KEY_ENTER}, false, 2, 1},
+        {"a conference while composing", 1, {KEY_ENTER}, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        usePacket(twoConferences());
+        openPacketState().conferences[0].messageCount = 1;
+        loadConferenceIndex(0);  // what was loaded before stays unless a conference is read
+        openPacketState().conferences[0].messageCount = 3;
+        std::string before = screenDump();
+        for (uint16_t key : c.keys) script.queueKey(key);
+        if (c.rightClick) script.queueRightClick();
+        EXPECT_EQ(chooseConference(c.selectOnly), c.result) << c.what;
+        EXPECT_EQ(messageIndex().count, c.loaded) << c.what;
+        EXPECT_EQ(screenDump(), before) << c.what;
+    }
+}
+
+TEST_F(ConferenceListTest, EscButtonCancels) {
+    usePacket(twoConferences());
+    runUntilIdle([] { chooseConference(0); });
+    auto [row, column] = findOnScreen("<ESC>");
+    ASSERT_GT(row, 0) << screenDump();
+    script.queueClick(row, column + 1);
+    EXPECT_EQ(chooseConference(0), 0);
+}
+
+TEST_F(ConferenceListTest, EmptyTableShowsNotFound) {
+    usePacket(fixture::Packet{});
+    runUntilIdle([] { chooseConference(0); });
+    EXPECT_NE(screenRowText(4).find("Not Found"), std::string::npos);
+    script.queueKey(KEY_ENTER);
+    EXPECT_EQ(chooseConference(0), 0);
+}
+
+TEST_F(ConferenceListTest, ReadsTheFirst400OfALargeConference) {
+    usePacket(packetWithMessages(401));
+    script.queueKey(KEY_ENTER);
+    EXPECT_EQ(chooseConference(0), 1);
+    EXPECT_EQ(messageIndex().count, 400);
+}
+
+TEST_F(ConferenceListTest, QwkMailShowsTheListAgain) {
+    usePacket(twoConferences());
+    std::string before = screenDump();
+    script.queueKeys({KEY_DOWN, KEY_ENTER, KEY_ENTER, KEY_ESC, KEY_ESC});
+    readQwkMail();
+    EXPECT_EQ(screenDump(), before);
+
+    script.queueKeys({KEY_DOWN, KEY_ENTER});  // empty: the list comes back at once
+    runUntilIdle(readQwkMail);
+    EXPECT_EQ(screenRowAttributes(4, 28, 28)[0], 0x0F) << "a new list starts at the top";
+    EXPECT_EQ(screenRowText(1), before.substr(0, 80));
+
+    script.queueKeys({KEY_ENTER, KEY_RIGHT});  // the reader on General, then the next message
+    runUntilIdle(readQwkMail);
+    EXPECT_EQ(screenRowText(5, 61, 61), "2");
+}
+
+TEST_F(ConferenceListTest, PersonalMailReadsThePersonalIndex) {
+    fixture::Packet described = packetWithMessages(5);
+    described.messages[2].personal = true;
+    described.messages[4].personal = true;
+    usePacket(described);
+    runUntilIdle(readPersonalMail);
+    EXPECT_EQ(screenRowText(5, 71, 71), "2");
+    EXPECT_EQ(screenRowText(4, 11, 19), "Subject 3");
+}
+
+TEST_F(ConferenceListTest, MailCommandsNeedAnOpenPacket) {
+    usePacket(twoConferences());
+    packetInfo().packetOpen = false;
+    std::string before = screenDump();
+    readQwkMail();
+    readPersonalMail();
+    EXPECT_EQ(screenDump(), before);
+}
+
+}  // namespace
