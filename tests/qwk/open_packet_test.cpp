@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "packet_session.h"
+#include "qwk/open_packet.h"
+
+namespace {
+
+using packet_session::PacketSession;
+using packet_session::wasShown;
+
+const Conference& tableEntry(int slot) { return openPacketState().conferences[slot]; }
+std::string listLine(int slot) { return openPacketState().conferenceLines[slot]; }
+
+fixture::Packet withCounts(const std::vector<std::pair<int, int>>& conferences) {
+    fixture::Packet packet;
+    for (auto [number, count] : conferences) {
+        packet.conferences.push_back({number, "Conf " + std::to_string(number)});
+        for (int i = 0; i < count; ++i) {
+            fixture::Message message;
+            message.conference = number;
+            packet.messages.push_back(message);
+        }
+    }
+    return packet;
+}
+
+TEST_F(PacketSession, ScopeOneKeepsEveryListedConference) {
+    ASSERT_TRUE(makePacket(packet_session::threeConferences()));
+    ASSERT_EQ(open(), OPEN_OK);
+    const PacketInfo& info = packetInfo();
+    EXPECT_TRUE(info.packetOpen);
+    ASSERT_EQ(info.conferenceCount, 3);
+    EXPECT_EQ(tableEntry(0).number, 0);
+    EXPECT_EQ(tableEntry(1).number, 1);
+    EXPECT_EQ(tableEntry(1).messageCount, 0);
+    EXPECT_EQ(tableEntry(2).number, 5);
+    EXPECT_EQ(tableEntry(2).messageCount, 2);
+    EXPECT_EQ(listLine(0), "Main Board            0     1");
+    EXPECT_EQ(listLine(2), "For Sale              5     2");
+    EXPECT_EQ(info.totalMessages, 3);
+    EXPECT_STREQ(info.packetName, "FIXTURE.QWK");
+    EXPECT_STREQ(info.packetDir, download.c_str());
+    EXPECT_STREQ(info.bbsId, "FIXTURE");
+    // While the packet is open, the work directory is the current one.
+    char cwd[PATH_MAX];
+    EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), workDir());
+}
+
+TEST_F(PacketSession, ScopeZeroDropsConferencesWithoutAnIndex) {
+    config().conferenceScope = SCOPE_YOUR_CONFERENCES;
+    ASSERT_TRUE(makePacket(packet_session::threeConferences(), 3));
+    ASSERT_EQ(open(), OPEN_OK);
+    ASSERT_EQ(packetInfo().conferenceCount, 2);
+    EXPECT_EQ(tableEntry(0).number, 0);
+    EXPECT_EQ(tableEntry(1).number, 5);
+    EXPECT_EQ(packetInfo().totalMessages, 3);
+}
+
+TEST_F(PacketSession, ConferencesAbove400MessagesAreMarkedAndIndexNamesFollowTheNumber) {
+    fixture::Packet packet = withCounts({{12, 400}, {1000, 401}});
+    packet.ndxEndRecord = true;
+    packet.nameCase = fixture::NameCase::Lower;
+    ASSERT_TRUE(makePacket(packet));
+    ASSERT_EQ(open(), OPEN_OK);
+    EXPECT_EQ(tableEntry(0).messageCount, 400);
+    EXPECT_EQ(tableEntry(1).messageCount, 401);
+    EXPECT_EQ(listLine(0), "Conf 12              12   400");
+    EXPECT_EQ(listLine(1), "Conf 1000          1000   401 *");
+}
+
+TEST_F(PacketSession, PersonalIndexGetsTheSlotAfterTheConferences) {
+    ASSERT_TRUE(makePacket(packet_session::threeConferences()));
+    ASSERT_EQ(open(), OPEN_OK);
+    const PacketInfo& info = packetInfo();
+    ASSERT_EQ(info.personalSlot, info.conferenceCount);
+    EXPECT_EQ(tableEntry(info.personalSlot).number, PERSONAL_CONFERENCE);
+    EXPECT_STREQ(tableEntry(info.personalSlot).name, "PERSONAL");
+    EXPECT_EQ(tableEntry(info.personalSlot).messageCount, 1);
+    EXPECT_EQ(info.totalMessages, 3) << "personal messages are not counted twice";
+    EXPECT_EQ(countIndexRecords(info.personalSlot), 1);
+    EXPECT_EQ(countIndexRecords(5), 2);
+    EXPECT_EQ(countIndexRecords(77), 0);
+}
+
+TEST_F(PacketSession, DoorIdFactsAreRead) {
+    fixture::Packet packet = packet_session::threeConferences();
+    packet.doorIdLines = {"DOOR=LAKOTA", "CONTROLTYPE=ADD", "CONTROLTYPE=DROP", "CONTROLNAME=LAKOTA"};
+    ASSERT_TRUE(makePacket(packet));
+    ASSERT_EQ(open(), OPEN_OK);
+    EXPECT_EQ(packetInfo().lakotaDoor, 1);
+    EXPECT_EQ(packetInfo().controlTypes, 3);
+    EXPECT_STREQ(packetInfo().controlName, "LAKOTA");
+}
+
+struct ReplyPacketTest : PacketSession {
+    void SetUp() override {
+        PacketSession::SetUp();
+        ASSERT_TRUE(makePacket(packet_session::threeConferences()));
+    }
+    // A reply packet of the user's, as a reader (maybe not this one) made it.
+    void makeReplyPacket(int compression, bool lowerCase) {
+        std::string dir = root + "/made";
+        mkdir(dir.c_str(), 0700);
+        std::string msg = lowerCase ? "fixture.msg" : "FIXTURE.MSG";
+        fixture::Reply old;
+        old.lines = {"An old reply."};
+        ASSERT_TRUE(fixture::writeFile(dir + "/" + msg, fixture::replyMsg("FIXTURE", {old})));
+        ASSERT_TRUE(fixture::writeFile(dir + "/MESSAGES.DAT", "not from the reply packet"));
+        ASSERT_TRUE(fixture::packFiles(compression, dir, {msg, "MESSAGES.DAT"}, reply + "FIXTURE.REP"));
+    }
+};
+
+TEST_F(ReplyPacketTest, EnterContinuesTheReplyPacketForEveryArchiver) {
+    for (int compression : {1, 2, 3}) {
+        SCOPED_TRACE(compression);
+        makeReplyPacket(compression, compression == 2);
+        script.seen.clear();
+        ASSERT_EQ(open("FIXTURE.QWK", 2), OPEN_OK);
+        EXPECT_TRUE(wasShown(script, "NOTE: A message packet has been found in"));
+        EXPECT_TRUE(wasShown(script, "Press <ENTER> to append new messages to it,"));
+        EXPECT_TRUE(inWork("FIXTURE.MSG"));
+        EXPECT_NE(fixture::readFile(workDir() + "/FIXTURE.MSG").find("An old reply."), std::string::npos);
+        // Only the reply files are taken from it.
+        EXPECT_NE(fixture::readFile(workDir() + "/MESSAGES.DAT"), "not from the reply packet");
+        ASSERT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    }
+}
+
+TEST_F(ReplyPacketTest, AnotherKeyUnpacksNothing) {
+    makeReplyPacket(1, false);
+    script.queueKey(keyForCharacter('n'));
+    ASSERT_EQ(open(), OPEN_OK);
+    EXPECT_FALSE(inWork("FIXTURE.MSG"));
+    EXPECT_TRUE(fixture::readFile(reply + "FIXTURE.REP").size() > 0) << "kept until replies are saved";
+}
+
+TEST_F(PacketSession, ReplyFilesInsideADownloadedPacketAreNotTaken) {
+    fixture::Packet packet = packet_session::threeConferences();
+    std::string dir = root + "/made";
+    std::vector<std::string> names = fixture::writeMembers(packet, dir);
+    ASSERT_TRUE(fixture::writeFile(dir + "/FIXTURE.MSG", fixture::replyMsg("FIXTURE", {fixture::Reply{}})));
+    names.push_back("FIXTURE.MSG");
+    ASSERT_TRUE(fixture::packFiles(1, dir, names, download + "FIXTURE.QWK"));
+    ASSERT_EQ(open(), OPEN_OK);
+    EXPECT_FALSE(inWork("FIXTURE.MSG"));
+}
+
+// Each failure: its result, its text in the status window, no packet open
+// and nothing of it left in the work directory.
+struct FailureTest : PacketSession {
+    void expectFailure(int result, const char* text) {
+        script.seen.clear();
+        EXPECT_EQ(open(), result);
+        EXPECT_TRUE(wasShown(script, text)) << text;
+        EXPECT_FALSE(packetInfo().packetOpen);
+        EXPECT_FALSE(inWork("CONTROL.DAT"));
+        EXPECT_FALSE(inWork("MESSAGES.DAT"));
+    }
+};
+
+TEST_F(FailureTest, WorkDirectoryThatCannotBeCreated) {
+    ASSERT_TRUE(fixture::writeFile(workDir(), "a file where the directory should be"));
+    ASSERT_TRUE(makePacket(packet_session::threeConferences()));
+    expectFailure(OPEN_NO_WORK_DIR, "Error: Can't create temporary subdirectory");
+}
+
+TEST_F(FailureTest, PacketWithoutControlDat) {
+    std::string dir = root + "/made";
+    mkdir(dir.c_str(), 0700);
+    ASSERT_TRUE(fixture::writeFile(dir + "/MESSAGES.DAT", std::string(256, ' ')));
+    for (int compression : {1, 2, 3}) {
+        SCOPED_TRACE(compression);
+        ASSERT_TRUE(fixture::packFiles(compression, dir, {"MESSAGES.DAT"}, download + "FIXTURE.QWK"));
+        expectFailure(OPEN_NO_CONTROL, "Required file CONTROL.DAT not found.");
+    }
+}
+
+TEST_F(FailureTest, ConferenceNumberWithoutAName) {
+    fixture::Packet packet = packet_session::threeConferences();
+    packet.controlText = fixture::controlDat(packet);
+    packet.controlText.resize(packet.controlText.find("5\r\nFor Sale"));
+    packet.controlText += "5\r\n";
+    ASSERT_TRUE(makePacket(packet));
+    expectFailure(OPEN_BAD_CONFERENCES, "Corrupted conference in CONTROL.DAT.");
+}
+
+TEST_F(FailureTest, FileThatIsNotAnArchive) {
+    ASSERT_TRUE(fixture::writeFile(download + "FIXTURE.QWK", std::string(4096, 'x')));
+    expectFailure(OPEN_NO_CONTROL, "Required file CONTROL.DAT not found.");
+    EXPECT_TRUE(wasShown(script, "is not a ZIP, LHA or ARJ archive"));
+}
+
+TEST_F(FailureTest, ArchiverThatIsMissing) {
+    ASSERT_TRUE(makePacket(packet_session::threeConferences()));
+    std::string path = std::getenv("PATH");
+    std::string empty = root + "/nobin";
+    mkdir(empty.c_str(), 0700);
+    setenv("PATH", empty.c_str(), 1);
+    script.seen.clear();
+    int result = open();
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(result, OPEN_NO_CONTROL);
+    EXPECT_TRUE(wasShown(script, "Required file CONTROL.DAT not found."));
+    EXPECT_FALSE(packetInfo().packetOpen);
+}
+
+TEST_F(PacketSession, HostileMembersNeverLeaveTheWorkDirectory) {
+    using fixture::HostileKind;
+    for (int compression : {1, 2, 3}) {
+        SCOPED_TRACE(compression);
+        std::vector<fixture::HostileMember> hostile = {
+            {HostileKind::DotDotName, "escaped.txt"},
+            {HostileKind::PathName, "sub/inner.txt"},
+        };
+        if (compression != 2) hostile.push_back({HostileKind::Symlink, "LINK.TXT", "/etc/passwd"});
+        ASSERT_TRUE(fixture::buildHostilePacket(packet_session::threeConferences(), hostile, compression,
+                                                download + "FIXTURE.QWK"));
+        ASSERT_EQ(open(), OPEN_OK);
+        EXPECT_NE(access((root + "/escaped.txt").c_str(), F_OK), 0);
+        EXPECT_NE(access((download + "escaped.txt").c_str(), F_OK), 0);
+        struct stat info;
+        EXPECT_FALSE(lstat((workDir() + "/LINK.TXT").c_str(), &info) == 0 && S_ISLNK(info.st_mode));
+        EXPECT_FALSE(inWork("sub"));
+        EXPECT_EQ(packetInfo().conferenceCount, 3);
+        ASSERT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    }
+}
+
+TEST_F(PacketSession, DamagedControlFilesStillOpenSoundly) {
+    struct Case {
+        const char* name;
+        std::string control;
+        int conferences;
+        int declared;
+    };
+    std::string longLine(300, 'L');
+    std::string many;
+    for (int n = 0; n < 520; ++n) many += std::to_string(n) + "\r\nConference " + std::to_string(n) + "\r\n";
+    std::string head = "Board\r\nTown\r\n555\r\nSysop\r\n1,FIXTURE\r\n01-31-1995,13:45:10\r\nJOHN DOE\r\n\r\n0\r\n9\r\n3\r\n";
+    const Case cases[] = {
+        {"three lines only", "Board\r\nTown\r\n555\r\n", 0, 1},
+        {"over-long lines", longLine + "\r\n" + longLine + "\r\n" + longLine + "\r\n" + longLine + "\r\n1," + longLine +
+                                "\r\n" + longLine + "\r\n" + longLine + "\r\n\r\n0\r\n3\r\n0\r\n0\r\n" + longLine + "\r\n",
+         1, 1},
+        {"garbage conference count", head.substr(0, head.size() - 3) + "lots\r\n0\r\nMain\r\n", 1, 1},
+        {"more than 500 conferences", head + many + "HELLO\r\n", MAX_CONFERENCES, 4},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        fixture::Packet packet = packet_session::threeConferences();
+        packet.controlText = each.control;
+        packet.personalIndex = true;
+        ASSERT_TRUE(makePacket(packet));
+        ASSERT_EQ(open(), OPEN_OK);
+        const PacketInfo& info = packetInfo();
+        EXPECT_EQ(info.conferenceCount, each.conferences);
+        EXPECT_EQ(info.declaredConferences, each.declared);
+        EXPECT_LT(std::strlen(info.bbsName), sizeof info.bbsName);
+        EXPECT_LT(std::strlen(info.bbsId), sizeof info.bbsId);
+        EXPECT_LT(std::strlen(tableEntry(0).name), sizeof tableEntry(0).name);
+        EXPECT_EQ(info.personalSlot, info.conferenceCount);
+        ASSERT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    }
+}
+
+TEST_F(PacketSession, IndexRecordsPastTheEndAreCountedAndTheOpenStaysSound) {
+    fixture::Packet packet = packet_session::threeConferences();
+    std::string dir = root + "/made";
+    std::vector<std::string> names = fixture::writeMembers(packet, dir);
+    ASSERT_TRUE(fixture::writeFile(dir + "/005.NDX", fixture::ndxRecord(9999, 5) + fixture::ndxRecord(3, 5)));
+    ASSERT_TRUE(fixture::packFiles(1, dir, names, download + "FIXTURE.QWK"));
+    ASSERT_EQ(open(), OPEN_OK);
+    EXPECT_EQ(tableEntry(2).messageCount, 2);
+}
+
+struct PacketListTest : PacketSession {
+    PacketList list;
+};
+
+TEST_F(PacketListTest, ListsRegularFilesWithTheExtensionInAnyCaseSorted) {
+    for (const char* name : {"b.qwk", "A.QWK", "c.Qwk", "notes.txt", "d.qwk.bak"}) fixture::writeFile(download + name, "x");
+    mkdir((download + "DIR.QWK").c_str(), 0700);
+    buildPacketList(download.c_str(), "QWK", list);
+    ASSERT_EQ(list.count, 3);
+    EXPECT_STREQ(list.names[0], "A.QWK");
+    EXPECT_STREQ(list.names[1], "b.qwk");
+    EXPECT_STREQ(list.items[2], "c.Qwk         ");
+}
+
+TEST_F(PacketListTest, HoldsAtMost150Packets) {
+    for (int i = 0; i < 160; ++i) fixture::writeFile(download + "P" + std::to_string(1000 + i) + ".QWK", "x");
+    buildPacketList(download.c_str(), "QWK", list);
+    EXPECT_EQ(list.count, MAX_PACKET_FILES);
+    EXPECT_STREQ(list.names[149], "P1149.QWK");
+}
+
+TEST_F(PacketListTest, OpenCommandPicksAndOpensThePacket) {
+    ASSERT_TRUE(makePacket(packet_session::threeConferences()));
+    script.queueKey(KEY_ENTER);  // the pick list
+    script.queueKey(KEY_ENTER);  // the status window
+    runOpenCommand();
+    EXPECT_TRUE(wasShown(script, "QWK Files"));
+    EXPECT_TRUE(wasShown(script, "FIXTURE.QWK"));
+    EXPECT_TRUE(packetInfo().packetOpen);
+}
+
+TEST_F(PacketListTest, EmptyDownloadAreaShowsNotFoundAndOpensNothing) {
+    script.queueKey(KEY_ENTER);
+    runOpenCommand();
+    EXPECT_TRUE(wasShown(script, "Not Found"));
+    EXPECT_FALSE(packetInfo().packetOpen);
+}
+
+}  // namespace
