@@ -1,0 +1,344 @@
+#include "composer/compose.h"
+
+#include <sys/stat.h>
+
+#include "composer/reply_record.h"
+#include "composer/work_file.h"
+#include "composer_fixture.h"
+#include "qwk/archiver.h"
+#include "ui/keys.h"
+#include "ui/scripted_backend.h"
+
+namespace {
+
+const std::string TAG = std::string(1, '\xE3') + " * Brindlex #1.6 * Tagged" + '\xE3';
+
+struct ComposeTest : ComposerTest {
+    void SetUp() override {
+        ComposerTest::SetUp();
+        write("MESSAGES.DAT", std::string(3 * 128, ' '));
+    }
+
+    static void useEditor(const std::string& script) {
+        std::snprintf(config().editorCommand, sizeof config().editorCommand, "sh %s/tests/composer/editors/%s",
+                      BRINDLEX_SOURCE_DIR, script.c_str());
+    }
+
+    // One message in the index, at block 2, on the reader screen with its text.
+    static void answerable(const char* from, const char* to, char status, char netTag,
+                           const std::vector<std::string>& text) {
+        MessageIndex& index = messageIndex();
+        index.count = 1;
+        QwkHeader& header = index.entries[0].header;
+        std::memset(&header, ' ', sizeof header);
+        header.status = status;
+        std::memcpy(header.msgNumber, "4711   ", 7);
+        std::memcpy(header.date, "01-31-95", 8);
+        std::memcpy(header.fromName, from, std::strlen(from));
+        std::memcpy(header.toName, to, std::strlen(to));
+        std::memcpy(header.subject, "Re: Gardening", 13);
+        header.netTag = netTag;
+        index.entries[0].block = 2;
+        std::snprintf(index.gotoLines[0], sizeof index.gotoLines[0], "%-67s", "");
+        MessageLines& lines = messageLines();
+        lines.lineCount = static_cast<int16_t>(text.size());
+        for (size_t i = 0; i < text.size(); ++i) std::snprintf(lines.lines[i], 81, "%s", text[i].c_str());
+    }
+
+    // The records of the reply file after its bbsId block: header and text.
+    struct Record {
+        std::string header, text;
+    };
+    static std::vector<Record> records() {
+        std::string file = read("MYBBS.MSG");
+        std::vector<Record> out;
+        size_t at = 128;
+        while (at + 128 <= file.size()) {
+            std::string header = file.substr(at, 128);
+            size_t blocks = std::stoul(header.substr(116, 6));
+            out.push_back({header, file.substr(at + 128, (blocks - 1) * 128)});
+            at += blocks * 128;
+        }
+        return out;
+    }
+    static std::string trimmed(std::string text) {
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }
+};
+
+}  // namespace
+
+TEST_F(ComposeTest, NothingWithoutEditorOrPacket) {
+    config().editorCommand[0] = '\0';
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    useEditor("append.sh");
+    packetInfo().packetOpen = false;
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    EXPECT_TRUE(script.scriptEmpty());
+    EXPECT_FALSE(workFileExists("MYBBS.MSG"));
+}
+
+TEST_F(ComposeTest, NewMessageStoredWithTypedRecipientAndSubject) {
+    useEditor("append.sh");
+    write(MESSAGE_TEXT_FILE, "left from before\r\n");
+    script.queueKeys({KEY_DOWN, KEY_ENTER});  // the second conference
+    script.queueText("sam sysop");
+    script.queueKey(KEY_ENTER);
+    script.queueText("Tomatoes in May");
+    script.queueKeys({KEY_ENTER, KEY_ENTER});  // subject, then "Public Mail"
+    ASSERT_TRUE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    std::vector<Record> stored = records();
+    ASSERT_EQ(stored.size(), 1u);
+    const std::string& header = stored[0].header;
+    EXPECT_EQ(header[0], ' ');
+    EXPECT_EQ(header.substr(1, 7), "300    ");
+    EXPECT_EQ(header.substr(8, 8), currentDateText());
+    EXPECT_EQ(header.substr(21, 25), field("SAM SYSOP", 25));
+    EXPECT_EQ(header.substr(71, 25), field("Tomatoes in May", 25));
+    EXPECT_EQ(header.substr(108, 8), field("", 8));
+    // The editor started on an empty text.
+    EXPECT_EQ(trimmed(stored[0].text), "Written by the test editor.\xE3" + TAG);
+}
+
+TEST_F(ComposeTest, SendMessageDialogShowsTheFieldsInPlace) {
+    Composition c = composition(COMPOSE_NEW, 0);
+    script.queueText("sam");
+    EXPECT_THROW(askRecipientAndSubject(c), ScriptExhausted);
+    EXPECT_EQ(screenRowText(6, 10, 69), field(std::string(24, ' ') + "Send Message", 60));
+    EXPECT_EQ(screenRowText(8, 12, 36), "    Conference :  General");
+    EXPECT_EQ(screenRowText(10, 12, 43), "          Date :  02-03-26 04:05");
+    EXPECT_EQ(screenRowText(11, 12, 37), "          From :  JOHN DOE");
+    EXPECT_EQ(screenRowText(13, 24, 33), "To :   SAM");
+    EXPECT_EQ(screenRowText(15, 19, 27), "Subject :");
+    EXPECT_EQ(screenRowAttributes(13, 31, 31)[0], 0x0F);
+}
+
+TEST_F(ComposeTest, EscInTheDialogOrTheQuestionStoresNothing) {
+    useEditor("append.sh");
+    script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ESC});  // conference, recipient, Esc in subject
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER});  // "Cancel This Message"
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    script.queueKey(KEY_ESC);  // the conference list
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    EXPECT_FALSE(workFileExists("MYBBS.MSG"));
+    EXPECT_TRUE(script.scriptEmpty());
+}
+
+TEST_F(ComposeTest, EditorLeavingNoFileEndsWithoutAQuestion) {
+    useEditor("delete.sh");
+    script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER});
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    EXPECT_FALSE(workFileExists("MYBBS.MSG"));
+}
+
+TEST_F(ComposeTest, ReplyQuotesAndMarksTheAnsweredMessage) {
+    useEditor("keep.sh");
+    answerable("SYSOP", "ALL", ' ', ' ', {"Plant them early."});
+    script.queueKey(KEY_ENTER);  // "Public Mail"
+    ASSERT_TRUE(composeMessage(COMPOSE_REPLY, 0, 0));
+    std::vector<Record> stored = records();
+    ASSERT_EQ(stored.size(), 1u);
+    const std::string& header = stored[0].header;
+    EXPECT_EQ(header.substr(1, 7), "7      ");
+    // Addressed to SYSOP although the quote names the packet's sysop.
+    EXPECT_EQ(header.substr(21, 25), field("SYSOP", 25));
+    EXPECT_EQ(header.substr(71, 25), field("Re: Gardening", 25));
+    EXPECT_EQ(header.substr(108, 8), "4711    ");
+    std::string quote = " Sam Sysop said to ALL on 01-31-95 \n\nSS> Plant them early.\n";
+    for (char& c : quote)
+        if (c == '\n') c = '\xE3';
+    EXPECT_EQ(trimmed(stored[0].text), quote + TAG);
+    EXPECT_EQ(read("MESSAGES.DAT")[2 * 128 - 2], '^');
+    EXPECT_EQ(messageIndex().entries[0].header.replyMark, '^');
+    EXPECT_EQ(screenRowText(1, 71, 77), "Replied");
+}
+
+TEST_F(ComposeTest, PrivateAnsweredMessageOffersPrivateFirst) {
+    useEditor("keep.sh");
+    answerable("SAM", "JOHN DOE", '*', ' ', {"Secret."});
+    script.queueKey(KEY_ENTER);
+    ASSERT_TRUE(composeMessage(COMPOSE_REPLY, 0, 0));
+    EXPECT_EQ(records()[0].header[0], '*');
+    // Not a Lakota packet: no deletion question, the mark is a plain reply.
+    EXPECT_EQ(read("MESSAGES.DAT")[2 * 128 - 2], '^');
+}
+
+TEST_F(ComposeTest, CarbonCopiesRepeatTheTextUntilOneIsCancelled) {
+    useEditor("ctrlz.sh");
+    answerable("SAM", "ALL", ' ', ' ', {"Question?"});
+    script.queueKey(KEY_ENTER);  // the reply: "Public Mail"
+    script.queueKeys({KEY_DOWN, KEY_ENTER});
+    script.queueText("ann");
+    script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER});  // the copy to conference 300
+    script.queueKey(KEY_ESC);    // the next copy: Esc in the conference list
+    composeWithCarbonCopies(COMPOSE_REPLY, 0, 0);
+    std::vector<Record> stored = records();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].header.substr(1, 7), "300    ");
+    EXPECT_EQ(stored[1].header.substr(21, 3), "ANN");
+    EXPECT_EQ(stored[1].header.substr(108, 8), field("", 8));
+    // The editor script rewrote the text each time; the copy got no second tag line.
+    EXPECT_EQ(trimmed(stored[0].text), "Typed in a DOS editor.\xE3" + TAG);
+    EXPECT_EQ(read(MESSAGE_TEXT_FILE), "Typed in a DOS editor.\r\n\x1A");
+    EXPECT_EQ(trimmed(stored[1].text), "Typed in a DOS editor.\xE3");
+    EXPECT_TRUE(script.scriptEmpty());
+}
+
+TEST_F(ComposeTest, CarbonCopyStartsOnTheStoredTextWithItsTagline) {
+    useEditor("keep.sh");
+    write(MESSAGE_TEXT_FILE, "Stored before.\r\n" + TAG);
+    script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});
+    ASSERT_TRUE(composeMessage(COMPOSE_CARBON_COPY, NO_MESSAGE, 0));
+    EXPECT_EQ(trimmed(records()[0].text), "Stored before.\xE3" + TAG);
+}
+
+TEST_F(ComposeTest, LakotaReplyLocalEchoDeletedFromTheQueue) {
+    packetInfo().lakotaDoor = 1;
+    useEditor("keep.sh");
+    answerable("SAM", "JOHN DOE", ' ', ' ', {"Local message."});
+    // "Local Echo" is first for a local message; "Public Mail"; "Delete Original".
+    script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER});
+    ASSERT_TRUE(composeMessage(COMPOSE_REPLY, 0, 0));
+    std::string header = records()[0].header;
+    EXPECT_EQ(header.substr(1, 7), "DL     ");
+    EXPECT_EQ(header.substr(123, 2), std::string("\x07\x00", 2));
+    EXPECT_EQ(read("MESSAGES.DAT")[2 * 128 - 2], '~');
+    EXPECT_EQ(screenRowText(2, 71, 77), "Deleted");
+}
+
+TEST_F(ComposeTest, RoutedReplyTakesTheShilohNodeAndPrefersPrivate) {
+    packetInfo().lakotaDoor = 1;
+    useEditor("keep.sh");
+    answerable("SAM", "ALL", ' ', 'N', {"Hi.", " * SHILOH v2", " * Origin: The Far Board  12AB34CD  "});
+    // Net Mail, Local Echo, SFNet Routed Mail: the third; then the first ("Private Mail").
+    script.queueKeys({KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_ENTER});
+    ASSERT_TRUE(composeMessage(COMPOSE_REPLY, 0, 1));
+    std::string header = records()[0].header;
+    EXPECT_EQ(header[0], '*');
+    EXPECT_EQ(header.substr(1, 7), "300    ");
+    EXPECT_EQ(header.substr(96, 12), field("12AB34CD", 12));
+    EXPECT_TRUE(script.scriptEmpty());  // no deletion question: not addressed to the user
+}
+
+TEST_F(ComposeTest, RoutedNewMessageInAPlainConferenceCannotBeVerified) {
+    packetInfo().lakotaDoor = 1;
+    useEditor("append.sh");
+    script.queueKeys({KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER});  // conference 7, routed
+    script.queueKey(KEY_ENTER);                                    // the notice
+    script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER});           // dialog, "Public Mail" first
+    ASSERT_TRUE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    std::string header = records()[0].header;
+    EXPECT_EQ(header[0], ' ');
+    EXPECT_EQ(header.substr(1, 7), "7      ");
+    EXPECT_EQ(header.substr(96, 12), field("", 12));
+}
+
+TEST_F(ComposeTest, AddRequestGoesToTheDoorAsLocalPrivateMail) {
+    std::strcpy(packetInfo().controlName, "LAKOTA");
+    useEditor("fail.sh");  // never run for a request
+    script.queueKey(KEY_ENTER);
+    ASSERT_TRUE(composeMessage(COMPOSE_ADD, NO_MESSAGE, 0));
+    std::vector<Record> stored = records();
+    const std::string& header = stored[0].header;
+    EXPECT_EQ(header[0], '*');
+    EXPECT_EQ(header.substr(1, 7), " L     ");
+    EXPECT_EQ(header.substr(21, 25), field("LAKOTA", 25));
+    EXPECT_EQ(header.substr(71, 25), field("ADD", 25));
+    EXPECT_EQ(trimmed(stored[0].text), "\xE3" + TAG);
+    script.queueKey(KEY_ENTER);
+    ASSERT_TRUE(composeMessage(COMPOSE_DROP, NO_MESSAGE, 0));
+    EXPECT_EQ(records()[1].header.substr(71, 25), field("DROP", 25));
+}
+
+TEST_F(ComposeTest, BadEditorRunsAndTextsAreToldAndNotStored) {
+    struct Case {
+        const char* editor;
+        const char* title;
+    } cases[] = {
+        {"fail.sh", "Editor"},
+        {"binary.sh", "Message Text"},
+        {"huge.sh", "Message Text"},
+    };
+    for (const Case& c : cases) {
+        useEditor(c.editor);
+        script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER});
+        // No key for the notice: the script runs dry while it shows.
+        EXPECT_THROW(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0), ScriptExhausted) << c.editor;
+        EXPECT_NE(screenDump().find(c.title), std::string::npos) << c.editor << "\n" << screenDump();
+        EXPECT_FALSE(workFileExists("MYBBS.MSG"));
+    }
+    std::snprintf(config().editorCommand, sizeof config().editorCommand, "no-such-editor-here");
+    script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    EXPECT_FALSE(workFileExists("MYBBS.MSG"));
+}
+
+TEST_F(ComposeTest, UnwritableReplyFileIsToldAndEarlierRepliesStay) {
+    useEditor("append.sh");
+    script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});
+    ASSERT_TRUE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    std::string before = read("MYBBS.MSG");
+    ASSERT_EQ(rename("MYBBS.MSG", "saved"), 0);
+    ASSERT_EQ(mkdir("MYBBS.MSG", 0755), 0);  // cannot be opened as a file
+    script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    EXPECT_TRUE(script.scriptEmpty());
+    EXPECT_EQ(read("saved"), before);
+}
+
+TEST_F(ComposeTest, AutoUpdatePacksTheReplyPacketEveryCountMessages) {
+    std::string replyDir = workDir + "/reply/";
+    ASSERT_EQ(mkdir(replyDir.c_str(), 0755), 0);
+    std::snprintf(config().replyArea, sizeof config().replyArea, "%s", replyDir.c_str());
+    std::string parent = workDir.substr(0, workDir.rfind('/') + 1);
+    std::snprintf(config().workArea, sizeof config().workArea, "%s", parent.c_str());
+    std::snprintf(config().workDirName, sizeof config().workDirName, "%s", workDir.substr(parent.size()).c_str());
+    config().compression = COMPRESSION_PKZIP;
+    config().updateMode = UPDATE_AUTO;
+    config().autoUpdateCount = 2;
+    repliesSinceUpdate() = 0;
+    std::remove("MESSAGES.DAT");  // nothing to put back into a packet here
+    useEditor("append.sh");
+    script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});
+    ASSERT_TRUE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    EXPECT_EQ(repliesSinceUpdate(), 1);
+    EXPECT_FALSE(workFileExists((replyDir + "MYBBS.REP").c_str()));
+    script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});
+    ASSERT_TRUE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    EXPECT_EQ(repliesSinceUpdate(), 0);
+
+    std::string unpacked = fixture::makeTempDir("brx-rep");
+    ASSERT_TRUE(extractArchive(replyDir + "MYBBS.REP", unpacked).ok);
+    EXPECT_EQ(read(unpacked + "/MYBBS.MSG"), read("MYBBS.MSG"));
+    fixture::removeAll(unpacked);
+}
+
+TEST(SendAs, OrderFollowsTheAnsweredMessageAndThePreference) {
+    QwkHeader header;
+    std::memset(&header, ' ', sizeof header);
+    EXPECT_STREQ(sendAsChoices(nullptr, false)[0].label, "Public Mail");
+    EXPECT_STREQ(sendAsChoices(nullptr, true)[0].label, "Private Mail");
+    EXPECT_EQ(sendAsChoices(&header, false)[0].sendAs, SEND_PUBLIC);
+    for (char status : {'+', '*'}) {
+        header.status = status;
+        EXPECT_EQ(sendAsChoices(&header, false)[0].sendAs, SEND_PRIVATE);
+        EXPECT_EQ(sendAsChoices(&header, false)[1].sendAs, SEND_PUBLIC);
+    }
+}
+
+TEST(DateText, MonthDayAndTwoDigitYear) {
+    std::tm when{};
+    when.tm_mon = 0;
+    when.tm_mday = 5;
+    when.tm_year = 95;
+    when.tm_hour = 7;
+    when.tm_min = 3;
+    EXPECT_EQ(dateTextFor(when), "01-05-95");
+    EXPECT_EQ(timeTextFor(when), "07:03");
+    when.tm_year = 126;
+    EXPECT_EQ(dateTextFor(when), "01-05-26");
+    when.tm_year = 100;
+    EXPECT_EQ(dateTextFor(when), "01-05-00");
+}

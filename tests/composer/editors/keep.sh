@@ -1,0 +1,3 @@
+#!/bin/sh
+# Leaves the message exactly as it was opened.
+exit 0
