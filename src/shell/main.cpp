@@ -1,2 +1,27 @@
-// Placeholder entry point until the application shell lands.
-int main() { return 0; }
+// Brindlex: a full-screen offline reader for QWK mail packets.
+#include <cstdio>
+#include <string>
+
+#include "shell/menu.h"
+#include "shell/startup.h"
+#include "ui/console.h"
+#include "ui/terminal_backend.h"
+
+int main(int argc, char** argv) {
+    std::string problem;
+    if (!initProcessDirs(argc > 0 ? argv[0] : nullptr, problem)) {
+        std::fprintf(stderr, "brindlex: %s\n", problem.c_str());
+        return 1;
+    }
+    Backend* terminal = startTerminalBackend();
+    if (!terminal) {
+        std::fprintf(stderr, "brindlex: needs a terminal of at least 80 x 25 on standard input and output\n");
+        return 1;
+    }
+    attachBackend(terminal);
+    startUp(argc, argv);
+    runMainMenu();
+    shutDown();
+    stopTerminalBackend();
+    return 0;
+}
