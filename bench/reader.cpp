@@ -1,0 +1,185 @@
+// Reader benchmark: loading the index of a 400-message conference, and
+// showing 1,000 messages one after another through the scripted backend
+// with every screen encoded for the terminal and written to a pipe. The
+// reference is reading the same messages' blocks with plain reads. Peak
+// resident memory is taken with a 20,000-message packet open.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "config/color_scheme.h"
+#include "config/config.h"
+#include "fixture/fixture.h"
+#include "qwk/close_packet.h"
+#include "qwk/packet.h"
+#include "reader/message_index.h"
+#include "reader/reader_screen.h"
+#include "shell/external.h"
+#include "ui/console.h"
+#include "ui/events.h"
+#include "ui/keys.h"
+#include "ui/scripted_backend.h"
+#include "ui/terminal_backend.h"
+
+namespace {
+
+constexpr int PACKET_MESSAGES = 20000;
+constexpr int CONFERENCES = 50;  // 400 messages each
+constexpr int BODY_LINES = 20;
+constexpr int SHOWN_MESSAGES = 1000;
+constexpr int INDEX_LOADS = 200;
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Every screen the program would show goes through the encoder into a pipe.
+struct EncodingBackend : ScriptedBackend {
+    int pipeOut = -1;
+    OutputProfile profile = standardProfile(256, true);
+    ScreenGrid shown = {};
+    bool hasShown = false;
+    long long bytes = 0;
+
+    void waitForInput(const ScreenGrid& grid) override {
+        std::string out = encodeScreen(grid, hasShown ? &shown : nullptr, profile);
+        for (size_t done = 0; done < out.size();) {
+            ssize_t written = write(pipeOut, out.data() + done, out.size() - done);
+            if (written <= 0) break;
+            done += static_cast<size_t>(written);
+        }
+        bytes += static_cast<long long>(out.size());
+        shown = grid;
+        hasShown = true;
+        ScriptedBackend::waitForInput(grid);
+    }
+};
+
+// The packet is written by a child process, so that building it does not
+// count in this process's peak memory.
+bool writePacket(const std::string& dir) {
+    pid_t child = fork();
+    if (child == 0) {
+        fixture::writeMembers(fixture::bigPacket(PACKET_MESSAGES, CONFERENCES, BODY_LINES), dir);
+        _exit(0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The packet state as opening the packet leaves it.
+void fillPacketState() {
+    OpenPacket& packet = openPacketState();
+    std::memset(&packet, 0, sizeof packet);
+    std::snprintf(packet.info.bbsId, sizeof packet.info.bbsId, "BIGBBS");
+    for (int c = 0; c < CONFERENCES; ++c) {
+        Conference& entry = packet.conferences[c];
+        entry.number = static_cast<int16_t>(c + 1);
+        entry.messageCount = PACKET_MESSAGES / CONFERENCES;
+        std::snprintf(entry.name, sizeof entry.name, "Conference %d", c + 1);
+        std::snprintf(packet.conferenceLines[c], sizeof packet.conferenceLines[c], "%-15s    %4i  %4i", entry.name,
+                      entry.number, entry.messageCount);
+    }
+    packet.info.conferenceCount = CONFERENCES;
+    packet.info.totalMessages = PACKET_MESSAGES;
+    packet.info.packetOpen = true;
+}
+
+// Right through the conference, Home back to the start, and again.
+void queueShowings(ScriptedBackend& script, int count) {
+    int position = 0;
+    for (int shown = 1; shown < count; ++shown) {
+        bool last = position == messageIndex().count - 1;
+        script.queueKey(last ? KEY_HOME : KEY_RIGHT);
+        position = last ? 0 : position + 1;
+    }
+    script.queueKey(KEY_ESC);
+}
+
+double referenceReads(int count) {
+    FILE* messages = std::fopen("MESSAGES.DAT", "rb");
+    if (!messages) return 0;
+    Clock::time_point start = Clock::now();
+    uint8_t block[QWK_BLOCK];
+    long sum = 0;
+    for (int shown = 0; shown < count; ++shown) {
+        const MessageEntry& entry = messageIndex().entries[shown % messageIndex().count];
+        long blocks = fieldNumber(entry.header.blockCount, sizeof entry.header.blockCount);
+        std::fseek(messages, static_cast<long>(entry.block - 1) * QWK_BLOCK, SEEK_SET);
+        for (long k = 0; k < blocks; ++k)
+            if (std::fread(block, sizeof block, 1, messages) == 1) sum += block[k % QWK_BLOCK];
+    }
+    double elapsed = millisecondsSince(start);
+    std::fclose(messages);
+    return sum >= 0 ? elapsed : elapsed;
+}
+
+long peakResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+}  // namespace
+
+int main() {
+    std::string dir = fixture::makeTempDir("brx-bench-reader");
+    if (!writePacket(dir) || !changeDir(dir.c_str())) {
+        std::printf("reader: could not write the benchmark packet\n");
+        return 0;
+    }
+    config().colorMode = 1;
+    std::snprintf(config().workArea, sizeof config().workArea, "%s/", dir.c_str());
+    applyColorScheme();
+    fillPacketState();
+
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < INDEX_LOADS; ++i) loadConferenceIndex(i % CONFERENCES);
+    double indexMs = millisecondsSince(start) / INDEX_LOADS;
+    loadConferenceIndex(0);
+
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return 0;
+    std::thread drain([reader = pipeEnds[0]] {
+        char buffer[65536];
+        while (read(reader, buffer, sizeof buffer) > 0) {
+        }
+    });
+    EncodingBackend backend;
+    backend.pipeOut = pipeEnds[1];
+    attachBackend(&backend);
+    mouseInit(1);
+    queueShowings(backend, SHOWN_MESSAGES);
+    start = Clock::now();
+    runReader();
+    double showMs = millisecondsSince(start);
+    close(pipeEnds[1]);
+    drain.join();
+    close(pipeEnds[0]);
+
+    loadConferenceIndex(0);
+    double referenceMs = referenceReads(SHOWN_MESSAGES);
+    long peakKb = peakResidentKilobytes();
+
+    std::printf("reader: index of %d messages loaded in %.3f ms\n", messageIndex().count, indexMs);
+    std::printf("reader: %d messages shown, %.4f ms per message (target < 0.05), %.0f bytes written per message\n",
+                SHOWN_MESSAGES, showMs / SHOWN_MESSAGES, double(backend.bytes) / SHOWN_MESSAGES);
+    std::printf("reader: reference plain block reads %.4f ms per message, ratio %.1f\n",
+                referenceMs / SHOWN_MESSAGES, referenceMs > 0 ? showMs / referenceMs : 0.0);
+    std::printf("reader: peak resident memory %.2f MB with a %d-message packet open (target < 6 MB)\n",
+                peakKb / 1024.0, PACKET_MESSAGES);
+    // Closed as the program closes it: the work directory is emptied.
+    closePacket(CLOSE_FULL);
+    fixture::removeAll(dir);
+    return 0;
+}
