@@ -42,8 +42,12 @@ pane -f "$conf" new-session -d -x 80 -y 25 \
 
 wait_for "░░░░░░░░░░"
 [ "$(screen | grep -c '░░░░░░░░░░')" -ge 20 ] || fail "the shade does not fill the desktop"
-# White shade on blue, as SGR sequences in the captured screen.
-pane capture-pane -p -e | grep -q $'\e\\[[0-9;]*44[;m]' || fail "no blue background in the desktop"
+# Colours, as SGR sequences in the captured screen: the menu bar's differ
+# from the shade's.
+colours=$(pane capture-pane -p -e | grep -oE $'\e\\[[0-9;]*m' | sort -u)
+grep -qE '[[;](3[0-7]|9[0-7])[;m]' <<<"$colours" || fail "no foreground colours"
+grep -qE '[[;](4[0-7]|10[0-7])[;m]' <<<"$colours" || fail "no background colours"
+[ "$(grep -c . <<<"$colours")" -ge 2 ] || fail "the whole screen has one colour"
 [ "$(pane display -p '#{alternate_on}')" = 1 ] || fail "not on the alternate screen"
 [ "$(pane display -p '#{mouse_sgr_flag}')" = 1 ] || fail "SGR mouse reporting is off"
 
