@@ -30,9 +30,14 @@
 namespace packet_session {
 
 // The scripted backend, keeping a copy of the screen each time the program
-// waits for input, so a test can see what a window showed before its key.
+// shows it or waits for input, so a test can see what a window showed
+// before its key or while a step ran.
 struct RecordingBackend : ScriptedBackend {
     std::vector<ScreenGrid> seen;
+    void present(const ScreenGrid& grid) override {
+        seen.push_back(grid);
+        ScriptedBackend::present(grid);
+    }
     void waitForInput(const ScreenGrid& grid) override {
         seen.push_back(grid);
         ScriptedBackend::waitForInput(grid);

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "packet_session.h"
+#include "qwk/archiver.h"
+#include "qwk/close_packet.h"
+#include "qwk/workdir.h"
+
+namespace {
+
+using packet_session::PacketSession;
+using packet_session::wasShown;
+
+// A member of an archive as 7-Zip unpacks it, independent of the program.
+std::string memberOf(const std::string& archive, const std::string& name) {
+    std::string command = "7z e -so -- '" + archive + "' '" + name + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {};
+    std::string bytes;
+    char buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) bytes.append(buffer, got);
+    pclose(pipe);
+    return bytes;
+}
+
+std::vector<std::string> sortedNames(const std::string& archive) {
+    std::vector<std::string> names = listArchiveNames(archive);
+    for (std::string& name : names)
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+using Names = std::vector<std::string>;
+
+struct ClosePacketTest : PacketSession {
+    std::string repliesText = fixture::replyMsg("FIXTURE", {fixture::Reply{}});
+    std::string deletions = std::string("\x05\x00\x02\x00\x00\x00", 6);
+
+    void openWith(int compression = 1) {
+        ASSERT_TRUE(makePacket(packet_session::threeConferences(), compression));
+        // A reply packet from before: start a new one.
+        if (access(replyPacket().c_str(), F_OK) == 0) script.queueKey(keyForCharacter('n'));
+        ASSERT_EQ(open(), OPEN_OK);
+        script.seen.clear();
+    }
+    void writeWork(const std::string& name, const std::string& bytes) {
+        ASSERT_TRUE(fixture::writeFile(workDir() + "/" + name, bytes));
+    }
+    std::string replyPacket() const { return reply + "FIXTURE.REP"; }
+    bool workIsEmpty() const {
+        DIR* listing = opendir(workDir().c_str());
+        if (!listing) return true;
+        int entries = 0;
+        while (const dirent* entry = readdir(listing))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") ++entries;
+        closedir(listing);
+        return entries == 0;
+    }
+    // Marks the first message in the work copy of MESSAGES.DAT as read.
+    // (lhasa unpacks it as messages.dat.)
+    void markWorkCopy() {
+        std::string path = memberPath(workDir(), "MESSAGES.DAT");
+        std::string messages = fixture::readFile(path);
+        ASSERT_GT(messages.size(), 256u);
+        messages[128 + 125] = char(0xEB);
+        ASSERT_TRUE(fixture::writeFile(path, messages));
+    }
+    bool packetHasMark() const { return uint8_t(memberOf(download + "FIXTURE.QWK", "MESSAGES.DAT")[128 + 125]) == 0xEB; }
+};
+
+TEST_F(ClosePacketTest, FullCloseWithNothingToSaveShowsNoWindow) {
+    openWith();
+    int presentsBefore = script.presents;
+    EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    EXPECT_EQ(script.presents, presentsBefore);
+    EXPECT_TRUE(workIsEmpty());
+    EXPECT_FALSE(packetInfo().packetOpen);
+    EXPECT_EQ(packetInfo().conferenceCount, 0);
+    EXPECT_EQ(packetInfo().personalSlot, 0);
+    char cwd[PATH_MAX];
+    EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), root) << "back in the start-up directory";
+    EXPECT_NE(access(replyPacket().c_str(), F_OK), 0);
+}
+
+TEST_F(ClosePacketTest, ReplyPacketHoldsWhatTheWorkDirectoryHeldForEveryArchiver) {
+    struct Case {
+        bool replies, deletions;
+        Names expected;
+        const char* firstText;
+    };
+    const Case cases[] = {
+        {true, false, {"FIXTURE.MSG"}, "Saving replies ..."},
+        {false, true, {"FIXTURE.SDR"}, "Saving Deletion Record ..."},
+        {true, true, {"FIXTURE.MSG", "FIXTURE.SDR"}, "Saving replies ..."},
+    };
+    for (int compression : {1, 2, 3}) {
+        config().compression = int16_t(compression);
+        for (const Case& each : cases) {
+            SCOPED_TRACE(std::to_string(compression) + " " + each.firstText + (each.deletions ? " +sdr" : ""));
+            // An old reply packet is replaced by the new one.
+            ASSERT_TRUE(fixture::writeFile(root + "/OLD.MSG", "old"));
+            ASSERT_TRUE(fixture::packFiles(1, root, {"OLD.MSG"}, replyPacket()));
+            openWith(compression);
+            if (each.replies) writeWork("FIXTURE.MSG", repliesText);
+            if (each.deletions) writeWork("FIXTURE.SDR", deletions);
+            EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+            EXPECT_TRUE(wasShown(script, each.firstText));
+            EXPECT_TRUE(wasShown(script, "Close Qwk Packet"));
+            EXPECT_EQ(sortedNames(replyPacket()), each.expected);
+            if (each.replies) EXPECT_EQ(memberOf(replyPacket(), "FIXTURE.MSG"), repliesText);
+            EXPECT_TRUE(workIsEmpty());
+        }
+    }
+}
+
+TEST_F(ClosePacketTest, UpdateModesDecideWhenThePacketFileIsTouched) {
+    struct Case {
+        int updateMode;
+        int closeMode;
+        bool updated;
+        bool staysOpen;
+        const char* title;
+    };
+    const Case cases[] = {
+        {UPDATE_AT_CLOSE, CLOSE_SAVE_REPLIES, false, true, "Updating Work"},
+        {UPDATE_AT_CLOSE, CLOSE_UPDATE, true, true, "Updating Work"},
+        {UPDATE_AT_CLOSE, CLOSE_FULL, true, false, "Close Qwk Packet"},
+        {UPDATE_AUTO, CLOSE_UPDATE, true, true, "Updating Work"},
+        {UPDATE_NEVER, CLOSE_FULL, false, false, "Close Qwk Packet"},
+    };
+    for (int compression : {1, 2, 3}) {
+        for (const Case& each : cases) {
+            SCOPED_TRACE(std::to_string(compression) + " update " + std::to_string(each.updateMode) + " close " +
+                         std::to_string(each.closeMode));
+            config().compression = int16_t(compression);
+            config().updateMode = int16_t(each.updateMode);
+            openWith(compression);
+            markWorkCopy();
+            writeWork("FIXTURE.MSG", repliesText);
+            EXPECT_EQ(closePacket(each.closeMode), CLOSE_DONE);
+            EXPECT_EQ(packetHasMark(), each.updated);
+            EXPECT_EQ(wasShown(script, "Updating Qwk Packet ..."), each.updated);
+            EXPECT_TRUE(wasShown(script, each.title));
+            EXPECT_EQ(packetInfo().packetOpen, each.staysOpen);
+            EXPECT_EQ(inWork("FIXTURE.MSG"), each.staysOpen);
+            EXPECT_EQ(sortedNames(download + "FIXTURE.QWK").size(), 5u) << "no member lost or added";
+            if (packetInfo().packetOpen) closePacket(CLOSE_FULL);
+        }
+    }
+}
+
+TEST_F(ClosePacketTest, UpdateGoesToTheDirectoryThePacketCameFrom) {
+    config().updateMode = UPDATE_AT_CLOSE;
+    openWith();
+    markWorkCopy();
+    std::string elsewhere = root + "/elsewhere/";
+    mkdir(elsewhere.c_str(), 0700);
+    packet_session::copyInto(config().downloadArea, elsewhere);
+    EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    EXPECT_TRUE(packetHasMark());
+    EXPECT_NE(access((elsewhere + "FIXTURE.QWK").c_str(), F_OK), 0);
+}
+
+TEST_F(ClosePacketTest, RepliesThatCannotBeSavedStayAndThePacketStaysOpen) {
+    openWith();
+    writeWork("FIXTURE.MSG", repliesText);
+    writeWork("FIXTURE.SDR", deletions);
+    packet_session::copyInto(config().replyArea, root + "/no-such-area/");
+    script.queueKey(KEY_ENTER);
+    EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_REPLIES_KEPT);
+    EXPECT_TRUE(wasShown(script, "Replies Not Saved"));
+    EXPECT_TRUE(wasShown(script, "The replies are kept in the work directory."));
+    EXPECT_TRUE(packetInfo().packetOpen);
+    EXPECT_EQ(fixture::readFile(workDir() + "/FIXTURE.MSG"), repliesText);
+    EXPECT_TRUE(inWork("FIXTURE.SDR"));
+    EXPECT_TRUE(inWork("CONTROL.DAT"));
+    // Once the area is there again, the next close saves them.
+    packet_session::copyInto(config().replyArea, reply);
+    EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    EXPECT_EQ(sortedNames(replyPacket()), (Names{"FIXTURE.MSG", "FIXTURE.SDR"}));
+}
+
+TEST_F(ClosePacketTest, AFailedBuildLeavesTheOldReplyPacketAsItWas) {
+    ASSERT_TRUE(fixture::writeFile(root + "/OLD.MSG", "old"));
+    ASSERT_TRUE(fixture::packFiles(1, root, {"OLD.MSG"}, replyPacket()));
+    std::string before = fixture::readFile(replyPacket());
+    openWith();
+    writeWork("FIXTURE.MSG", repliesText);
+    std::string path = std::getenv("PATH");
+    std::string empty = root + "/nobin";
+    mkdir(empty.c_str(), 0700);
+    setenv("PATH", empty.c_str(), 1);
+    script.queueKey(KEY_ENTER);
+    int outcome = closePacket(CLOSE_SAVE_REPLIES);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(outcome, CLOSE_REPLIES_KEPT);
+    EXPECT_EQ(fixture::readFile(replyPacket()), before);
+    EXPECT_TRUE(inWork("FIXTURE.MSG"));
+}
+
+TEST_F(ClosePacketTest, LeftoverRepliesOfAnAbnormalEndArePackedBeforeEmptying) {
+    mkdir(workDir().c_str(), 0700);
+    writeWork("OTHERBBS.MSG", fixture::replyMsg("OTHERBBS", {fixture::Reply{}}));
+    writeWork("MESSAGES.DAT", "work copy of a packet that is gone");
+    EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    EXPECT_EQ(sortedNames(reply + "OTHERBBS.REP"), Names{"OTHERBBS.MSG"});
+    EXPECT_TRUE(workIsEmpty());
+}
+
+TEST_F(ClosePacketTest, LeftoverRepliesThatCannotBePackedAreKeptAndNoPacketIsOpened) {
+    ASSERT_TRUE(makePacket(packet_session::threeConferences()));
+    mkdir(workDir().c_str(), 0700);
+    writeWork("OTHERBBS.MSG", "replies");
+    packet_session::copyInto(config().replyArea, root + "/no-such-area/");
+    script.queueKey(KEY_ENTER);  // the box
+    script.seen.clear();
+    EXPECT_EQ(open(), OPEN_REPLIES_KEPT);
+    EXPECT_TRUE(wasShown(script, "Replies Not Saved"));
+    EXPECT_FALSE(packetInfo().packetOpen);
+    EXPECT_EQ(fixture::readFile(workDir() + "/OTHERBBS.MSG"), "replies");
+    EXPECT_FALSE(inWork("CONTROL.DAT"));
+}
+
+TEST_F(ClosePacketTest, OpeningAnotherPacketSavesTheRepliesOfTheOpenOne) {
+    openWith();
+    writeWork("FIXTURE.MSG", repliesText);
+    fixture::Packet second = packet_session::threeConferences();
+    second.bbsId = "SECOND";
+    ASSERT_TRUE(makePacket(second, 1, "SECOND.QWK"));
+    script.queueKey(KEY_DOWN);   // the pick list: FIXTURE.QWK, SECOND.QWK
+    script.queueKey(KEY_ENTER);
+    script.queueKey(KEY_ENTER);  // the status window
+    runOpenCommand();
+    EXPECT_EQ(sortedNames(replyPacket()), Names{"FIXTURE.MSG"});
+    EXPECT_STREQ(packetInfo().bbsId, "SECOND");
+    EXPECT_FALSE(inWork("FIXTURE.MSG"));
+}
+
+}  // namespace
