@@ -206,8 +206,10 @@ TEST_F(ArchiverTest, HostileMembersNeverLeaveTheWorkDirectory) {
         std::string path = root + "/H.QWK";
         ASSERT_TRUE(fixture::buildHostilePacket(smallPacket(), hostile, kind, path));
         std::vector<std::string> stored = listArchiveNames(path);
-        for (const char* name : {"../up.txt", "sub/inner.txt", "LINK.DAT"})
-            EXPECT_NE(std::find(stored.begin(), stored.end(), name), stored.end()) << name;
+        for (const char* name : {"../up.txt", "sub/inner.txt", "LINK.DAT"}) {
+            auto storedAs = [&](const std::string& entry) { return entry.rfind(name, 0) == 0; };  // LHA: "LINK.DAT|target"
+            EXPECT_NE(std::find_if(stored.begin(), stored.end(), storedAs), stored.end()) << name;
+        }
 
         ArchiveResult first = unpackPacket(path, work2);
         ASSERT_TRUE(first.ok) << first.reason;
