@@ -42,6 +42,8 @@ TEST(StartupDir, ChoosesHomeThenProgramDirectoryThenUserHome) {
     fs::create_directory(temp.path / "prog");
     fs::create_directory(temp.path / "user");
     std::string longName(90, 'x');
+    std::string deepProgram = temp / (std::string(40, 'p') + "/" + std::string(40, 'q'));
+    fs::create_directories(deepProgram);
     const struct {
         const char* name;
         std::string home, program, user;
@@ -54,6 +56,10 @@ TEST(StartupDir, ChoosesHomeThenProgramDirectoryThenUserHome) {
         {"program directory when writable", "", temp / "prog", temp / "user", true, temp / "prog"},
         {"user home when the program directory is not there", "", temp / "gone", temp / "user", true,
          temp / "user/.brindlex"},
+        {"program directory too long for the settings", "", deepProgram, temp / "user", true,
+         temp / "user/.brindlex"},
+        {"program in the root", "", "/", temp / "user", true,
+         access("/", W_OK) == 0 ? std::string("/") : temp / "user/.brindlex"},
         {"BRINDLEX_HOME too long", temp / longName, "", "", false, ""},
         {"no home at all", "", "", "", false, ""},
     };
@@ -176,13 +182,14 @@ TEST_F(StartupTest, RunShownAppendsTheQuotedNameAndPutsTheScreenBack) {
     putCell(5, 5, 'Q', 0x4E);
     std::string screen = screenDump();
     const char* hostile = "x'; touch pwned; echo '$(id)";
-    runShown("printf %s >out.txt", hostile);
+    EXPECT_EQ(runShown("printf %s >out.txt", hostile), 0);
     std::ifstream out(temp / "out.txt");
     std::string written((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
     EXPECT_EQ(written, hostile);
     EXPECT_FALSE(fs::exists(temp / "pwned"));
     EXPECT_EQ(script.suspends, 1);
     EXPECT_EQ(screenDump(), screen);
+    EXPECT_EQ(runShown("exit 3"), 3);
     EXPECT_EQ(console().grid.cursorShape, CURSOR_HIDDEN);
 }
 
