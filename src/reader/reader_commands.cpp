@@ -1,5 +1,6 @@
 #include "reader/reader_commands.h"
 
+#include "composer/compose.h"
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "config/dialogs.h"
@@ -106,7 +107,10 @@ void carryOut(uint16_t command, int16_t position, int conference, PageState& pag
     case KEY_F1: showMailHelp(); break;
     case KEY_F4: exportMessage(position, conference, 0); break;
     case KEY_ALT_F4: exportMessage(position, conference, 1); break;
-    // F5, Ctrl-F5, F6 and Ctrl-F6 call the composer (wired by the composer's developer).
+    case KEY_F5: composeMessage(COMPOSE_NEW, position, conference); break;
+    case KEY_CTRL_F5: composeWithCarbonCopies(COMPOSE_NEW, NO_MESSAGE, 0); break;
+    case KEY_F6: composeMessage(COMPOSE_REPLY, position, conference); break;
+    case KEY_CTRL_F6: composeWithCarbonCopies(COMPOSE_REPLY, position, conference); break;
     case KEY_ALT_F: formattedReplyOn(); break;
     case KEY_CTRL_F: config().formattedReply = 0; break;
     case KEY_F8: toggleDeletion(position, conference); break;

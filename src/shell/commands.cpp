@@ -1,5 +1,6 @@
 #include "shell/commands.h"
 
+#include "composer/compose.h"
 #include "config/config.h"
 #include "config/dialogs.h"
 #include "help/help_screens.h"
@@ -13,6 +14,7 @@
 #include "reader/export.h"
 #include "shell/external.h"
 #include "shell/startup.h"
+#include "spitfire/queue_requests.h"
 
 namespace {
 
@@ -34,11 +36,11 @@ const CommandRow COMMAND_TABLE[] = {
 
     {MENU_MAIL, 1, WITH_PACKET, readQwkMail, false},
     {MENU_MAIL, 2, WITH_PERSONAL_MAIL, readPersonalMail, false},
-    {MENU_MAIL, 3, WITH_PACKET, nullptr, false},         // Send Message: the composer's send mode
+    {MENU_MAIL, 3, WITH_PACKET, sendNewMessage, false},
     {MENU_MAIL, 4, WITH_PACKET, runReadTextCommand, false},
     {MENU_MAIL, 5, WITH_PACKET, saveMessagesText, false},
-    {MENU_MAIL, 6, WITH_ADD_REQUEST, nullptr, false},    // Add Conference ...: the composer's add mode
-    {MENU_MAIL, 7, WITH_DROP_REQUEST, nullptr, false},   // Drop Conference ...: the composer's drop mode
+    {MENU_MAIL, 6, WITH_ADD_REQUEST, sendAddRequest, false},
+    {MENU_MAIL, 7, WITH_DROP_REQUEST, sendDropRequest, false},
     {MENU_MAIL, 8, ANY_TIME, mailTerminal, false},
 
     {MENU_CONFIGURE, 1, ANY_TIME, editDirectories, false},

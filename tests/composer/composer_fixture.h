@@ -21,6 +21,8 @@ struct ComposerTest : ScreenTest {
 
     void SetUp() override {
         ScreenTest::SetUp();
+        config().colorMode = 1;
+        applyColorScheme();
         char cwd[4096];
         previousDir = getcwd(cwd, sizeof cwd) ? cwd : "/";
         workDir = fixture::makeTempDir("brx-composer");
