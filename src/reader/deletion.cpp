@@ -30,7 +30,7 @@ uint16_t conferenceNumberOf(int conference, const QwkHeader& header) {
 }
 
 bool appendRecord(const DeletionRecord& record) {
-    FILE* file = openMember(deletionFileName().c_str(), "ab");
+    FILE* file = openOwnFile(deletionFileName().c_str(), "ab");
     if (!file) return false;
     bool written = std::fwrite(record.bytes, sizeof record.bytes, 1, file) == 1;
     return std::fclose(file) == 0 && written;
@@ -53,10 +53,10 @@ bool copyOtherRecords(FILE* from, FILE* to, const DeletionRecord& record) {
 // Drops the record from the file; true when it was there. The file is
 // replaced by the copy with one rename, so it is never half written.
 bool removeRecord(const DeletionRecord& record) {
-    std::string name = resolveMemberName(deletionFileName().c_str());
-    FILE* from = openMember(name.c_str(), "rb");
+    std::string name = deletionFileName();
+    FILE* from = openOwnFile(name.c_str(), "rb");
     if (!from) return false;
-    FILE* to = openMember(TEMP_DELETION_FILE, "wb");
+    FILE* to = openOwnFile(TEMP_DELETION_FILE, "wb");
     if (!to) {
         std::fclose(from);
         return false;
@@ -71,8 +71,8 @@ bool removeRecord(const DeletionRecord& record) {
 
 // No empty deletion-record file is left behind.
 void removeIfEmpty() {
-    std::string name = resolveMemberName(deletionFileName().c_str());
-    FILE* file = openMember(name.c_str(), "rb");
+    std::string name = deletionFileName();
+    FILE* file = openOwnFile(name.c_str(), "rb");
     if (!file) return;
     bool empty = fileLength(file) < static_cast<long>(sizeof(DeletionRecord::bytes));
     std::fclose(file);

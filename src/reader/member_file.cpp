@@ -33,8 +33,11 @@ std::string resolveMemberName(const char* name) {
 }
 
 FILE* openMember(const char* name, const char* mode) {
-    std::string actual = resolveMemberName(name);
-    int descriptor = open(actual.c_str(), openFlags(mode) | O_NOFOLLOW | O_CLOEXEC, 0600);
+    return openOwnFile(resolveMemberName(name).c_str(), mode);
+}
+
+FILE* openOwnFile(const char* name, const char* mode) {
+    int descriptor = open(name, openFlags(mode) | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0) return nullptr;
     struct stat info;
     if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {

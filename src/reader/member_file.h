@@ -11,6 +11,8 @@ std::string resolveMemberName(const char* name);
 // fopen modes "rb", "r+b", "wb", "ab"; nullptr when it cannot be opened or
 // the entry is not a regular file.
 FILE* openMember(const char* name, const char* mode);
+// A file this program makes itself, by its exact name, never through a link.
+FILE* openOwnFile(const char* name, const char* mode);
 // MESSAGES.DAT, after any unpacking still running has finished.
 FILE* openMessagesFile(const char* mode);
 long fileLength(FILE* file);
