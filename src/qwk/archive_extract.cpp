@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <set>
+#include <map>
 
 #include "qwk/archive_internal.h"
 #include "qwk/archiver.h"
@@ -17,6 +17,9 @@ namespace {
 
 const char* const MESSAGES_NAME = "MESSAGES.DAT";
 
+// The plain stored names, by their lower-case spelling.
+using StoredNames = std::map<std::string, std::string>;
+
 enum class Selection { All, AllExcept, Only };
 
 // The background run that unpacks MESSAGES.DAT while the program reads the
@@ -25,7 +28,7 @@ struct MessagesRun {
     pid_t pid = -1;
     std::string stagingDir;
     std::string workDir;
-    std::set<std::string> allowed;
+    StoredNames allowed;
     std::chrono::steady_clock::time_point deadline;
     ArchiveResult result{true, ARCHIVE_OK, ""};
 };
@@ -76,28 +79,28 @@ const char* extractProgram(ArchiveKind kind) {
     return kind == ARCHIVE_ZIP ? "unzip" : kind == ARCHIVE_ARJ ? "7z" : "lhasa";
 }
 
-// Lower-case plain stored names: a file unpacked under any other name came
-// from a member with a path and counts as missing.
-std::set<std::string> allowedNames(const std::vector<ArchiveEntry>& entries) {
-    std::set<std::string> allowed;
+// A file unpacked under a name that no plain member has came from a member
+// with a path and counts as missing.
+StoredNames allowedNames(const std::vector<ArchiveEntry>& entries) {
+    StoredNames allowed;
     for (const ArchiveEntry& entry : entries)
-        if (isPlainFileName(entry.name)) allowed.insert(lowerCase(entry.name));
+        if (isPlainFileName(entry.name)) allowed.emplace(lowerCase(entry.name), entry.name);
     return allowed;
 }
 
 // Keeps the plain regular files of staging that stand for plain members and
-// moves them into workDir. Returns their names.
-ArchiveResult moveStagedFiles(const std::string& staging, const std::string& workDir,
-                              const std::set<std::string>& allowed, std::vector<std::string>* moved) {
+// moves them into workDir under their stored names (lhasa lower-cases
+// all-caps names on the way out).
+ArchiveResult moveStagedFiles(const std::string& staging, const std::string& workDir, const StoredNames& allowed) {
     for (const std::string& name : keepOnlyPlainFiles(staging)) {
         std::string from = staging + "/" + name;
-        if (!allowed.count(lowerCase(name))) {
+        auto stored = allowed.find(lowerCase(name));
+        if (stored == allowed.end()) {
             unlink(from.c_str());
             continue;
         }
-        if (rename(from.c_str(), (workDir + "/" + name).c_str()) != 0)
+        if (rename(from.c_str(), (workDir + "/" + stored->second).c_str()) != 0)
             return systemFailure("cannot move " + name + " into the work directory");
-        if (moved) moved->push_back(name);
     }
     return archiveSuccess();
 }
@@ -146,7 +149,7 @@ ArchiveResult extractInto(const Plan& plan, const std::string& archive, const st
     if (staging.empty()) return systemFailure("cannot make a directory beside the work directory");
     ProgramRun run = runProgram(extractArgv(plan.kind, archive, staging, selection, names));
     ArchiveResult result = checkRun(run, extractProgram(plan.kind), runSucceeded(plan.kind, run));
-    if (result.ok) result = moveStagedFiles(staging, workDir, allowedNames(plan.entries), nullptr);
+    if (result.ok) result = moveStagedFiles(staging, workDir, allowedNames(plan.entries));
     removeTree(staging);
     return result;
 }
@@ -180,8 +183,7 @@ void finishMessagesRun(int status, bool timedOut) {
     } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         run.result = archiveFailure(ARCHIVE_FAILED, "unpacking MESSAGES.DAT failed");
     } else {
-        std::vector<std::string> moved;
-        run.result = moveStagedFiles(run.stagingDir, run.workDir, run.allowed, &moved);
+        run.result = moveStagedFiles(run.stagingDir, run.workDir, run.allowed);
         if (run.result.ok && memberPath(run.workDir, MESSAGES_NAME).empty())
             run.result = archiveFailure(ARCHIVE_MISSING_MEMBER, "the packet holds no MESSAGES.DAT");
     }

@@ -83,8 +83,10 @@ ArchiveResult testArchive(const std::string& path, ArchiveKind kind);
 
 // archive_extract.cpp: unpacking packets
 // Unpacks every member of the archive (of any of the three kinds) into
-// workDir, keeping only plain regular files; members already there under
-// the same name are replaced. Used for the reply packet that is continued.
+// workDir under its stored name (case kept), keeping only plain regular
+// files; files already there under the same name are replaced. Members
+// with a path, links and devices count as missing. Used for the reply
+// packet that is continued.
 ArchiveResult extractArchive(const std::string& archivePath, const std::string& workDir);
 // Unpacks the packet in two phases: everything but MESSAGES.DAT at once,
 // then MESSAGES.DAT by a background run that waitForMessages() finishes.

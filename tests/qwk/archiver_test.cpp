@@ -40,13 +40,6 @@ std::vector<std::string> sortedEntries(const std::string& dir) {
     return names;
 }
 
-std::vector<std::string> lowered(std::vector<std::string> names) {
-    for (std::string& name : names)
-        for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct ArchiverTest : ::testing::Test {
     std::string root, work;
     void SetUp() override {
@@ -136,7 +129,8 @@ TEST_F(ArchiverTest, UnpacksEveryKindInTwoPhases) {
             EXPECT_EQ(fixture::readFile(messages), fixture::messagesDat(packet));
             EXPECT_EQ(fixture::readFile(memberPath(work, "CONTROL.DAT")), fixture::controlDat(packet));
             std::vector<std::string> expected = fixture::writeMembers(packet, root + "/members");
-            EXPECT_EQ(lowered(sortedEntries(work)), lowered(expected));
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(sortedEntries(work), expected);  // as stored, whatever case lhasa shows
             fixture::removeAll(root + "/members");
             EXPECT_EQ(strayFiles({work, path}), std::vector<std::string>{});
         }
@@ -278,9 +272,9 @@ TEST_F(ReplyTest, BuildsAndReplacesTheReplyPacketWithEveryArchiver) {
         fs::remove_all(back);
         fs::create_directory(back);
         ASSERT_TRUE(extractArchive(rep, back).ok);
-        // lhasa shows all-caps names in lower case
-        EXPECT_EQ(fixture::readFile(memberPath(back, "TESTBBS.MSG")), fixture::readFile(work + "/TESTBBS.MSG"));
-        EXPECT_EQ(fixture::readFile(memberPath(back, "TESTBBS.SDR")), fixture::readFile(work + "/TESTBBS.SDR"));
+        EXPECT_EQ(sortedEntries(back), (std::vector<std::string>{"TESTBBS.MSG", "TESTBBS.SDR"}));
+        EXPECT_EQ(fixture::readFile(back + "/TESTBBS.MSG"), fixture::readFile(work + "/TESTBBS.MSG"));
+        EXPECT_EQ(fixture::readFile(back + "/TESTBBS.SDR"), fixture::readFile(work + "/TESTBBS.SDR"));
     }
     // Only a deletion record: the packet holds just that.
     fs::remove(work + "/TESTBBS.MSG");
