@@ -128,21 +128,28 @@ screen | head -1 | grep -q "File   Mail   Configure" || fail "back at the menu b
 
 # File -> Close packs MESSAGES.DAT back into the packet under "At Close".
 keys M-f Down Enter
-sleep 1
-unzip -p "$packet" MESSAGES.DAT >"$work/messages.dat" || fail "unzip -p MESSAGES.DAT"
-python3 - "$work/messages.dat" <<'PY' || fail "read marks in the packet's MESSAGES.DAT"
+cat >"$work/marks.py" <<'PY'
 import sys
 data = open(sys.argv[1], 'rb').read()
 offset, marks = 128, []
 while offset + 128 <= len(data):
     header = data[offset:offset + 128]
     marks.append((chr(header[0]), header[125]))
-    offset += 128 * int(header[116:122].decode().strip())
-expected_read = [('-', 0xEB), ('-', 0xEB)]
-if marks[:2] != expected_read or any(mark == 0xEB for _, mark in marks[2:]):
+    offset += 128 * max(1, int(header[116:122].decode().strip() or 1))
+if marks[:2] != [('-', 0xEB), ('-', 0xEB)] or any(mark == 0xEB for _, mark in marks[2:]):
     print("marks:", marks, file=sys.stderr)
     sys.exit(1)
 PY
+marked=no
+for _ in $(seq 1 100); do
+    if unzip -p "$packet" MESSAGES.DAT >"$work/messages.dat" 2>/dev/null &&
+        python3 "$work/marks.py" "$work/messages.dat" 2>/dev/null; then
+        marked=yes
+        break
+    fi
+    sleep 0.1
+done
+[ "$marked" = yes ] || { python3 "$work/marks.py" "$work/messages.dat" || true; fail "read marks in the packet's MESSAGES.DAT"; }
 
 keys Escape
 wait_for "Press <ENTER> to Quit"
