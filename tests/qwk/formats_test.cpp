@@ -85,6 +85,30 @@ TEST(QwkHeader, MatchesTheFixtureLayout) {
     EXPECT_EQ(uint8_t(data[2 * QWK_BLOCK + 3]), QWK_LINE_END);
 }
 
+// The fixture's index records, read with the program's helpers, lead to
+// the headers of their own conference's messages.
+TEST(IndexRecords, PointAtTheirMessageHeaders) {
+    fixture::Packet packet = fixture::samplePacket();
+    std::string dir = fixture::makeTempDir();
+    fixture::writeMembers(packet, dir);
+    std::string messages = fixture::readFile(dir + "/MESSAGES.DAT");
+    for (const fixture::Conference& conference : packet.conferences) {
+        std::string index = fixture::readFile(dir + "/" + fixture::indexMemberName(conference.number, packet.nameCase));
+        uint32_t count = countNdxRecords(reinterpret_cast<const uint8_t*>(index.data()), index.size());
+        ASSERT_GT(count, 0u);
+        for (uint32_t record = 0; record < count; ++record) {
+            uint32_t block = mbfToLong(reinterpret_cast<const uint8_t*>(index.data()) + record * sizeof(NdxRecord));
+            ASSERT_GE(block, 2u);
+            ASSERT_LE(size_t(block) * QWK_BLOCK, messages.size());
+            QwkHeader header;
+            std::memcpy(&header, messages.data() + (block - 1) * QWK_BLOCK, sizeof header);
+            EXPECT_EQ(headerConference(header), conference.number);
+            EXPECT_EQ(header.activeFlag, QWK_ACTIVE);
+        }
+    }
+    fixture::removeAll(dir);
+}
+
 TEST(FieldNumber, ReadsLikeTheStringToIntegerConversion) {
     EXPECT_EQ(fieldNumber("  42   ", 7), 42);
     EXPECT_EQ(fieldNumber("12ab   ", 7), 12);
