@@ -304,3 +304,39 @@ TEST_F(StartupTest, ExitWithAnOpenPacketWritesTheReplyPacketBeforeTheWorkDirecto
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupTest, StartUpReadsTheSettingsDrawsTheDesktopAndRunsTheTerminalForSlashT) {
+    TempDir temp;
+    fs::create_directory(temp.path / "home");
+    Config record{};
+    defaultConfig(record, (temp / "home").c_str());
+    std::snprintf(record.terminalCommand, sizeof record.terminalCommand, "printf %%s >%s A",
+                  (temp / "ran").c_str());
+    uint8_t bytes[CONFIG_FILE_BYTES];
+    encodeConfig(record, false, bytes);
+    std::ofstream(temp / "home/BRINDLEX.INI", std::ios::binary).write(reinterpret_cast<char*>(bytes), sizeof bytes);
+    setenv("BRINDLEX_HOME", (temp / "home").c_str(), 1);
+    std::string problem;
+    ASSERT_TRUE(initProcessDirs(nullptr, problem)) << problem;
+    unsetenv("BRINDLEX_HOME");
+
+    const char* args[] = {"brindlex", "/t", "B"};
+    startUp(3, const_cast<char**>(args));
+    std::ifstream ran(temp / "ran");
+    std::string written;
+    std::getline(ran, written);
+    EXPECT_EQ(written, "AB");
+    EXPECT_EQ(script.suspends, 1);
+    EXPECT_EQ(currentDir(), std::string(startupDir()));
+    EXPECT_EQ(screenRowText(1, 1, 17), "    Brindlex     ");
+    EXPECT_EQ(console().grid.cursorShape, CURSOR_HIDDEN);
+
+    const char* plain[] = {"brindlex", "T", "B"};
+    startUp(3, const_cast<char**>(plain));
+    EXPECT_EQ(script.suspends, 1) << "no terminal run without the slash";
+    config().terminalCommand[0] = '\0';
+}
+
+}  // namespace
