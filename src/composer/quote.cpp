@@ -7,6 +7,7 @@
 #include "composer/work_file.h"
 #include "config/config.h"
 #include "qwk/packet.h"
+#include "reader/reader_screen.h"
 
 namespace {
 
@@ -117,15 +118,9 @@ std::string quoteAuthor(const QwkHeader& answered, const char* sysopName) {
     return author;
 }
 
-bool isExistingQuote(const char* line) {
-    for (int i = 0; i < 4 && line[i] != '\0'; ++i) {
-        if (i > 0 && line[i] == '>') return true;
-    }
-    return line[0] == OUTLINE_SIDE || line[0] == OUTLINE_TOP || line[0] == OUTLINE_BOTTOM;
-}
-
 void formatQuoteLine(const char* line, QuoteOutput& out, const std::string& prefix) {
-    const bool existing = isExistingQuote(line);
+    // Lines that already carry quote marks (as the reader colours them) are never re-flowed.
+    const bool existing = isQuotedLine(line);
     if (out.quoteColumn != 0 && !existing && out.quoteColumn + leadingWordWidth(line) >= out.lineLength)
         endOutputLine(out);
     if (existing) {

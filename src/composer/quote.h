@@ -34,8 +34,6 @@ QuoteSettings quoteSettingsFromConfig();
 std::string makeInitials(const std::string& name);
 // The answered message's author, with "SYSOP" replaced by the sysop's name.
 std::string quoteAuthor(const QwkHeader& answered, const char* sysopName);
-// Lines that already carry quote marks are never re-flowed.
-bool isExistingQuote(const char* line);
 // Writes one source line in re-flowed form and updates quoteColumn.
 void formatQuoteLine(const char* line, QuoteOutput& out, const std::string& prefix);
 
