@@ -100,8 +100,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string home = homeTemplate;
-    tmux("-f /dev/null new-session -d -s idle -x 80 -y 25 -e LC_ALL=C.UTF-8 -e TERM=xterm-256color -e BRINDLEX_HOME=" +
-         home + " " + quoted("exec " + quoted(binary)));
+    // tmux sets TERM itself, so env sets it again; exec keeps the pane's pid.
+    tmux("-f /dev/null new-session -d -s idle -x 80 -y 25 -e LC_ALL=C.UTF-8 -e BRINDLEX_HOME=" + home + " " +
+         quoted("exec env TERM=xterm-256color \"" + binary + "\""));
     tmux("new-window -d -t idle:1 'exec cat'");
     bool shown = waitForDesktop();
     int programPid = std::atoi(tmux("display -p -t idle:0 '#{pane_pid}'").c_str());

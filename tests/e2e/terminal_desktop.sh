@@ -15,6 +15,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# tmux sets the pane's TERM from this option, not from the environment.
 printf 'set -g default-terminal xterm-256color\n' >"$conf"
 
 pane() { tmux -L "$server" "$@"; }
@@ -36,7 +37,7 @@ wait_for() {
 # The pane's shell notes the terminal modes before and after the program,
 # says how it ended and stays, so the terminal left behind can be looked at.
 pane -f "$conf" new-session -d -x 80 -y 25 \
-  -e LC_ALL=C.UTF-8 -e TERM=xterm-256color -e BRINDLEX_HOME="$home" \
+  -e LC_ALL=C.UTF-8 -e BRINDLEX_HOME="$home" \
   "stty -g >'$scratch/before'; '$binary'; status=\$?; stty -g >'$scratch/after'; \
    echo \"ended with status \$status\"; exec sleep 600"
 
