@@ -248,3 +248,19 @@ TEST_F(ReaderScreenTest, UnreadableIndexGetsAMessageBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// Control bytes in a message are drawn as their glyphs on the line's own
+// row; a carriage return or line feed moves nothing.
+TEST_F(ReaderScreenTest, ControlBytesStayOnTheirRow) {
+    fixture::Packet described = packetWithMessages(1);
+    described.messages[0].lines = {"a\x1B[2J\rb\nc\td", "next"};
+    usePacket(described);
+    loadConferenceIndex(0);
+    runUntilIdle(runReader);
+    EXPECT_EQ(screenRowText(7), rowWith({{1, "a\x1B[2J\rb\nc\td"}}));
+    EXPECT_EQ(screenRowText(8), rowWith({{1, "next"}}));
+}
+
+}  // namespace
