@@ -96,7 +96,9 @@ TEST(ShilohNode, OriginLineCases) {
     for (const Case& c : cases) {
         bool found = shilohNodeIn(linesOf(c.lines), node);
         EXPECT_EQ(found, c.node != nullptr) << c.lines.back();
-        if (c.node) EXPECT_STREQ(node, c.node);
+        if (c.node) {
+            EXPECT_STREQ(node, c.node);
+        }
     }
 }
 
