@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program in a private tmux server at 80 x 25: the desktop shows its
-# shade characters in colour, Esc asks to confirm the exit, Enter ends the
-# program, and the terminal is left as the shell had it.
+# shade characters in colour; a window made too small shows a notice and the
+# desktop comes back when it is large again; Esc asks to confirm the exit and
+# Enter ends the program; SIGTERM ends it with status 143. Either way the
+# terminal is left as the shell had it.
 set -euo pipefail
 
 binary=$1
@@ -18,10 +20,12 @@ trap cleanup EXIT
 # tmux sets the pane's TERM from this option, not from the environment.
 printf 'set -g default-terminal xterm-256color\n' >"$conf"
 
+session=""
 pane() { tmux -L "$server" "$@"; }
-screen() { pane capture-pane -p; }
+screen() { pane capture-pane -p -t "$session"; }
+flag() { pane display -p -t "$session" "#{$1}"; }
 fail() {
-  echo "FAIL: $1" >&2
+  echo "FAIL ($session): $1" >&2
   screen >&2 || true
   exit 1
 }
@@ -33,34 +37,61 @@ wait_for() {
   done
   fail "\"$1\" never appeared"
 }
+shade_rows() { screen | grep -c '░░░░░░░░░░' || true; }
 
-# The pane's shell notes the terminal modes before and after the program,
-# says how it ended and stays, so the terminal left behind can be looked at.
-pane -f "$conf" new-session -d -x 80 -y 25 \
-  -e LC_ALL=C.UTF-8 -e BRINDLEX_HOME="$home" \
-  "stty -g >'$scratch/before'; '$binary'; status=\$?; stty -g >'$scratch/after'; \
-   echo \"ended with status \$status\"; exec sleep 600"
+# Starts the program in a new session. The pane's shell notes the terminal
+# modes before and after it, says how it ended and stays, so the terminal
+# left behind can be looked at.
+start() {
+  session=$1
+  local run="$scratch/$session"
+  pane -f "$conf" new-session -d -s "$session" -x 80 -y 25 \
+    -e LC_ALL=C.UTF-8 -e BRINDLEX_HOME="$home" \
+    "stty -g >'$run.before'; '$binary'; status=\$?; stty -g >'$run.after'; \
+     echo \"ended with status \$status\"; exec sleep 600"
+  wait_for "░░░░░░░░░░"
+}
 
-wait_for "░░░░░░░░░░"
-[ "$(screen | grep -c '░░░░░░░░░░')" -ge 20 ] || fail "the shade does not fill the desktop"
+expect_restored() {
+  local run="$scratch/$session"
+  wait_for "ended with status"
+  screen | grep -q "ended with status $1" || fail "the program did not end with status $1"
+  cmp -s "$run.before" "$run.after" || fail "terminal modes not restored"
+  [ "$(flag alternate_on)" = 0 ] || fail "still on the alternate screen"
+  [ "$(flag mouse_any_flag)" = 0 ] || fail "mouse reporting left on"
+  [ "$(flag cursor_flag)" = 1 ] || fail "cursor left hidden"
+  [ "$(flag wrap_flag)" = 1 ] || fail "line wrap left off"
+}
+
+start exit
+[ "$(shade_rows)" -ge 20 ] || fail "the shade does not fill the desktop"
 # Colours, as SGR sequences in the captured screen: the menu bar's differ
 # from the shade's.
-colours=$(pane capture-pane -p -e | grep -oE $'\e\\[[0-9;]*m' | sort -u)
+colours=$(pane capture-pane -p -e -t "$session" | grep -oE $'\e\\[[0-9;]*m' | sort -u)
 grep -qE '[[;](3[0-7]|9[0-7])[;m]' <<<"$colours" || fail "no foreground colours"
 grep -qE '[[;](4[0-7]|10[0-7])[;m]' <<<"$colours" || fail "no background colours"
 [ "$(grep -c . <<<"$colours")" -ge 2 ] || fail "the whole screen has one colour"
-[ "$(pane display -p '#{alternate_on}')" = 1 ] || fail "not on the alternate screen"
-[ "$(pane display -p '#{mouse_sgr_flag}')" = 1 ] || fail "SGR mouse reporting is off"
+[ "$(flag alternate_on)" = 1 ] || fail "not on the alternate screen"
+[ "$(flag mouse_sgr_flag)" = 1 ] || fail "SGR mouse reporting is off"
 
-pane send-keys Escape
+pane resize-window -t "$session" -x 60 -y 20
+wait_for "needs a window of 80 x 25"
+[ "$(shade_rows)" = 0 ] || fail "the desktop is still drawn in a small window"
+pane resize-window -t "$session" -x 80 -y 25
+for _ in $(seq 50); do
+  [ "$(shade_rows)" -ge 20 ] && break
+  sleep 0.1
+done
+[ "$(shade_rows)" -ge 20 ] || fail "the desktop did not come back after the resize"
+screen | grep -q "needs a window" && fail "the notice stayed"
+
+pane send-keys -t "$session" Escape
 wait_for "EXIT"
-pane send-keys Enter
+pane send-keys -t "$session" Enter
+expect_restored 0
 
-wait_for "ended with status"
-screen | grep -q "ended with status 0" || fail "the program did not end with status 0"
-cmp -s "$scratch/before" "$scratch/after" || fail "terminal modes not restored"
-[ "$(pane display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
-[ "$(pane display -p '#{mouse_any_flag}')" = 0 ] || fail "mouse reporting left on"
-[ "$(pane display -p '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
-[ "$(pane display -p '#{wrap_flag}')" = 1 ] || fail "line wrap left off"
+start terminate
+program=$(pgrep -P "$(flag pane_pid)")
+kill -TERM "$program"
+expect_restored 143
 echo "PASS"
