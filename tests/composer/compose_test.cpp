@@ -150,6 +150,8 @@ TEST_F(ComposeTest, ReplyQuotesAndMarksTheAnsweredMessage) {
     for (char& c : quote)
         if (c == '\n') c = '\xE3';
     EXPECT_EQ(trimmed(stored[0].text), quote + TAG);
+    // The editor saw a DOS text file.
+    EXPECT_EQ(read(MESSAGE_TEXT_FILE), " Sam Sysop said to ALL on 01-31-95 \r\n\r\nSS> Plant them early.\r\n" + TAG);
     EXPECT_EQ(read("MESSAGES.DAT")[2 * 128 - 2], '^');
     EXPECT_EQ(messageIndex().entries[0].header.replyMark, '^');
     EXPECT_EQ(screenRowText(1, 71, 77), "Replied");
