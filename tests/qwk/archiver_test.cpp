@@ -225,6 +225,26 @@ TEST_F(ArchiverTest, HostileMembersNeverLeaveTheWorkDirectory) {
     }
 }
 
+TEST_F(ArchiverTest, ADamagedMessagesFileFailsTheSecondPhase) {
+    std::string path = root + "/BAD.QWK";
+    ASSERT_TRUE(fixture::buildPacket(fixture::bigPacket(40, 2, 10), ARCHIVE_ZIP, path));
+    std::string bytes = fixture::readFile(path);
+    // The first MESSAGES.DAT is the local header's name; its data follows
+    // directly (no extra field) and some way in a byte is changed.
+    size_t name = bytes.find("MESSAGES.DAT");
+    ASSERT_NE(name, std::string::npos);
+    bytes[name + 12 + 40] ^= 0x55;
+    fixture::writeFile(path, bytes);
+
+    ASSERT_TRUE(unpackPacket(path, work).ok);
+    EXPECT_FALSE(memberPath(work, "CONTROL.DAT").empty());
+    ArchiveResult second = waitForMessages();
+    EXPECT_EQ(second.code, ARCHIVE_FAILED);
+    EXPECT_TRUE(memberPath(work, "MESSAGES.DAT").empty());
+    EXPECT_EQ(waitForMessages().code, ARCHIVE_FAILED);  // the result stays until the next unpacking
+    EXPECT_EQ(sortedEntries(root), (std::vector<std::string>{"BAD.QWK", "work"}));  // no staging left
+}
+
 TEST_F(ArchiverTest, PacketsMadeByAnotherArchiverStillOpen) {
     // The packet's own bytes decide, not the configured archiver.
     std::string path = root + "/OTHER.QWK";
