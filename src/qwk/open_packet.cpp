@@ -1,13 +1,17 @@
 #include "qwk/open_packet.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "config/color_scheme.h"
@@ -85,15 +89,67 @@ void resetPacketFacts() {
     info.textConverted = false;
 }
 
-bool indexExists(int number) { return !memberPath(".", indexFileName(number)).empty(); }
+// The regular files of the work directory, listed once for the many index
+// lookups of an open: names as they are spelled on disk, found by their
+// lower-case form (an exact spelling wins).
+struct MemberTable {
+    std::unordered_set<std::string> exact;
+    std::unordered_map<std::string, std::string> byLowerName;
+};
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+MemberTable listMembers() {
+    MemberTable table;
+    DIR* listing = opendir(".");
+    if (!listing) return table;
+    while (const dirent* entry = readdir(listing)) {
+        struct stat info;
+        bool regular = entry->d_type == DT_REG ||
+                       (entry->d_type == DT_UNKNOWN && lstat(entry->d_name, &info) == 0 && S_ISREG(info.st_mode));
+        if (!regular) continue;
+        table.exact.insert(entry->d_name);
+        table.byLowerName.emplace(lowerCase(entry->d_name), entry->d_name);
+    }
+    closedir(listing);
+    return table;
+}
+
+std::string findListed(const MemberTable& table, const std::string& name) {
+    if (table.exact.count(name)) return name;
+    auto found = table.byLowerName.find(lowerCase(name));
+    return found == table.byLowerName.end() ? std::string() : found->second;
+}
+
+// Records of an index file; 0 when it cannot be read.
+uint16_t countRecordsIn(const std::string& path) {
+    int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) return 0;
+    std::vector<uint8_t> bytes;
+    struct stat info;
+    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        size_t have = 0;
+        ssize_t got;
+        while (have < bytes.size() && (got = read(descriptor, bytes.data() + have, bytes.size() - have)) > 0)
+            have += static_cast<size_t>(got);
+        bytes.resize(have);
+    }
+    close(descriptor);
+    return static_cast<uint16_t>(std::min<uint32_t>(countNdxRecords(bytes.data(), bytes.size()), UINT16_MAX));
+}
 
 // CONTROL.DAT into the packet facts and the conference table.
-ControlStatus readConferences() {
-    std::string control = memberPath(".", "CONTROL.DAT");
+ControlStatus readConferences(const MemberTable& members) {
+    std::string control = findListed(members, "CONTROL.DAT");
     if (control.empty()) return CONTROL_MISSING;
     static ControlConferences listed;
     KeepConference keep = nullptr;
-    if (config().conferenceScope == SCOPE_YOUR_CONFERENCES) keep = indexExists;
+    if (config().conferenceScope == SCOPE_YOUR_CONFERENCES)
+        keep = [&members](int number) { return !findListed(members, indexFileName(number)).empty(); };
     ControlStatus status = readControlFile(control, packetInfo(), listed, keep);
     if (status != CONTROL_OK) return status;
     OpenPacket& packet = openPacketState();
@@ -107,23 +163,28 @@ ControlStatus readConferences() {
     return CONTROL_OK;
 }
 
-void countMessages() {
+uint16_t countListed(const MemberTable& members, const std::string& name) {
+    std::string onDisk = findListed(members, name);
+    return onDisk.empty() ? 0 : countRecordsIn(onDisk);
+}
+
+void countMessages(const MemberTable& members) {
     OpenPacket& packet = openPacketState();
     PacketInfo& info = packet.info;
     uint32_t total = 0;
     for (int slot = 0; slot < info.conferenceCount; ++slot) {
         Conference& conference = packet.conferences[slot];
-        conference.messageCount = countIndexRecords(conference.number);
+        conference.messageCount = countListed(members, indexFileName(conference.number));
         formatConferenceLine(slot);
         total += conference.messageCount;
     }
     info.totalMessages = static_cast<uint16_t>(std::min<uint32_t>(total, UINT16_MAX));
-    if (memberPath(".", "PERSONAL.NDX").empty()) return;
+    if (findListed(members, "PERSONAL.NDX").empty()) return;
     info.personalSlot = info.conferenceCount;
     Conference& personal = packet.conferences[info.personalSlot];
     personal.number = PERSONAL_CONFERENCE;
     copyText(personal.name, "PERSONAL");
-    personal.messageCount = countIndexRecords(info.personalSlot);
+    personal.messageCount = countListed(members, "PERSONAL.NDX");
 }
 
 // A board never sends reply files; such members would otherwise be packed
@@ -187,7 +248,9 @@ int unpackAndRead(const std::string& name, const std::string& workDir) {
         return abandonOpen(OPEN_NO_CONTROL);
     }
     resetPacketFacts();
-    ControlStatus status = readConferences();
+    removeReplyLookalikes();
+    MemberTable members = listMembers();
+    ControlStatus status = readConferences(members);
     if (status == CONTROL_MISSING) {
         printFailure("\n\n\rRequired file CONTROL.DAT not found.", nullptr);
         return abandonOpen(OPEN_NO_CONTROL);
@@ -196,8 +259,7 @@ int unpackAndRead(const std::string& name, const std::string& workDir) {
         printFailure("\n\n\rCorrupted conference in CONTROL.DAT.", nullptr);
         return abandonOpen(OPEN_BAD_CONFERENCES);
     }
-    removeReplyLookalikes();
-    countMessages();
+    countMessages(members);
     PacketInfo& info = packetInfo();
     info.lakotaDoor = detectLakotaDoor();
     info.controlTypes = readControlInfo();
@@ -232,15 +294,7 @@ uint16_t countIndexRecords(int tableIndexOrNumber) {
     std::string name = slot != 0 && tableIndexOrNumber == slot ? std::string("PERSONAL.NDX")
                                                                 : indexFileName(tableIndexOrNumber);
     std::string path = memberPath(".", name);
-    if (path.empty()) return 0;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return 0;
-    std::vector<uint8_t> bytes;
-    uint8_t buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-    std::fclose(file);
-    return static_cast<uint16_t>(std::min<uint32_t>(countNdxRecords(bytes.data(), bytes.size()), UINT16_MAX));
+    return path.empty() ? 0 : countRecordsIn(path);
 }
 
 void buildPacketList(const char* directory, const char* extension, PacketList& list) {

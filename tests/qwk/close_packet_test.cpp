@@ -116,7 +116,9 @@ TEST_F(ClosePacketTest, ReplyPacketHoldsWhatTheWorkDirectoryHeldForEveryArchiver
             EXPECT_TRUE(wasShown(script, each.firstText));
             EXPECT_TRUE(wasShown(script, "Close Qwk Packet"));
             EXPECT_EQ(sortedNames(replyPacket()), each.expected);
-            if (each.replies) EXPECT_EQ(memberOf(replyPacket(), "FIXTURE.MSG"), repliesText);
+            if (each.replies) {
+                EXPECT_EQ(memberOf(replyPacket(), "FIXTURE.MSG"), repliesText);
+            }
             EXPECT_TRUE(workIsEmpty());
         }
     }
