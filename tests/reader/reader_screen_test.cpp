@@ -138,7 +138,9 @@ TEST_F(ReaderScreenTest, PagesByStepsOfSeventeenLines) {
         runUntilIdle(runReader);
         EXPECT_EQ(screenRowText(7), rowWith({{1, c.firstRow}})) << c.keys.size() << screenDump();
         EXPECT_EQ(screenRowText(c.endRow), rowWith({{1, c.lastRow}})) << c.keys.size();
-        if (c.endRow < 24) EXPECT_EQ(screenRowText(c.endRow + 1), rowWith({})) << c.keys.size();
+        if (c.endRow < 24) {
+            EXPECT_EQ(screenRowText(c.endRow + 1), rowWith({})) << c.keys.size();
+        }
     }
 }
 

@@ -67,8 +67,10 @@ struct ReaderTest : ScreenTest {
             entry.number = static_cast<int16_t>(conference.number);
             entry.messageCount = conference.hasIndex ? static_cast<uint16_t>(messagesIn(conference.number)) : 0;
             copyText(entry.name, conference.name.substr(0, 13));
-            std::snprintf(state.conferenceLines[slot], sizeof state.conferenceLines[slot], "%-15s    %4i  %4i%s",
-                          entry.name, entry.number, entry.messageCount, entry.messageCount > 400 ? " *" : "");
+            char line[64];
+            std::snprintf(line, sizeof line, "%-15s    %4i  %4i%s", entry.name, entry.number, entry.messageCount,
+                          entry.messageCount > 400 ? " *" : "");
+            copyText(state.conferenceLines[slot], line);
             ++slot;
         }
         info.conferenceCount = static_cast<int16_t>(slot);
