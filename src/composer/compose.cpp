@@ -146,6 +146,8 @@ bool prepareRequest(Composition& composition) {
     return true;
 }
 
+bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\n\f") == std::string::npos; }
+
 // The text the editor left must be one a board can take.
 bool checkEditedText() {
     std::string bytes;
@@ -155,9 +157,15 @@ bool checkEditedText() {
         case TEXT_READ_TOO_LARGE: showTextRefused("is larger than 4 MB."); return false;
         case TEXT_READ_FAILED: showFileError(); return false;
     }
-    if (!looksBinary(bytes)) return true;
-    showTextRefused("does not hold text.");
-    return false;
+    if (looksBinary(bytes)) {
+        showTextRefused("does not hold text.");
+        return false;
+    }
+    if (isBlank(textOfDosFile(bytes))) {
+        showTextRefused("is empty.");
+        return false;
+    }
+    return true;
 }
 
 bool runEditorStep(Composition& composition) {

@@ -262,6 +262,7 @@ TEST_F(ComposeTest, BadEditorRunsAndTextsAreToldAndNotStored) {
         {"fail.sh", "Editor"},
         {"binary.sh", "Message Text"},
         {"huge.sh", "Message Text"},
+        {"empty.sh", "Message Text"},
     };
     for (const Case& c : cases) {
         useEditor(c.editor);
