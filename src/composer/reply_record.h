@@ -22,6 +22,7 @@ enum StoreResult {
     STORE_REPLY_UNWRITABLE,   // the reply file cannot be written; it is as it was
 };
 
+// reply_record.cpp
 // Appends fill characters until text has width characters and ends it
 // there; a text of width characters or more stays as it is.
 void padField(char* text, int width, char fill);
@@ -52,5 +53,7 @@ bool markReplied(int messageIndex, bool deleteFromQueue);
 
 // Messages stored since the last automatic work update.
 int& repliesSinceUpdate();
+
+// auto_update.cpp
 // Counts one stored message and runs the work update when Auto Update asks for it.
 void countAutoUpdate();
