@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/color_scheme.h"
+#include "qwk/packet_status.h"
 #include "ui/console.h"
 #include "ui/events.h"
 #include "ui/picklist.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int BOX_LEFT = 20, BOX_TOP = 6, BOX_RIGHT = 60;
 constexpr int LIST_LEFT = 23, LIST_TOP = 8, LIST_RIGHT = 57;
-constexpr int NOTICE_LEFT = 12, NOTICE_TOP = 7, NOTICE_RIGHT = 68, NOTICE_BOTTOM = 16;
 
 void setTitle(WindowHead& window, const char* title, int attribute) {
     std::snprintf(window.title, sizeof window.title, "%s", title);
@@ -61,25 +61,9 @@ int runChoiceDialog(const char* title, int boxBottom, int visibleRows, const cha
 }
 
 void showComposeNotice(const char* title, const char* text) {
-    const ColorScheme& colors = colorScheme();
     ConsoleState before = queryConsole();
-    TextWindow box{};
-    box.left = NOTICE_LEFT;
-    box.top = NOTICE_TOP;
-    box.right = NOTICE_RIGHT;
-    box.bottom = NOTICE_BOTTOM;
-    box.foreground = colors.black;
-    box.background = colors.lightGray;
-    box.frameStyle = FRAME_NONE;
-    box.hasShadow = 1;
-    setTitle(box, title, colors.blackOnWhite);
-    box.hasText = 1;
-    box.textColor = -1;
-    std::snprintf(box.text, sizeof box.text, "%s", text);
     mouseHide();
-    if (!openMessageWindow(box)) return;
-    waitEvent();
+    showPacketNotice(title, text);
     mouseHide();
-    closeWindow(box);
     restoreConsole(before);
 }

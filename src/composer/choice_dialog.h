@@ -7,6 +7,7 @@
 // 23 to 57 from row 8 to boxBottom - 1. Returns the 1-based choice, 0 on Esc.
 int runChoiceDialog(const char* title, int boxBottom, int visibleRows, const char* const* items, int count);
 
-// A box with a title bar and a message text that waits for a key or click.
-// Used for the composer's notices that have no text of their own elsewhere.
+// The program's problem box (the one the packet close uses) for the
+// composer's own notices; waits for a key or click. The console is left as
+// it was.
 void showComposeNotice(const char* title, const char* text);

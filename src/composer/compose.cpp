@@ -25,13 +25,13 @@ constexpr const char* REQUEST_TEXT = "\n\r";  // two empty lines once the tag li
 void showEditorFailed(int exitStatus) {
     char text[300];
     if (exitStatus == SHELL_COMMAND_NOT_FOUND) {
-        std::snprintf(text, sizeof text,
-                      "\n\r  The editor could not be started. Check the\n\r  editor command in the Configure menu."
-                      "\n\n\r  The message was not sent.\n\n\r                  press any key");
+        std::snprintf(text, sizeof text, "The editor could not be started. Check the editor\n\rcommand in the "
+                                         "Configure menu.\n\n\rThe message was not sent.");
+    } else if (exitStatus < 0) {
+        std::snprintf(text, sizeof text, "The editor could not be run, or it was stopped.\n\n\rThe message was "
+                                         "not sent.");
     } else {
-        std::snprintf(text, sizeof text,
-                      "\n\r  The editor ended with an error (status %d).\n\n\r  The message was not sent."
-                      "\n\n\n\r                  press any key",
+        std::snprintf(text, sizeof text, "The editor ended with an error (status %d).\n\n\rThe message was not sent.",
                       exitStatus);
     }
     showComposeNotice("Editor", text);
@@ -39,22 +39,19 @@ void showEditorFailed(int exitStatus) {
 
 void showTextRefused(const char* why) {
     char text[300];
-    std::snprintf(text, sizeof text, "\n\r  MESSAGE.XXX %s\n\n\r  The message was not sent.\n\n\n\r                  press any key",
-                  why);
+    std::snprintf(text, sizeof text, "MESSAGE.XXX %s\n\n\rThe message was not sent.", why);
     showComposeNotice("Message Text", text);
 }
 
 void showReplyFileError() {
     showComposeNotice("Reply File",
-                      "\n\r  The message could not be added to the reply\n\r  file: the disk may be full or the work"
-                      "\n\r  directory read-only. It was not stored; the\n\r  messages stored before are kept."
-                      "\n\n\r                  press any key");
+                      "The message could not be added to the reply file: the\n\rdisk may be full or the work "
+                      "directory read-only.\n\n\rIt was not stored; the messages stored before are kept.");
 }
 
 void showMarkNotSaved() {
     showComposeNotice("Reply Stored",
-                      "\n\r  The reply was stored, but its replied mark\n\r  could not be written to MESSAGES.DAT."
-                      "\n\n\n\r                  press any key");
+                      "The reply was stored, but its replied mark could not\n\rbe written to MESSAGES.DAT.");
 }
 
 // MESSAGE.XXX anew with the given text, as a DOS text file.
@@ -101,8 +98,8 @@ bool isAnswerable(int messageIndexPosition, int conferenceIndex) {
 
 bool prepareReply(Composition& composition, int messageIndexPosition, int conferenceIndex) {
     if (!isAnswerable(messageIndexPosition, conferenceIndex)) {
-        showComposeNotice("Reply", "\n\r  The conference of this message is not in the\n\r  packet, so it cannot be "
-                                   "answered here.\n\n\n\r                  press any key");
+        showComposeNotice("Reply", "The conference of this message is not in the packet,\n\rso it cannot be "
+                                   "answered here.");
         return false;
     }
     composition.messageIndex = static_cast<int16_t>(messageIndexPosition);
