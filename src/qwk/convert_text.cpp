@@ -4,23 +4,27 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdarg>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "config/config.h"
 #include "qwk/formats.h"
 #include "qwk/packet.h"
 #include "qwk/packet_status.h"
 #include "reader/member_file.h"
-#include "config/config.h"
 #include "shell/external.h"
 #include "ui/console.h"
 
 namespace {
 
 constexpr const char* PACKET_ERROR = "\rPacket Error !             ";
-constexpr size_t FLUSH_BYTES = 1 << 20;
+constexpr size_t CHUNK_BLOCKS = 2048;  // text blocks handled in one piece
+constexpr size_t CHUNK_BYTES = CHUNK_BLOCKS * QWK_BLOCK;
+constexpr size_t OUTPUT_BYTES = 4 * CHUNK_BYTES;  // room for a chunk with every byte doubled
+constexpr long PROGRESS_EVERY = 256;              // messages between redraws of the counter
 
 // MESSAGES.TXT written as a DOS text file: every line feed goes out as a
 // carriage return and a line feed. Output is gathered and written in large
@@ -29,51 +33,76 @@ struct TextOutput {
     int descriptor = -1;
     bool failed = false;
     size_t used = 0;
-    char buffer[FLUSH_BYTES + 2 * QWK_BLOCK + 1024];
+    std::vector<char> buffer = std::vector<char>(OUTPUT_BYTES);
 };
 
 void flushOutput(TextOutput& out) {
-    const char* data = out.buffer;
-    size_t left = out.used;
-    while (left > 0 && !out.failed) {
-        ssize_t written = write(out.descriptor, data, left);
-        if (written <= 0) {
-            out.failed = true;
-            break;
-        }
-        data += written;
-        left -= static_cast<size_t>(written);
+    size_t done = 0;
+    while (done < out.used && !out.failed) {
+        ssize_t written = write(out.descriptor, out.buffer.data() + done, out.used - done);
+        if (written <= 0) out.failed = true;
+        else done += static_cast<size_t>(written);
     }
     out.used = 0;
 }
 
-// Room for one more piece of at most 2 x 128 bytes (a block, doubled by
-// its line ends) or one formatted line.
-void makeRoom(TextOutput& out) {
-    if (out.used >= FLUSH_BYTES) flushOutput(out);
+// Room for length input bytes, each of which may become two.
+char* reserve(TextOutput& out, size_t length) {
+    if (out.used + 2 * length > out.buffer.size()) flushOutput(out);
+    return out.buffer.data() + out.used;
 }
 
-void putText(TextOutput& out, const char* text, size_t length) {
-    makeRoom(out);
-    char* to = out.buffer + out.used;
-    for (size_t i = 0; i < length; ++i) {
-        if (text[i] == '\n') *to++ = '\r';
-        *to++ = text[i];
+// Writes the bytes, turning 0xE3 too into a line end when lineEnds is set.
+void putBytes(TextOutput& out, const char* text, size_t length, bool lineEnds) {
+    char* to = reserve(out, length);
+    const char* end = text + length;
+    if (!std::memchr(text, '\n', length)) {
+        // The common case: only 0xE3 needs a look, and memchr finds it fast.
+        while (text < end) {
+            const char* mark = lineEnds ? static_cast<const char*>(std::memchr(text, QWK_LINE_END, end - text)) : nullptr;
+            const char* stop = mark ? mark : end;
+            std::memcpy(to, text, stop - text);
+            to += stop - text;
+            text = stop;
+            if (!mark) break;
+            *to++ = '\r';
+            *to++ = '\n';
+            ++text;
+        }
+    } else {
+        for (; text < end; ++text) {
+            bool lineEnd = *text == '\n' || (lineEnds && static_cast<uint8_t>(*text) == QWK_LINE_END);
+            if (lineEnd) *to++ = '\r';
+            *to++ = lineEnd ? '\n' : *text;
+        }
     }
-    out.used = static_cast<size_t>(to - out.buffer);
+    out.used = static_cast<size_t>(to - out.buffer.data());
 }
 
-void putFormatted(TextOutput& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void putFormatted(TextOutput& out, const char* format, ...) {
-    char buffer[512];
-    va_list arguments;
-    va_start(arguments, format);
-    int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
-    va_end(arguments);
-    if (length > 0) putText(out, buffer, std::min(static_cast<size_t>(length), sizeof buffer - 1));
+void put(TextOutput& out, const std::string& text) { putBytes(out, text.data(), text.size(), false); }
+void put(TextOutput& out, const char* text) { putBytes(out, text, std::strlen(text), false); }
+
+// Bytes known to hold no line feed and no 0xE3, copied as they are.
+void putRaw(TextOutput& out, const char* text, size_t length) {
+    std::memcpy(reserve(out, length), text, length);
+    out.used += length;
 }
 
-void putRule(TextOutput& out) { putFormatted(out, "\n%s\n", std::string(70, '-').c_str()); }
+// The program's own texts, with their line feeds already doubled.
+template <size_t N>
+void putLiteral(TextOutput& out, const char (&text)[N]) {
+    putRaw(out, text, N - 1);
+}
+
+void putNumber(TextOutput& out, unsigned long value) {
+    char digits[24];
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    putRaw(out, digits, static_cast<size_t>(end - digits));
+}
+
+void putRule(TextOutput& out) {
+    putLiteral(out, "\r\n----------------------------------------------------------------------\r\n");
+}
 
 // Closes MESSAGES.TXT; false when any of it could not be written.
 bool closeOutput(TextOutput& out) {
@@ -89,56 +118,100 @@ void discardOutput(TextOutput& out) {
     unlink(TEXT_FILE_NAME);
 }
 
-// A header's text field up to its first NUL, trailing blanks removed.
-std::string headerText(const char* field, int size) {
-    int length = static_cast<int>(strnlen(field, static_cast<size_t>(size)));
-    while (length > 0 && field[length - 1] == ' ') --length;
-    return std::string(field, static_cast<size_t>(length));
+// MESSAGES.DAT read in large pieces and handed out as runs of whole blocks.
+struct BlockInput {
+    int descriptor = -1;
+    std::vector<char> buffer = std::vector<char>(2 * CHUNK_BYTES);
+    size_t begin = 0, end = 0;
+    bool atEnd = false;
+};
+
+// Up to wanted (at most CHUNK_BLOCKS) whole blocks; fewer only at the end
+// of the file. A partial block at the end is never handed out.
+size_t takeBlocks(BlockInput& in, size_t wanted, const char*& data) {
+    size_t bytes = wanted * QWK_BLOCK;
+    if (in.end - in.begin < bytes && !in.atEnd) {
+        std::memmove(in.buffer.data(), in.buffer.data() + in.begin, in.end - in.begin);
+        in.end -= in.begin;
+        in.begin = 0;
+        while (in.end < bytes) {
+            ssize_t got = read(in.descriptor, in.buffer.data() + in.end, in.buffer.size() - in.end);
+            if (got <= 0) {
+                in.atEnd = true;
+                break;
+            }
+            in.end += static_cast<size_t>(got);
+        }
+    }
+    size_t blocks = std::min(wanted, (in.end - in.begin) / QWK_BLOCK);
+    data = in.buffer.data() + in.begin;
+    in.begin += blocks * QWK_BLOCK;
+    return blocks;
 }
+
+// A header's text field up to its first NUL, trailing blanks removed.
+void putHeaderText(TextOutput& out, const char* field, size_t size, bool hasLineFeed) {
+    size_t length = strnlen(field, size);
+    while (length > 0 && field[length - 1] == ' ') --length;
+    if (hasLineFeed) putBytes(out, field, length, false);
+    else putRaw(out, field, length);
+}
+
+bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool isPrivate(const QwkHeader& header) { return header.status == '+' || header.status == '*'; }
 
 void putPacketLines(TextOutput& out, const PacketInfo& info) {
     putRule(out);
-    putFormatted(out, "        BBS Name: %s\n", info.bbsName);
-    putFormatted(out, "    BBS Location: %s\n", info.bbsLocation);
-    putFormatted(out, "BBS Phone Number: %s\n", info.bbsPhone);
-    putFormatted(out, "     Packet Date: %s\n", info.packetDate);
-    putFormatted(out, "     Packet Time: %s\n", info.packetTime);
-    putFormatted(out, "       User Name: %s\n\n", info.userName);
-    putFormatted(out, "You have access to %d conference%s.\n", info.declaredConferences,
-                 info.declaredConferences == 1 ? "" : "s");
+    put(out, "        BBS Name: " + std::string(info.bbsName) + "\n");
+    put(out, "    BBS Location: " + std::string(info.bbsLocation) + "\n");
+    put(out, "BBS Phone Number: " + std::string(info.bbsPhone) + "\n");
+    put(out, "     Packet Date: " + std::string(info.packetDate) + "\n");
+    put(out, "     Packet Time: " + std::string(info.packetTime) + "\n");
+    put(out, "       User Name: " + std::string(info.userName) + "\n\n");
+    put(out, "You have access to " + std::to_string(info.declaredConferences) + " conference" +
+                 (info.declaredConferences == 1 ? "" : "s") + ".\n");
     putRule(out);
 }
 
 void putHeaderLines(TextOutput& out, const Conference& conference, const QwkHeader& header) {
-    putFormatted(out, "Conference: %s\n", conference.name);
-    putFormatted(out, "Message:    %u\t", static_cast<unsigned>(fieldNumber(header.msgNumber, sizeof header.msgNumber)));
-    bool isPrivate = header.status == '+' || header.status == '*';
-    putFormatted(out, "%s\n", isPrivate ? "[PRIVATE]" : "[PUBLIC]");
-    putFormatted(out, "From:       %s\n", headerText(header.fromName, sizeof header.fromName).c_str());
-    putFormatted(out, "To:         %s\n", headerText(header.toName, sizeof header.toName).c_str());
-    putFormatted(out, "Subject:    %s\n", headerText(header.subject, sizeof header.subject).c_str());
-    putFormatted(out, "Date:       %.8s %.5s\n\n", std::string(header.date, sizeof header.date).c_str(),
-                 std::string(header.time, sizeof header.time).c_str());
+    // Header fields almost never hold a line feed; only then do they need
+    // the careful copy.
+    bool lineFeed = std::memchr(&header, '\n', sizeof header) != nullptr;
+    putLiteral(out, "Conference: ");
+    put(out, conference.name);
+    putLiteral(out, "\r\nMessage:    ");
+    putNumber(out, static_cast<unsigned>(fieldNumber(header.msgNumber, sizeof header.msgNumber)));
+    if (isPrivate(header)) putLiteral(out, "\t[PRIVATE]\r\nFrom:       ");
+    else putLiteral(out, "\t[PUBLIC]\r\nFrom:       ");
+    putHeaderText(out, header.fromName, sizeof header.fromName, lineFeed);
+    putLiteral(out, "\r\nTo:         ");
+    putHeaderText(out, header.toName, sizeof header.toName, lineFeed);
+    putLiteral(out, "\r\nSubject:    ");
+    putHeaderText(out, header.subject, sizeof header.subject, lineFeed);
+    putLiteral(out, "\r\nDate:       ");
+    putBytes(out, header.date, sizeof header.date, false);
+    putLiteral(out, " ");
+    putBytes(out, header.time, sizeof header.time, false);
+    putLiteral(out, "\r\n\r\n");
 }
 
-// One text block as written: up to its first NUL, the last block of a
-// message without trailing white space, line ends as line feeds.
-void putTextBlock(TextOutput& out, const uint8_t* block, bool last) {
-    size_t length = strnlen(reinterpret_cast<const char*>(block), QWK_BLOCK);
-    if (last)
-        while (length > 0 && std::strchr(" \t\n\v\f\r", block[length - 1])) --length;
-    makeRoom(out);
-    char* to = out.buffer + out.used;
-    for (size_t i = 0; i < length; ++i) {
-        uint8_t character = block[i];
-        if (character == QWK_LINE_END || character == '\n') {
-            *to++ = '\r';
-            *to++ = '\n';
-        } else {
-            *to++ = static_cast<char>(character);
-        }
+// Text blocks as written: each up to its first NUL, the last block of the
+// message without trailing white space, 0xE3 as a line end. Whole blocks
+// without a NUL are written as one run.
+void putTextBlocks(TextOutput& out, const char* blocks, size_t count, bool endsMessage) {
+    size_t runStart = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const char* block = blocks + i * QWK_BLOCK;
+        size_t length = strnlen(block, QWK_BLOCK);
+        bool last = endsMessage && i == count - 1;
+        if (last)
+            while (length > 0 && isWhiteSpace(block[length - 1])) --length;
+        if (length == QWK_BLOCK && !last) continue;
+        putBytes(out, blocks + runStart * QWK_BLOCK, (i - runStart) * QWK_BLOCK + length, true);
+        runStart = i + 1;
     }
-    out.used = static_cast<size_t>(to - out.buffer);
+    if (runStart < count) putBytes(out, blocks + runStart * QWK_BLOCK, (count - runStart) * QWK_BLOCK, true);
 }
 
 struct Counts {
@@ -147,23 +220,29 @@ struct Counts {
     long total() const { return publicMessages + privateMessages; }
 };
 
+void showProgress(const Counts& counts) {
+    writeFormatted("\rWriting message: %ld", counts.total());
+    presentScreen();
+}
+
 enum MessageOutcome { MESSAGE_WRITTEN, MESSAGE_NO_HEADER, MESSAGE_SHORT_TEXT };
 
-MessageOutcome convertMessage(FILE* messages, TextOutput& out, const Conference& conference, Counts& counts) {
+MessageOutcome convertMessage(BlockInput& in, TextOutput& out, const Conference& conference, Counts& counts) {
+    const char* data;
+    if (takeBlocks(in, 1, data) != 1) return MESSAGE_NO_HEADER;
     QwkHeader header;
-    if (std::fread(&header, 1, QWK_BLOCK, messages) != QWK_BLOCK) return MESSAGE_NO_HEADER;
-    writeFormatted("\rWriting message: %ld", counts.total());
+    std::memcpy(&header, data, QWK_BLOCK);
+    if (counts.total() % PROGRESS_EVERY == 0) showProgress(counts);
     putHeaderLines(out, conference, header);
-    if (header.status == '+' || header.status == '*')
-        ++counts.privateMessages;
-    else
-        ++counts.publicMessages;
+    ++(isPrivate(header) ? counts.privateMessages : counts.publicMessages);
     // A count below 1 cannot be right; such a message is taken as a header alone.
-    long blocks = fieldNumber(header.blockCount, sizeof header.blockCount);
-    uint8_t block[QWK_BLOCK];
-    for (long i = 1; i < blocks; ++i) {
-        if (std::fread(block, 1, QWK_BLOCK, messages) != QWK_BLOCK) return MESSAGE_SHORT_TEXT;
-        putTextBlock(out, block, i == blocks - 1);
+    long textBlocks = std::max(0L, fieldNumber(header.blockCount, sizeof header.blockCount) - 1);
+    while (textBlocks > 0) {
+        size_t wanted = std::min(static_cast<size_t>(textBlocks), CHUNK_BLOCKS);
+        size_t got = takeBlocks(in, wanted, data);
+        putTextBlocks(out, data, got, got == static_cast<size_t>(textBlocks));
+        if (got < wanted) return MESSAGE_SHORT_TEXT;
+        textBlocks -= static_cast<long>(got);
     }
     putRule(out);
     return MESSAGE_WRITTEN;
@@ -177,38 +256,38 @@ void showPacketError(const char* reason) {
 
 // Every conference's messages, taken to follow each other in table order.
 // 1 when all were written; 0 after the failure has been shown.
-int convertConferences(FILE* messages, TextOutput& out, Counts& counts) {
+int convertConferences(BlockInput& in, TextOutput& out, Counts& counts) {
     const OpenPacket& packet = openPacketState();
     for (int slot = 0; slot < packet.info.conferenceCount; ++slot) {
         const Conference& conference = packet.conferences[slot];
         for (int n = 0; n < conference.messageCount; ++n) {
-            MessageOutcome outcome = convertMessage(messages, out, conference, counts);
+            MessageOutcome outcome = convertMessage(in, out, conference, counts);
+            if (outcome == MESSAGE_WRITTEN) continue;
+            writeFormatted("\rWriting message: %ld", counts.total());
             if (outcome == MESSAGE_NO_HEADER) {
                 writeString("\n\rCan't read message header in MESSAGES.DAT file.");
                 writeFormatted("\n\r    Conference: %d [%s]", slot, conference.name);
                 writeFormatted("\n\r     Message #: %d", conference.messageCount);
                 discardOutput(out);
-                return 0;
-            }
-            if (outcome == MESSAGE_SHORT_TEXT) {
+            } else {
                 showPacketError("\n\n\rNo messages found [incompatible format?]");
                 closeOutput(out);
-                return 0;
             }
+            return 0;
         }
     }
     return 1;
 }
 
-int convertOpenFiles(FILE* messages, TextOutput& out) {
-    uint8_t copyright[QWK_BLOCK];
-    if (std::fread(copyright, 1, QWK_BLOCK, messages) != QWK_BLOCK) {
+int convertOpenFiles(BlockInput& in, TextOutput& out) {
+    const char* copyright;
+    if (takeBlocks(in, 1, copyright) != 1) {
         showPacketError("\n\n\rCan't read Sparkware's copyright in MESSAGES.DAT.");
         discardOutput(out);
         return 0;
     }
     Counts counts;
-    if (!convertConferences(messages, out, counts)) return 0;
+    if (!convertConferences(in, out, counts)) return 0;
     if (!closeOutput(out)) {
         setStatusRegion(16, 9, 67, 14);
         writeString("\n\rUnable to write MESSAGES.TXT: the disk may be full.");
@@ -232,9 +311,7 @@ int convertInWindow() {
     setStatusRegion(14, 7, 67, 14);
     writeString("     Reading and converting Qwk packet\n\n");
     setStatusRegion(21, 9, 67, 14);
-    static TextOutput out;
-    out.used = 0;
-    out.failed = false;
+    TextOutput out;
     out.descriptor = open(TEXT_FILE_NAME, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (out.descriptor < 0) {
         setStatusRegion(16, 9, 67, 14);
@@ -248,9 +325,9 @@ int convertInWindow() {
         closeOutput(out);
         return 0;
     }
-    static char readBuffer[1 << 20];
-    std::setvbuf(messages, readBuffer, _IOFBF, sizeof readBuffer);
-    int result = convertOpenFiles(messages, out);
+    BlockInput in;
+    in.descriptor = fileno(messages);
+    int result = convertOpenFiles(in, out);
     std::fclose(messages);
     return result;
 }

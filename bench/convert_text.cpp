@@ -1,0 +1,131 @@
+// Text conversion benchmark: convertToText on a packet with a 100 MB
+// MESSAGES.DAT, against copying the same file with plain reads and writes
+// in the same run. Target: a ratio under 2.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "config/color_scheme.h"
+#include "config/config.h"
+#include "fixture/fixture.h"
+#include "qwk/convert_text.h"
+#include "qwk/packet.h"
+#include "shell/external.h"
+#include "ui/console.h"
+#include "ui/events.h"
+#include "ui/keys.h"
+#include "ui/scripted_backend.h"
+
+namespace {
+
+constexpr int MESSAGES = 40000;
+constexpr int CONFERENCES = 200;
+constexpr int BODY_LINES = 40;
+constexpr int RUNS = 5;
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct EnterBackend : ScriptedBackend {
+    void waitForInput(const ScreenGrid&) override { pressKeyNow(KEY_ENTER); }
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The reference: the file copied with 1 MiB reads and writes.
+double timeCopy(const std::string& from, const std::string& to) {
+    Clock::time_point start = Clock::now();
+    int in = open(from.c_str(), O_RDONLY);
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    static char buffer[1 << 20];
+    ssize_t got;
+    while ((got = read(in, buffer, sizeof buffer)) > 0)
+        if (write(out, buffer, static_cast<size_t>(got)) != got) break;
+    close(in);
+    close(out);
+    double elapsed = millisecondsSince(start);
+    unlink(to.c_str());
+    return elapsed;
+}
+
+// The table openPacket would build: the conferences in CONTROL.DAT order
+// with the messages of each following each other in MESSAGES.DAT.
+void fillTable(const fixture::Packet& packet) {
+    std::map<int, int> counts;
+    for (const fixture::Message& message : packet.messages) ++counts[message.conference];
+    OpenPacket& state = openPacketState();
+    std::memset(&state, 0, sizeof state);
+    PacketInfo& info = state.info;
+    std::snprintf(info.bbsName, sizeof info.bbsName, "%s", packet.bbsName.c_str());
+    std::snprintf(info.bbsId, sizeof info.bbsId, "%s", packet.bbsId.c_str());
+    info.declaredConferences = static_cast<int16_t>(packet.conferences.size());
+    for (const fixture::Conference& conference : packet.conferences) {
+        Conference& entry = state.conferences[info.conferenceCount++];
+        entry.number = static_cast<int16_t>(conference.number);
+        entry.messageCount = static_cast<uint16_t>(counts[conference.number]);
+        std::snprintf(entry.name, sizeof entry.name, "%.13s", conference.name.c_str());
+    }
+    info.packetOpen = true;
+}
+
+}  // namespace
+
+int main() {
+    std::string root = fixture::makeTempDir("brx-bench-convert");
+    fixture::Packet packet = fixture::bigPacket(MESSAGES, CONFERENCES, BODY_LINES);
+    std::stable_sort(packet.messages.begin(), packet.messages.end(),
+                     [](const fixture::Message& a, const fixture::Message& b) { return a.conference < b.conference; });
+    fixture::writeMembers(packet, root);
+    std::string messages = root + "/MESSAGES.DAT";
+    struct stat info;
+    stat(messages.c_str(), &info);
+    std::printf("MESSAGES.DAT: %.1f MB, %d messages in %d conferences\n", info.st_size / 1e6, MESSAGES, CONFERENCES);
+
+    EnterBackend backend;
+    attachBackend(&backend);
+    mouseInit(1);
+    config().colorMode = 1;
+    applyColorScheme();
+    fillTable(packet);
+    changeDir(root.c_str());
+
+    std::vector<double> copyTimes, convertTimes;
+    timeCopy(messages, root + "/copy.dat");  // warm the page cache
+    long long textBytes = 0;
+    for (int run = 0; run < RUNS; ++run) {
+        copyTimes.push_back(timeCopy(messages, root + "/copy.dat"));
+        packetInfo().textConverted = false;
+        Clock::time_point start = Clock::now();
+        int result = convertToText();
+        convertTimes.push_back(millisecondsSince(start));
+        if (result != 1) {
+            std::printf("the conversion failed\n");
+            break;
+        }
+        struct stat text;
+        if (stat((root + "/MESSAGES.TXT").c_str(), &text) == 0) textBytes = text.st_size;
+        unlink((root + "/MESSAGES.TXT").c_str());
+    }
+    double copy = median(copyTimes), convert = median(convertTimes);
+    std::printf("MESSAGES.TXT: %.1f MB\n", textBytes / 1e6);
+    std::printf("copy of MESSAGES.DAT:  %8.1f ms (median of %d)\n", copy, RUNS);
+    std::printf("convertToText:         %8.1f ms  ratio %.2f (target < 2)\n", convert, convert / copy);
+    changeDir("/");
+    fixture::removeAll(root);
+    return 0;
+}
