@@ -22,8 +22,8 @@ void shellToDos() { runInteractiveShell(); }
 void mailTerminal() { runTerminal(nullptr); }
 void saveSettings() { saveConfig(startupDir()); }
 
-// A row whose run is nullptr and that does not ask for the exit is not
-// wired yet; its comment names what goes there.
+// One row per menu item, in menu order. File "Exit" runs nothing of its
+// own: the loop asks for the confirmation.
 const CommandRow COMMAND_TABLE[] = {
     {MENU_FILE, 1, ANY_TIME, runOpenCommand, false},
     {MENU_FILE, 2, WITH_PACKET, runCloseCommand, false},
