@@ -70,7 +70,9 @@ TEST_F(DesktopTest, PictureVariantInColourShowsThePictureUnderTheMenuBar) {
         for (size_t name = text.find("Brind"); name != std::string::npos; name = text.find("Brind", name + 1)) {
             int column = static_cast<int>(name) + 1;
             EXPECT_EQ(getCell(column, row).attribute, 0x81) << "front letters blue";
-            if (column + 5 <= SCREEN_COLUMNS) EXPECT_EQ(getCell(column + 5, row).attribute, 0x8D) << "back letters";
+            if (column + 5 <= SCREEN_COLUMNS) {
+                EXPECT_EQ(getCell(column + 5, row).attribute, 0x8D) << "back letters";
+            }
         }
     }
     EXPECT_EQ(names + cutNames, 13);

@@ -125,8 +125,9 @@ TEST_F(MenuTest, EachDropDownHasItsRectangleAndItemsByKeyAndByClick) {
             EXPECT_EQ(getCell(menu.right, menu.bottom).character, 217);
             EXPECT_EQ(getCell(menu.left, menu.top).attribute, 0x70);
             EXPECT_EQ(getCell(menu.right + 1, menu.bottom + 1).attribute & 0xF0, 0) << "shadow";
-            if (menu.right + 3 <= SCREEN_COLUMNS)
+            if (menu.right + 3 <= SCREEN_COLUMNS) {
                 EXPECT_EQ(getCell(menu.right + 3, menu.top + 1).character, 0xB0) << "wider than its rectangle";
+            }
             EXPECT_EQ(static_cast<int>(menu.items.size()), menu.bottom - menu.top - 1);
             for (size_t i = 0; i < menu.items.size(); ++i) {
                 int row = menu.top + 1 + static_cast<int>(i);
