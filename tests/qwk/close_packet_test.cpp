@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,13 @@ struct ClosePacketTest : PacketSession {
         ASSERT_TRUE(fixture::writeFile(workDir() + "/" + name, bytes));
     }
     std::string replyPacket() const { return reply + "FIXTURE.REP"; }
+    // Opening with a reply packet waiting: start a new one.
+    void openWithReplyPacketAt(const std::string& path, int compression) {
+        ASSERT_TRUE(makePacket(packet_session::threeConferences(), compression));
+        if (access(path.c_str(), F_OK) == 0) script.queueKey(keyForCharacter('n'));
+        ASSERT_EQ(open(), OPEN_OK);
+        script.seen.clear();
+    }
     bool workIsEmpty() const {
         DIR* listing = opendir(workDir().c_str());
         if (!listing) return true;
@@ -207,6 +215,51 @@ TEST_F(ClosePacketTest, AFailedBuildLeavesTheOldReplyPacketAsItWas) {
     EXPECT_EQ(outcome, CLOSE_REPLIES_KEPT);
     EXPECT_EQ(fixture::readFile(replyPacket()), before);
     EXPECT_TRUE(inWork("FIXTURE.MSG"));
+}
+
+// A reply area on a 64 KiB file system that the new reply packet cannot
+// fit in; skipped where no file system can be mounted.
+struct FullDiskTest : ClosePacketTest {
+    std::string mountPoint;
+    bool mounted = false;
+    void SetUp() override {
+        ClosePacketTest::SetUp();
+        mountPoint = root + "/full";
+        mkdir(mountPoint.c_str(), 0700);
+        std::string command = "mount -t tmpfs -o size=64k tmpfs '" + mountPoint + "' 2>/dev/null";
+        mounted = std::system(command.c_str()) == 0;
+        if (!mounted) GTEST_SKIP() << "cannot mount a small file system here";
+        packet_session::copyInto(config().replyArea, mountPoint + "/");
+    }
+    void TearDown() override {
+        if (mounted) std::system(("umount '" + mountPoint + "'").c_str());
+        ClosePacketTest::TearDown();
+    }
+};
+
+TEST_F(FullDiskTest, ReplyPacketThatDoesNotFitKeepsTheRepliesAndTheOldPacket) {
+    ASSERT_TRUE(fixture::writeFile(root + "/OLD.MSG", "old"));
+    std::string oldPacket = mountPoint + "/FIXTURE.REP";
+    ASSERT_TRUE(fixture::packFiles(1, root, {"OLD.MSG"}, oldPacket));
+    std::string before = fixture::readFile(oldPacket);
+    // Replies that do not compress: far more than the file system holds.
+    std::string replies(300 * 1024, '\0');
+    uint32_t seed = 12345;
+    for (char& byte : replies) byte = char((seed = seed * 1103515245u + 12345u) >> 24);
+    for (int compression : {1, 2, 3}) {
+        SCOPED_TRACE(compression);
+        config().compression = int16_t(compression);
+        openWithReplyPacketAt(oldPacket, compression);
+        writeWork("FIXTURE.MSG", replies);
+        script.queueKey(KEY_ENTER);
+        EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_REPLIES_KEPT);
+        EXPECT_TRUE(wasShown(script, "Replies Not Saved"));
+        EXPECT_TRUE(packetInfo().packetOpen);
+        EXPECT_EQ(fixture::readFile(workDir() + "/FIXTURE.MSG"), replies);
+        EXPECT_EQ(fixture::readFile(oldPacket), before);
+        releasePacket();
+        emptyWorkDirectory();
+    }
 }
 
 TEST_F(ClosePacketTest, LeftoverRepliesOfAnAbnormalEndArePackedBeforeEmptying) {

@@ -218,7 +218,7 @@ TEST_F(PacketSession, HostileMembersNeverLeaveTheWorkDirectory) {
             {HostileKind::DotDotName, "escaped.txt"},
             {HostileKind::PathName, "sub/inner.txt"},
         };
-        if (compression != 2) hostile.push_back({HostileKind::Symlink, "LINK.TXT", "/etc/passwd"});
+        hostile.push_back({HostileKind::Symlink, "LINK.TXT", "/etc/passwd"});
         ASSERT_TRUE(fixture::buildHostilePacket(packet_session::threeConferences(), hostile, compression,
                                                 download + "FIXTURE.QWK"));
         ASSERT_EQ(open(), OPEN_OK);

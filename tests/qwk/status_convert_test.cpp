@@ -103,7 +103,6 @@ void hugeBlockCount(const std::string& dir) {
     fixture::writeFile(dir + "/MESSAGES.DAT", bytes);
 }
 void textFileIsDirectory(const std::string& dir) { mkdir((dir + "/MESSAGES.TXT").c_str(), 0700); }
-void onlyOpeningBlock(const std::string& dir) { fixture::writeFile(dir + "/MESSAGES.DAT", std::string(128, ' ')); }
 
 TEST_F(ConvertTest, EachFailureIsShownAndLeavesWhatItShould) {
     const FailureCase cases[] = {
@@ -136,6 +135,28 @@ TEST_F(ConvertTest, NoMessagesAtAllIsAFailureAndLeavesNoFile) {
     EXPECT_TRUE(wasShown(script, "Packet Error !"));
     EXPECT_TRUE(wasShown(script, "No messages found [incompatible format?]"));
     EXPECT_NE(access(work("MESSAGES.TXT").c_str(), F_OK), 0);
+}
+
+TEST_F(ConvertTest, ReadTextConvertsOnceThenRunsTheEditorOnTheFile) {
+    // The editor here records the name it was given.
+    packet_session::copyInto(config().editorCommand, "printf '%s\\n' >>EDITED");
+    script.queueKey(KEY_ENTER);
+    runReadTextCommand();
+    EXPECT_TRUE(packetInfo().textConverted);
+    EXPECT_EQ(fixture::readFile(work("EDITED")), "MESSAGES.TXT\n");
+    // Converted already: straight to the editor, no window and no key.
+    unlink(work("MESSAGES.TXT").c_str());
+    runReadTextCommand();
+    EXPECT_EQ(fixture::readFile(work("EDITED")), "MESSAGES.TXT\nMESSAGES.TXT\n");
+    EXPECT_NE(access(work("MESSAGES.TXT").c_str(), F_OK), 0);
+}
+
+TEST_F(ConvertTest, ReadTextWithoutAnEditorStillConverts) {
+    config().editorCommand[0] = '\0';
+    script.queueKey(KEY_ENTER);
+    runReadTextCommand();
+    EXPECT_TRUE(packetInfo().textConverted);
+    EXPECT_EQ(access(work("MESSAGES.TXT").c_str(), F_OK), 0);
 }
 
 TEST_F(PacketSession, StatusShowsTheFactsAndThePersonalCount) {
