@@ -263,7 +263,8 @@ int convertConferences(BlockInput& in, TextOutput& out, Counts& counts) {
         for (int n = 0; n < conference.messageCount; ++n) {
             MessageOutcome outcome = convertMessage(in, out, conference, counts);
             if (outcome == MESSAGE_WRITTEN) continue;
-            writeFormatted("\rWriting message: %ld", counts.total());
+            // The counter as it stood when the last message was begun.
+            if (counts.total() > 0) writeFormatted("\rWriting message: %ld", counts.total() - 1);
             if (outcome == MESSAGE_NO_HEADER) {
                 writeString("\n\rCan't read message header in MESSAGES.DAT file.");
                 writeFormatted("\n\r    Conference: %d [%s]", slot, conference.name);
