@@ -40,11 +40,17 @@ void normalizeDir(char* directory) {
     directory[length + 1] = '\0';
 }
 
+bool isPlainDirectoryName(const char* name) {
+    if (name[0] == '\0' || std::strchr(name, '/')) return false;
+    return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+}
+
 void loadConfig(const char* startupDir) {
     defaultConfig(theConfig, startupDir);
     uint8_t bytes[CONFIG_FILE_BYTES];
     const int size = readConfigFile(configFilePath(startupDir), bytes);
     theVariant = decodeConfig(bytes, size, theConfig);
+    if (!isPlainDirectoryName(theConfig.workDirName)) std::strcpy(theConfig.workDirName, DEFAULT_WORK_DIR_NAME);
     for (char* directory : {theConfig.downloadArea, theConfig.replyArea, theConfig.saveArea,
                             theConfig.workArea, theConfig.terminalPath})
         normalizeDir(directory);

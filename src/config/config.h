@@ -9,6 +9,7 @@ constexpr int CONFIG_STRING_BYTES = 80;  // at most 79 characters and a NUL
 constexpr int TAGLINE_MAX_CHARS = 59;
 constexpr int CONFIG_FILE_BYTES = 896;
 constexpr const char* CONFIG_FILE_NAME = "BRINDLEX.INI";
+constexpr const char* DEFAULT_WORK_DIR_NAME = "BRDXTEMP";
 
 enum Compression : int16_t { COMPRESSION_PKZIP = 1, COMPRESSION_LHA = 2, COMPRESSION_ARJ = 3 };
 enum QuoteStyle : int16_t { QUOTE_INITIALS = 0, QUOTE_OUTLINE = 1 };
@@ -59,6 +60,11 @@ int saveConfig(const char* startupDir);
 std::string configFilePath(const char* startupDir);
 // Appends '/' to a non-empty directory that lacks one (within its 80 bytes).
 void normalizeDir(char* directory);
+// A name that stays one directory below its parent: not empty, not "." or
+// "..", without '/'. The work directory name must be one, since the work
+// directory is emptied at every close; a loaded one that is not becomes the
+// default.
+bool isPlainDirectoryName(const char* name);
 
 // config_file.cpp: the 896-byte layout, without any screen or global state.
 void defaultConfig(Config& record, const char* startupDir);

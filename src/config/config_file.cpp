@@ -86,7 +86,7 @@ void defaultConfig(Config& record, const char* startupDir) {
     std::memset(&record, 0, sizeof record);
     for (char* area : {record.downloadArea, record.replyArea, record.saveArea, record.workArea})
         setString(area, startupDir);
-    setString(record.workDirName, "BRDXTEMP");
+    setString(record.workDirName, DEFAULT_WORK_DIR_NAME);
     setString(record.packetExt, "QWK");
     setString(record.editorCommand, defaultEditor());
     record.compression = COMPRESSION_PKZIP;
@@ -99,8 +99,8 @@ int decodeConfig(const uint8_t* bytes, int size, Config& record) {
     RecordReader reader{bytes, size, 0};
     int variant = CONFIG_NO_VERSION;
     if (std::isdigit(bytes[0])) {
-        char version[CONFIG_STRING_BYTES];
-        reader.readString(version, CONFIG_STRING_BYTES - 1);
+        char version[CONFIG_STRING_BYTES + 1];  // the whole record, even without a NUL
+        reader.readString(version, CONFIG_STRING_BYTES);
         variant = versionVariant(version);
     }
     for (StringField field : STRING_FIELDS) {

@@ -39,7 +39,7 @@ void chooseQuoteStyle() {
     char* const items[] = {initials, outline, formatted};
     bool marked[3];
     markNumbered(marked, settings.quoteStyle + 1);
-    marked[2] = settings.formattedReply == 1;
+    if (settings.formattedReply == 1) marked[2] = true;
     const int16_t choice = runChoiceList(LIST_LEFT, LIST_TOP, 52, 6, items, marked, 3);
     if (choice == 1 || choice == 2) settings.quoteStyle = static_cast<int16_t>(choice - 1);
     if (choice != 3) return;

@@ -1,4 +1,6 @@
 // The Configure dialogs that edit directories, command lines and texts.
+#include <cstring>
+
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "config/dialog_frame.h"
@@ -31,6 +33,23 @@ int16_t editDirectory(EntryField& field, char* directory) {
     return 1;
 }
 
+// Every file in the work directory is deleted at each close, so a name that
+// would make it the work area itself or a directory outside it is not taken.
+void editWorkDirName(EntryField& field, char* name) {
+    char typed[CONFIG_STRING_BYTES];
+    std::memcpy(typed, name, sizeof typed);
+    if (editSetting(field, typed) && isPlainDirectoryName(typed)) std::memcpy(name, typed, sizeof typed);
+}
+
+// A dialog whose one field edits one setting in place.
+void editOneSetting(const DialogLayout& layout, EntryField field, char* setting) {
+    OpenDialog dialog;
+    openDialog(dialog, layout);
+    prefillEntryField(field, setting);
+    editSetting(field, setting);
+    closeDialog(dialog);
+}
+
 }  // namespace
 
 void editDirectories() {
@@ -56,17 +75,13 @@ void editDirectories() {
     const int editable = packetInfo().packetOpen ? 3 : 4;
     int index = 0;
     while (index < editable && editDirectory(areaFields[index], areas[index])) ++index;
-    if (index == 4) editSetting(workName, settings.workDirName);
+    if (index == 4) editWorkDirName(workName, settings.workDirName);
     closeDialog(dialog);
 }
 
 void editEditorCommand() {
-    OpenDialog dialog;
-    openDialog(dialog, yellowDialog(6, 6, 73, 12, "Configure Editor", "\n\n\r Enter Editor Command ..."));
-    EntryField command = dialogField(4, 35, 28, ENTRY_LONG, LONGEST_SETTING);
-    prefillEntryField(command, config().editorCommand);
-    editSetting(command, config().editorCommand);
-    closeDialog(dialog);
+    editOneSetting(yellowDialog(6, 6, 73, 12, "Configure Editor", "\n\n\r Enter Editor Command ..."),
+                   dialogField(4, 35, 28, ENTRY_LONG, LONGEST_SETTING), config().editorCommand);
 }
 
 void editTerminal() {
@@ -83,21 +98,13 @@ void editTerminal() {
 }
 
 void editTagline() {
-    OpenDialog dialog;
-    openDialog(dialog, yellowDialog(6, 5, 74, 12, "Edit Tag Line", "\n\rEdit Tag Line"));
-    EntryField tagline = dialogField(5, 7, 56, ENTRY_LONG, TAGLINE_MAX_LENGTH);
-    prefillEntryField(tagline, config().tagline);
-    editSetting(tagline, config().tagline);
-    closeDialog(dialog);
+    editOneSetting(yellowDialog(6, 5, 74, 12, "Edit Tag Line", "\n\rEdit Tag Line"),
+                   dialogField(5, 7, 56, ENTRY_LONG, TAGLINE_MAX_LENGTH), config().tagline);
 }
 
 void editPacketExtension() {
-    OpenDialog dialog;
-    openDialog(dialog, {18, 6, 62, 15, colorScheme().black, 7, -1, "Qwk Packet Extension", 0xF0,
-                        "\n\r Enter Qwk Packet Extension...\n\n\r      Packet Extension :"
-                        "\n\n\n\r          Press <ESC> to Quit"});
-    EntryField extension = dialogField(5, 30, PACKET_EXT_WIDTH, ENTRY_LONG_UPPER, PACKET_EXT_WIDTH);
-    prefillEntryField(extension, config().packetExt);
-    editSetting(extension, config().packetExt);
-    closeDialog(dialog);
+    editOneSetting({18, 6, 62, 15, colorScheme().black, 7, -1, "Qwk Packet Extension", 0xF0,
+                    "\n\r Enter Qwk Packet Extension...\n\n\r      Packet Extension :"
+                    "\n\n\n\r          Press <ESC> to Quit"},
+                   dialogField(5, 30, PACKET_EXT_WIDTH, ENTRY_LONG_UPPER, PACKET_EXT_WIDTH), config().packetExt);
 }

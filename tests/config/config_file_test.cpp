@@ -166,13 +166,26 @@ TEST_F(ConfigFileTest, VersionRecordGivesTheVariant) {
         const char* version;
         int variant;
     };
-    const Case cases[] = {{"1.6", CONFIG_VERSIONED}, {"1.6fx", CONFIG_FX}, {"2 ok fx", CONFIG_FX},
-                          {"1.6f x", CONFIG_VERSIONED}, {"1.6FX", CONFIG_VERSIONED}};
+    const std::string fullRecord = "1.6" + std::string(75, '-') + "fx";  // 80 bytes, no NUL
+    const Case cases[] = {{"1.6", CONFIG_VERSIONED},   {"1.6fx", CONFIG_FX},       {"2 ok fx", CONFIG_FX},
+                          {"1.6f x", CONFIG_VERSIONED}, {"1.6FX", CONFIG_VERSIONED}, {fullRecord.c_str(), CONFIG_FX}};
     for (const Case& c : cases) {
         writeFile(home.file(), sampleFile(c.version));
         loadConfig(home.path.c_str());
         EXPECT_EQ(configVariant(), c.variant) << c.version;
         EXPECT_STREQ(config().downloadArea, SAMPLE_STRINGS[0]) << c.version;
+    }
+}
+
+TEST_F(ConfigFileTest, WorkDirectoryNameOutsideTheWorkAreaLoadsAsTheDefault) {
+    for (const char* name : {"", ".", "..", "../..", "A/B", "/"}) {
+        Bytes bytes = sampleFile();
+        std::memset(bytes.data() + 400, 0, 80);
+        putRecord(bytes, 400, name);
+        writeFile(home.file(), bytes);
+        loadConfig(home.path.c_str());
+        EXPECT_STREQ(config().workDirName, "BRDXTEMP") << name;
+        EXPECT_STREQ(config().packetExt, "QWK") << name;
     }
 }
 

@@ -1,4 +1,5 @@
 // The Configure dialogs, driven through the scripted backend.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -89,6 +90,19 @@ TEST_F(DialogTest, DirectoryKeepsItsCaseAndRoomForTheSlash) {
     EXPECT_EQ(config().downloadArea[78], '/');
 }
 
+TEST_F(DialogTest, WorkDirectoryNameOutsideTheWorkAreaIsNotTaken) {
+    for (const char* typed : {"", ".", "..", "../HOME", "A/B"}) {
+        for (int field = 0; field < 4; ++field) script.queueKey(KEY_ENTER);
+        typeReplacing(typed);
+        editDirectories();
+        EXPECT_STREQ(config().workDirName, "BRDXTEMP") << typed;
+    }
+    for (int field = 0; field < 4; ++field) script.queueKey(KEY_ENTER);
+    typeReplacing("..MAIL");
+    editDirectories();
+    EXPECT_STREQ(config().workDirName, "..MAIL");
+}
+
 TEST_F(DialogTest, WithAPacketOpenTheDialogEndsAfterTheSaveArea) {
     packetInfo().packetOpen = true;
     script.queueKeys({KEY_ENTER, KEY_ENTER});
@@ -137,6 +151,59 @@ TEST_F(DialogTest, PacketExtensionIsUpperCasedAndMayBeEmptied) {
     typeReplacing("");
     editPacketExtension();
     EXPECT_STREQ(config().packetExt, "");
+}
+
+// Each dialog's window, title bar, a prompt and its fields, relative to the
+// window as the dialogs place them.
+TEST_F(DialogTest, DialogsStandAtTheirRectanglesWithTitlePromptAndFields) {
+    struct Field {
+        int row, column, width;
+    };
+    struct Case {
+        void (*open)();
+        int left, top, right, bottom;
+        const char* title;
+        uint8_t windowAttribute;
+        int promptRow;
+        const char* prompt;
+        uint8_t promptAttribute;
+        std::vector<Field> fields;
+    };
+    const Case cases[] = {
+        {editEditorCommand, 6, 6, 73, 12, " Configure Editor ", 0x7E, 9, "Enter Editor Command ...", 0x70, {{4, 35, 28}}},
+        {editTerminal, 6, 6, 74, 14, " Configure Terminal ", 0x7E, 11, "Enter Terminal Path", 0x70,
+         {{4, 35, 28}, {6, 35, 28}}},
+        {editTagline, 6, 5, 74, 12, " Edit Tag Line ", 0x7E, 7, "Edit Tag Line", 0x70, {{5, 7, 56}}},
+        {editPacketExtension, 18, 6, 62, 15, " Qwk Packet Extension ", 0x70, 10, "Packet Extension :", 0x70,
+         {{5, 30, 3}}},
+        {editFormatOptions, 18, 6, 62, 17, "  Format Options ", 0x70, 12, "Break Length :", 0x70,
+         {{5, 22, 2}, {7, 22, 2}}},
+        {editAutoUpdate, 18, 6, 62, 15, " Auto Update ", 0x70, 10, "# Messages :", 0x70, {{5, 22, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        attachBackend(&script);
+        EXPECT_THROW(c.open(), ScriptExhausted);
+        const int width = c.right - c.left + 1;
+        EXPECT_EQ(screenRowAttributes(c.top, c.left, c.right), std::vector<uint8_t>(width, 0xF0));
+        EXPECT_NE(screenRowText(c.top, c.left, c.right).find(c.title), std::string::npos);
+        EXPECT_EQ(screenRowAttributes(c.bottom, c.left, c.left)[0], c.windowAttribute);
+        EXPECT_NE(screenRowAttributes(c.bottom + 1, c.left, c.left)[0], c.windowAttribute);
+        const std::string promptRow = screenRowText(c.promptRow, c.left, c.right);
+        const size_t promptColumn = promptRow.find(c.prompt);
+        ASSERT_NE(promptColumn, std::string::npos);
+        EXPECT_EQ(screenRowAttributes(c.promptRow, c.left, c.right)[promptColumn], c.promptAttribute);
+        for (const Field& field : c.fields) {
+            // The text cells and a blank cell on each side, white on black.
+            const int row = c.top + field.row - 1, first = c.left + field.column - 2;
+            EXPECT_EQ(screenRowAttributes(row, first, first + field.width + 1),
+                      std::vector<uint8_t>(field.width + 2, 0x0F))
+                << "field on row " << field.row;
+            EXPECT_EQ(screenRowAttributes(row, first - 1, first - 1)[0], c.windowAttribute);
+            EXPECT_EQ(screenRowAttributes(row, first + field.width + 2, first + field.width + 2)[0],
+                      c.windowAttribute);
+        }
+    }
 }
 
 TEST_F(DialogTest, FormatLengthsAreKeptWithinTwentyAndSeventyNine) {
@@ -253,6 +320,48 @@ TEST_F(DialogTest, ChoosingTheColourModeInForceRedrawsNothing) {
     EXPECT_EQ(colorScheme().yellow, 0);
     EXPECT_NE(screenDump(), screenBefore);  // the desktop and menu bar were drawn
     EXPECT_EQ(currentAttribute(), 0x70);
+    EXPECT_EQ(mouseState().pointerVisible, 1);
+}
+
+// Every list drops at column 33 of row 2 with its first item highlighted and
+// the mark cell (last character of each item) showing the setting in force.
+TEST_F(DialogTest, ChoiceListsDropAtTheirRectanglesWithTheSettingMarked) {
+    struct Case {
+        const char* name;
+        void (*choose)();
+        int16_t Config::*setting;
+        int16_t value;
+        int right, bottom;
+        std::vector<int> markedRows;
+    };
+    const Case cases[] = {
+        {"Compression", chooseCompression, &Config::compression, COMPRESSION_ARJ, 52, 6, {5}},
+        {"Compression out of range", chooseCompression, &Config::compression, 0, 52, 6, {}},
+        {"Quote Style", chooseQuoteStyle, &Config::quoteStyle, QUOTE_INITIALS, 52, 6, {3}},
+        {"Quote Style 2 is the Formatted item", chooseQuoteStyle, &Config::quoteStyle, 2, 52, 6, {5}},
+        {"Color", chooseColor, &Config::colorMode, 1, 52, 5, {4}},
+        {"Color out of range", chooseColor, &Config::colorMode, 7, 52, 5, {}},
+        {"Update Qwk Packet", chooseUpdateMode, &Config::updateMode, UPDATE_AT_CLOSE, 54, 6, {4}},
+        {"Conferences", chooseConferenceScope, &Config::conferenceScope, SCOPE_YOUR_CONFERENCES, 58, 5, {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        defaultConfig(config(), "/start");
+        config().colorMode = 1;
+        config().*c.setting = c.value;
+        attachBackend(&script);
+        EXPECT_THROW(c.choose(), ScriptExhausted);
+        EXPECT_EQ(characterAt(33, 2), 218);
+        EXPECT_EQ(characterAt(c.right, 2), 191);
+        EXPECT_EQ(characterAt(33, c.bottom), 192);
+        EXPECT_EQ(characterAt(c.right, c.bottom), 217);
+        EXPECT_EQ(screenRowAttributes(3, 35, c.right - 2), std::vector<uint8_t>(c.right - 36, 0x0F));
+        EXPECT_EQ(screenRowAttributes(4, 35, c.right - 2), std::vector<uint8_t>(c.right - 36, 0x70));
+        for (int row = 3; row < c.bottom; ++row) {
+            const bool marked = std::find(c.markedRows.begin(), c.markedRows.end(), row) != c.markedRows.end();
+            EXPECT_EQ(characterAt(c.right - 3, row), marked ? 174 : ' ') << "row " << row;
+        }
+    }
 }
 
 TEST_F(DialogTest, ConferencesSetsTheScope) {
