@@ -80,7 +80,10 @@ void drawPage(PageState& page, int position) {
 
 void pageForward(PageState& page, int position) {
     clearTextArea();
-    if (messageLines().lineCount > TEXT_AREA_ROWS) {
+    // Full-width lines take two rows, so even a short message may not fit
+    // one page; the lines it left over are paged on to like a long text.
+    int lineCount = messageLines().lineCount;
+    if (lineCount > TEXT_AREA_ROWS || page.nextLine < lineCount) {
         page.nextLine -= 1;
     } else {
         page.nextLine = 0;

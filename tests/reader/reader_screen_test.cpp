@@ -155,6 +155,27 @@ TEST_F(ReaderScreenTest, ShortMessageIsDrawnAgainByPageForward) {
     EXPECT_EQ(screenRowText(24), rowWith({{1, "L18"}}));
 }
 
+// Ten full-width lines need two rows each: the first page holds nine, so
+// page forward goes on to the tenth, and once all were shown starts over.
+TEST_F(ReaderScreenTest, ShortMessageOfFullWidthLinesPagesOnToItsEnd) {
+    std::vector<std::string> wide;
+    for (int i = 0; i < 10; ++i) wide.push_back(std::string(79, 'W') + char('0' + i));
+    struct Case {
+        int pageForwards, firstLine, lastLine, lastRow;
+    } cases[] = {{0, 0, 8, 23}, {1, 8, 9, 9}, {2, 0, 8, 23}};
+    fixture::Packet described = packetWithMessages(1);
+    described.messages[0].lines = wide;
+    usePacket(described);
+    for (const Case& c : cases) {
+        loadConferenceIndex(0);
+        for (int i = 0; i < c.pageForwards; ++i) script.queueKey(KEY_DOWN);
+        runUntilIdle(runReader);
+        EXPECT_EQ(screenRowText(7), wide[c.firstLine]) << c.pageForwards;
+        EXPECT_EQ(screenRowText(c.lastRow), wide[c.lastLine]) << c.pageForwards;
+        EXPECT_EQ(screenRowText(c.lastRow + 1), rowWith({})) << c.pageForwards;
+    }
+}
+
 // A full-width line leaves the row after it empty; on the last row it waits
 // for the next page.
 TEST_F(ReaderScreenTest, FullWidthLinesOnTheLastRows) {
