@@ -55,12 +55,6 @@ bool isDirectory(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string trimmedName(const char* name) {
-    std::string text = name;
-    while (!text.empty() && std::strchr(" \t\r\n", text.back())) text.pop_back();
-    return text;
-}
-
 void formatConferenceLine(int slot) {
     OpenPacket& packet = openPacketState();
     const Conference& conference = packet.conferences[slot];
@@ -284,9 +278,10 @@ void finishMessages() {
 }  // namespace
 
 std::string workDirectory() {
-    std::string path = std::string(config().workArea) + config().workDirName;
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
+    // The work directory is emptied file by file: it has to be a directory
+    // of its own inside workArea, never workArea itself or a place above it.
+    if (!isPlainFileName(config().workDirName)) return "";
+    return std::string(config().workArea) + config().workDirName;
 }
 
 uint16_t countIndexRecords(int tableIndexOrNumber) {
@@ -347,7 +342,7 @@ int choosePacket(const PacketList& list) {
 }
 
 int openPacket(const char* rawName) {
-    std::string name = trimmedName(rawName);
+    std::string name = trimTrailingSpace(rawName);
     TextWindow window;
     if (!openStatusWindow(window)) return OPEN_NO_WORK_DIR;
     setStatusRegion(19, 7, 67, 14);

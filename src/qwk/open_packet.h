@@ -39,7 +39,8 @@ int openPacket(const char* name);
 // Index records of a conference: the personal index when the argument is
 // a non-zero personalSlot, else the index of that conference number.
 uint16_t countIndexRecords(int tableIndexOrNumber);
-// workArea + workDirName, without a trailing '/'.
+// workArea + workDirName; empty when workDirName is not a plain name (empty,
+// "." or "..", or holding a '/').
 std::string workDirectory();
 // File "Open": the pick list, the full close of the open packet, and the
 // open of the chosen one.

@@ -170,6 +170,18 @@ TEST_F(FailureTest, WorkDirectoryThatCannotBeCreated) {
     expectFailure(OPEN_NO_WORK_DIR, "Error: Can't create temporary subdirectory");
 }
 
+TEST_F(FailureTest, WorkDirectoryNameThatIsNoDirectoryOfItsOwn) {
+    ASSERT_TRUE(makePacket(packet_session::threeConferences()));
+    ASSERT_TRUE(fixture::writeFile(root + "/KEEP.TXT", "the user's own file"));
+    for (const char* name : {"", ".", "..", "a/b"}) {
+        SCOPED_TRACE(name);
+        packet_session::copyInto(config().workDirName, name);
+        expectFailure(OPEN_NO_WORK_DIR, "Error: Can't create temporary subdirectory");
+        EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+        EXPECT_EQ(fixture::readFile(root + "/KEEP.TXT"), "the user's own file");
+    }
+}
+
 TEST_F(FailureTest, PacketWithoutControlDat) {
     std::string dir = root + "/made";
     mkdir(dir.c_str(), 0700);
