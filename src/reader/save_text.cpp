@@ -30,6 +30,16 @@ bool copyTo(FILE* from, const char* name) {
     return std::fclose(to) == 0 && ok;
 }
 
+// A directory as the target takes the copy under the file's own name, as
+// copying into a directory does.
+std::string copyTarget(const char* name) {
+    struct stat info;
+    if (name[0] == '\0' || stat(name, &info) != 0 || !S_ISDIR(info.st_mode)) return name;
+    std::string directory = name;
+    if (directory.back() != '/') directory += '/';
+    return directory + TEXT_FILE_NAME;
+}
+
 }  // namespace
 
 void saveMessagesText() {
@@ -41,8 +51,9 @@ void saveMessagesText() {
     if (!askSaveName(name)) return;
     FILE* from = openMember(TEXT_FILE_NAME, "rb");
     if (!from) return showFileError();
+    std::string target = copyTarget(name);
     // Copying the file onto itself would only empty it.
-    bool ok = sameFile(from, name) || copyTo(from, name);
+    bool ok = sameFile(from, target.c_str()) || copyTo(from, target.c_str());
     std::fclose(from);
     if (!ok) showFileError();
 }

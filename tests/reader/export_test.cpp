@@ -182,6 +182,12 @@ TEST_F(ExportTest, SaveTextCopiesMessagesTxt) {
     typeName("MESSAGES.TXT");  // onto itself: left as it is
     saveMessagesText();
     EXPECT_EQ(fixture::readFile(workDir + "/MESSAGES.TXT"), "converted\r\n");
+    typeName(saveDir);  // into a directory, under its own name
+    saveMessagesText();
+    EXPECT_EQ(fixture::readFile(saveDir + "MESSAGES.TXT"), "converted\r\n");
+    typeName(".");  // the work directory itself: left as it is
+    saveMessagesText();
+    EXPECT_EQ(fixture::readFile(workDir + "/MESSAGES.TXT"), "converted\r\n");
 }
 
 }  // namespace
