@@ -167,6 +167,20 @@ TEST_F(ReaderCommandsTest, F8RemovesOnlyTheMessagesOwnRecord) {
     EXPECT_FALSE(exists("TEMP.SDR"));
 }
 
+// Every copy of the message's record goes; a broken tail of fewer than six
+// bytes is no record and is not kept.
+TEST_F(ReaderCommandsTest, F8DropsEveryEqualRecord) {
+    usePacket(DeletionPacket::make());
+    fixture::writeFile(workDir + "/FIXTURE.SDR", RECORD_1234 + RECORD_1235 + RECORD_1234 + "\x03\x00\xD2");
+    patchMessages(headerOffset(0) + 126, "`");
+    loadConferenceIndex(0);
+    script.queueKey(KEY_F8);
+    runUntilIdle(runReader);
+    EXPECT_EQ(fixture::readFile("FIXTURE.SDR"), RECORD_1235);
+    EXPECT_FALSE(exists("TEMP.SDR"));
+    EXPECT_EQ(messagesDat()[headerOffset(0) + 126], ' ');
+}
+
 TEST_F(ReaderCommandsTest, F8ChangesNothingWhereItDoesNotApply) {
     struct Case {
         const char* what;
@@ -233,7 +247,9 @@ TEST_F(ReaderCommandsTest, F10SavesRepliesAndAltF10UpdatesThePacket) {
     fixture::Packet described = packetWithMessages(2);
     ASSERT_TRUE(fixture::buildPacket(described, 1, downloads + "/FIXTURE.QWK"));
     usePacket(described);
-    snprintf(config().workArea, sizeof config().workArea, "%s/", workDir.c_str());
+    size_t slash = workDir.rfind('/');
+    snprintf(config().workArea, sizeof config().workArea, "%s", workDir.substr(0, slash + 1).c_str());
+    snprintf(config().workDirName, sizeof config().workDirName, "%s", workDir.substr(slash + 1).c_str());
     snprintf(config().replyArea, sizeof config().replyArea, "%s/", replies.c_str());
     config().compression = 1;
     config().updateMode = 1;
