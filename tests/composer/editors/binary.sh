@@ -1,3 +1,0 @@
-#!/bin/sh
-# Saves a program instead of text.
-cat /bin/true > "$1"
