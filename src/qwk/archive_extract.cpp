@@ -26,6 +26,7 @@ enum class Selection { All, AllExcept, Only };
 // rest of the packet.
 struct MessagesRun {
     pid_t pid = -1;
+    ArchiveKind kind = ARCHIVE_UNKNOWN;
     std::string stagingDir;
     std::string workDir;
     StoredNames allowed;
@@ -69,10 +70,10 @@ std::vector<std::string> extractArgv(ArchiveKind kind, const std::string& archiv
     return argv;
 }
 
-bool runSucceeded(ArchiveKind kind, const ProgramRun& run) {
+bool runSucceeded(ArchiveKind kind, int exitStatus) {
     // unzip's 1 is a warning (a stripped path); what was extracted is
     // checked file by file afterwards.
-    return run.exitStatus == 0 || (kind == ARCHIVE_ZIP && run.exitStatus == 1);
+    return exitStatus == 0 || (kind == ARCHIVE_ZIP && exitStatus == 1);
 }
 
 const char* extractProgram(ArchiveKind kind) {
@@ -106,9 +107,13 @@ ArchiveResult moveStagedFiles(const std::string& staging, const std::string& wor
 }
 
 // A staging directory next to the work directory, so the files move by
-// rename.
+// rename. Those a crashed run left there (with copies of packet members)
+// go first; the background run's own is spared.
 std::string makeStagingDir(const std::string& workDir) {
-    return makePrivateDir(parentDir(workDir), ".brx-unpack-");
+    std::string parent = parentDir(workDir);
+    removeStalePrivateDirs(parent, ".brx-unpack-", messagesRun().stagingDir);
+    removeStalePrivateDirs(parent, ".brx-reply-");
+    return makePrivateDir(parent, ".brx-unpack-");
 }
 
 struct Plan {
@@ -148,7 +153,7 @@ ArchiveResult extractInto(const Plan& plan, const std::string& archive, const st
     std::string staging = makeStagingDir(workDir);
     if (staging.empty()) return systemFailure("cannot make a directory beside the work directory");
     ProgramRun run = runProgram(extractArgv(plan.kind, archive, staging, selection, names));
-    ArchiveResult result = checkRun(run, extractProgram(plan.kind), runSucceeded(plan.kind, run));
+    ArchiveResult result = checkRun(run, extractProgram(plan.kind), runSucceeded(plan.kind, run.exitStatus));
     if (result.ok) result = moveStagedFiles(staging, workDir, allowedNames(plan.entries));
     removeTree(staging);
     return result;
@@ -157,6 +162,7 @@ ArchiveResult extractInto(const Plan& plan, const std::string& archive, const st
 void startMessagesRun(const Plan& plan, const std::string& archive, const std::string& workDir) {
     MessagesRun& run = messagesRun();
     run.workDir = workDir;
+    run.kind = plan.kind;
     run.allowed = allowedNames(plan.entries);
     run.stagingDir = makeStagingDir(workDir);
     if (run.stagingDir.empty()) {
@@ -174,13 +180,14 @@ void startMessagesRun(const Plan& plan, const std::string& archive, const std::s
     run.result = archiveFailure(ARCHIVE_FAILED, "MESSAGES.DAT is still being unpacked");
 }
 
-// The background run ended with status: move its file into place.
-void finishMessagesRun(int status, bool timedOut) {
+// The background run ended with exitStatus (-1: killed or unknown): move
+// its file into place.
+void finishMessagesRun(int exitStatus, bool timedOut) {
     MessagesRun& run = messagesRun();
     run.pid = -1;
     if (timedOut) {
         run.result = archiveFailure(ARCHIVE_TIMED_OUT, "unpacking MESSAGES.DAT did not finish in time");
-    } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    } else if (!runSucceeded(run.kind, exitStatus)) {
         run.result = archiveFailure(ARCHIVE_FAILED, "unpacking MESSAGES.DAT failed");
     } else {
         run.result = moveStagedFiles(run.stagingDir, run.workDir, run.allowed);
@@ -196,14 +203,16 @@ void checkMessagesRun(bool block) {
     while (run.pid > 0) {
         int status = 0;
         pid_t done = waitpid(run.pid, &status, WNOHANG);
+        // Reaped elsewhere (ECHILD): how it ended is unknown, so its file
+        // is not trusted.
         if (done == run.pid || (done < 0 && errno == ECHILD)) {
-            finishMessagesRun(done == run.pid ? status : 0, false);
+            finishMessagesRun(done == run.pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1, false);
             return;
         }
         if (std::chrono::steady_clock::now() >= run.deadline) {
             kill(-run.pid, SIGKILL);
             waitpid(run.pid, &status, 0);
-            finishMessagesRun(status, true);
+            finishMessagesRun(-1, true);
             return;
         }
         if (!block) return;

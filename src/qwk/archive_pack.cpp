@@ -134,6 +134,7 @@ ArchiveResult buildReplyPacket(ArchiveKind kind, const std::string& givenReplyDi
         if (fileSize(workDir + "/" + bbsId + extension, size)) members.push_back(bbsId + extension);
     }
     if (members.empty()) return archiveFailure(ARCHIVE_NO_FILE, "there are no replies to pack");
+    removeStalePrivateDirs(replyDir, ".brx-reply-");
     std::string privateDir = makePrivateDir(replyDir, ".brx-reply-");
     if (privateDir.empty()) return systemFailure("cannot write in the reply directory");
     std::string target = replyDir + "/" + bbsId + ".REP";
@@ -147,6 +148,7 @@ ArchiveResult updatePacketMessages(const std::string& givenPacketPath, const std
         return archiveFailure(ARCHIVE_NOT_ARCHIVE, baseName(packetPath) + " is not a ZIP, LHA or ARJ archive");
     uint64_t newSize = 0;
     if (!fileSize(newMessagesPath, newSize)) return archiveFailure(ARCHIVE_NO_FILE, "MESSAGES.DAT is missing");
+    removeStalePrivateDirs(parentDir(packetPath), ".brx-update-");
     std::string privateDir = makePrivateDir(parentDir(packetPath), ".brx-update-");
     if (privateDir.empty()) return systemFailure("cannot write beside the packet");
 

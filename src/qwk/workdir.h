@@ -29,5 +29,14 @@ bool removeTree(const std::string& path);
 // A new private directory (mode 0700) inside parent, named from prefix.
 // Empty when it cannot be made.
 std::string makePrivateDir(const std::string& parent, const std::string& prefix);
+// A private directory that no live run can still be using: every run in
+// one has a time limit of a minute, and the directory is removed after it.
+constexpr int STALE_PRIVATE_DIR_SECONDS = 10 * 60;
+// Removes what a run that ended abnormally left in parent: directories
+// named prefix and six characters (as makePrivateDir makes them), real
+// directories of this user, unchanged for STALE_PRIVATE_DIR_SECONDS, except
+// the one at spare. Links and other entries are left alone; nothing is
+// followed.
+void removeStalePrivateDirs(const std::string& parent, const std::string& prefix, const std::string& spare = "");
 // The directory part of a path ("." when there is none).
 std::string parentDir(const std::string& path);

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -5,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "fixture/fixture.h"
@@ -353,6 +355,53 @@ TEST_F(ReplyTest, AFullDiskLeavesTheOldReplyPacket) {
         EXPECT_EQ(sortedEntries(small), std::vector<std::string>{"TESTBBS.REP"});
     }
     umount2(small.c_str(), MNT_DETACH);
+}
+
+// The switches that make replies readable by old DOS software: no Unix
+// extra fields in ZIP, an MS-DOS host in ARJ, header level 1 in LHA.
+TEST_F(ReplyTest, ReplyPacketsUseTheOldDosForms) {
+    struct Case {
+        int kind;
+        size_t offset;
+        uint8_t expected;
+    } cases[] = {
+        {ARCHIVE_ZIP, 28, 0},  // extra field length of the first local header
+        {ARCHIVE_ARJ, 7, 0},   // host OS of the main header
+        {ARCHIVE_LHA, 20, 1},  // header level of the first member
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(archiveKindName(ArchiveKind(c.kind)));
+        ASSERT_TRUE(buildReplyPacket(ArchiveKind(c.kind), replyDir, "TESTBBS", work).ok);
+        std::string bytes = fixture::readFile(replyDir + "/TESTBBS.REP");
+        ASSERT_GT(bytes.size(), c.offset);
+        EXPECT_EQ(uint8_t(bytes[c.offset]), c.expected);
+    }
+}
+
+// Staging and private directories a killed run left behind are removed by
+// the next run that makes one in the same place.
+TEST_F(ReplyTest, LaterRunsRemoveWhatACrashedRunLeft) {
+    auto leave = [](const std::string& path) {
+        fs::create_directory(path);
+        fixture::writeFile(path + "/MESSAGES.DAT", "a copy of the mail");
+        struct timespec old[2] = {{time(nullptr) - STALE_PRIVATE_DIR_SECONDS - 60, 0},
+                                  {time(nullptr) - STALE_PRIVATE_DIR_SECONDS - 60, 0}};
+        utimensat(AT_FDCWD, path.c_str(), old, 0);
+        return path;
+    };
+    std::string unpackLeft = leave(root + "/.brx-unpack-AAAAAA");
+    std::string replyLeft = leave(replyDir + "/.brx-reply-BBBBBB");
+    std::string updateLeft = leave(root + "/.brx-update-CCCCCC");
+    std::string packet = root + "/P.QWK";
+    ASSERT_TRUE(fixture::buildPacket(smallPacket(), ARCHIVE_ZIP, packet));
+
+    ASSERT_TRUE(unpackPacket(packet, work).ok);
+    ASSERT_TRUE(waitForMessages().ok);
+    EXPECT_FALSE(fs::exists(unpackLeft));
+    ASSERT_TRUE(buildReplyPacket(ARCHIVE_ZIP, replyDir, "TESTBBS", work).ok);
+    EXPECT_FALSE(fs::exists(replyLeft));
+    ASSERT_TRUE(updatePacketMessages(packet, memberPath(work, "MESSAGES.DAT")).ok);
+    EXPECT_FALSE(fs::exists(updateLeft));
 }
 
 TEST_F(ArchiverTest, UpdateReplacesMessagesUnderItsStoredName) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 
 #include "fixture/fixture.h"
@@ -57,6 +59,49 @@ TEST(WorkDir, FindsMembersWithoutRegardToCase) {
     EXPECT_EQ(memberPath(dir, "Control.Dat"), dir + "/control.dat");
     EXPECT_EQ(memberPath(dir, "DOOR.ID"), "");  // a link counts as missing
     fixture::removeAll(dir);
+}
+
+// Only old private directories of the given prefix go; what merely looks
+// like one, and what lies behind a link, stays.
+TEST(WorkDir, RemovesPrivateDirectoriesACrashedRunLeft) {
+    std::string root = fixture::makeTempDir("brx-workdir");
+    std::string outside = root + "/outside";
+    fs::create_directories(outside);
+    fixture::writeFile(outside + "/mail", "keep");
+    auto age = [](const std::string& path, int seconds) {
+        struct timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+        utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    };
+    struct Entry {
+        const char* name;
+        enum { DIRECTORY, PLAIN_FILE, LINK } kind;
+        int secondsOld;
+        bool removed;
+    } entries[] = {
+        {".brx-unpack-a1B2c3", Entry::DIRECTORY, STALE_PRIVATE_DIR_SECONDS + 60, true},
+        {".brx-unpack-fresh1", Entry::DIRECTORY, 30, false},
+        {".brx-unpack-spare1", Entry::DIRECTORY, STALE_PRIVATE_DIR_SECONDS + 60, false},
+        {".brx-unpack-toolong", Entry::DIRECTORY, STALE_PRIVATE_DIR_SECONDS + 60, false},
+        {".brx-update-a1B2c3", Entry::DIRECTORY, STALE_PRIVATE_DIR_SECONDS + 60, false},
+        {".brx-unpack-file01", Entry::PLAIN_FILE, STALE_PRIVATE_DIR_SECONDS + 60, false},
+        {".brx-unpack-link01", Entry::LINK, STALE_PRIVATE_DIR_SECONDS + 60, false},
+    };
+    for (const Entry& entry : entries) {
+        std::string path = root + "/" + entry.name;
+        if (entry.kind == Entry::DIRECTORY) {
+            fs::create_directory(path);
+            fixture::writeFile(path + "/MESSAGES.DAT", "copy");
+            fs::create_directory_symlink(outside, path + "/up");
+        }
+        if (entry.kind == Entry::PLAIN_FILE) fixture::writeFile(path, "a file of the user's");
+        if (entry.kind == Entry::LINK) fs::create_directory_symlink(outside, path);
+        age(path, entry.secondsOld);
+    }
+    removeStalePrivateDirs(root, ".brx-unpack-", root + "/.brx-unpack-spare1");
+    for (const Entry& entry : entries)
+        EXPECT_EQ(fs::exists(fs::symlink_status(root + "/" + entry.name)), !entry.removed) << entry.name;
+    EXPECT_EQ(fixture::readFile(outside + "/mail"), "keep");
+    fixture::removeAll(root);
 }
 
 TEST(WorkDir, NameChecks) {
