@@ -6,6 +6,7 @@
 
 #include "ui/backend.h"
 #include "ui/cp437.h"
+#include "ui/events.h"
 #include "ui/keys.h"
 #include "ui/scripted_backend.h"
 
@@ -122,6 +123,30 @@ SequenceEnd controlSequenceEnd(std::string_view pending) {
     return {0, false};
 }
 
+// What a report of a button, a cell and the modifier bits means: a press of
+// the left or right button on the screen, or nothing for the program.
+DecodeResult buttonReport(int code, int column, int row, bool pressed, int length) {
+    int button = code & 3;
+    bool press = pressed && (code & (32 | 64 | 128)) == 0;
+    if (!press || (button != 0 && button != 2)) return dropped(length);
+    if (column < 1 || column > SCREEN_COLUMNS || row < 1 || row > SCREEN_ROWS) return dropped(length);
+    uint8_t shift = 0;
+    if (code & 4) shift |= SHIFT_LEFT;
+    if (code & 8) shift |= SHIFT_ALT;
+    if (code & 16) shift |= SHIFT_CTRL;
+    MousePress where{button == 0 ? MOUSE_LEFT : MOUSE_RIGHT, row, column, shift};
+    return DecodeResult{DECODE_PRESS, length, 0, shift, where};
+}
+
+// "ESC [ M" and three bytes, each a number plus 32: button, column, row.
+// Button 3 is a release.
+DecodeResult decodeByteMouseReport(std::string_view bytes) {
+    int code = static_cast<unsigned char>(bytes[0]) - 32;
+    int column = static_cast<unsigned char>(bytes[1]) - 32;
+    int row = static_cast<unsigned char>(bytes[2]) - 32;
+    return buttonReport(code, column, row, (code & 3) != 3, 6);
+}
+
 // "ESC [ ..." and "ESC O ...".
 DecodeResult decodeControlSequence(std::string_view pending, int waitedMs) {
     bool csi = pending[1] == '[';
@@ -141,9 +166,9 @@ DecodeResult decodeControlSequence(std::string_view pending, int waitedMs) {
         mouse.length = static_cast<int>(end);
         return mouse;
     }
-    if (csi && sequence == "\x1b[M") {  // an old-style mouse report: three raw bytes follow
+    if (csi && sequence == "\x1b[M") {  // a mouse report of the Linux console and older terminals
         if (pending.size() < 6) return timedOut(waitedMs) ? dropped(static_cast<int>(pending.size())) : needMore();
-        return dropped(6);
+        return decodeByteMouseReport(pending.substr(3, 3));
     }
     if (const KeySequence* entry = findSequence(sequence))
         return keyResult(static_cast<int>(end), entry->key, entry->shift);
@@ -155,6 +180,8 @@ DecodeResult decodeControlSequence(std::string_view pending, int waitedMs) {
 DecodeResult decodeEscape(std::string_view pending, int waitedMs) {
     if (pending.size() == 1) return timedOut(waitedMs) ? keyResult(1, KEY_ESC, 0) : needMore();
     if (pending[1] == '[' || pending[1] == 'O') return decodeControlSequence(pending, waitedMs);
+    if (const KeySequence* entry = findSequence(pending.substr(0, 2)))
+        return keyResult(2, entry->key, entry->shift);
     DecodeResult inner = decodeInput(pending.substr(1), waitedMs);
     if (inner.status == DECODE_NEED_MORE) return inner;
     bool loneEsc = inner.key == KEY_ESC && inner.length == 1;
@@ -167,9 +194,11 @@ DecodeResult decodeEscape(std::string_view pending, int waitedMs) {
 }
 
 // A character typed beyond ASCII: its CP437 byte when code page 437 has it.
+// The bytes of the click events are left out: a typed or pasted ± or ≥
+// would otherwise read as a click.
 DecodeResult typedCharacter(int length, uint32_t codePoint) {
     int byte = cp437FromCodePoint(codePoint);
-    if (byte < 0x80) return dropped(length);
+    if (byte < 0x80 || byte == EVENT_LEFT_CLICK || byte == EVENT_RIGHT_CLICK) return dropped(length);
     return DecodeResult{DECODE_KEY, length, static_cast<uint16_t>(byte), 0, {}};
 }
 
@@ -206,17 +235,5 @@ DecodeResult decodeMouseReport(std::string_view parameters, char final) {
     int length = static_cast<int>(parameters.size()) + 4;
     std::vector<int> numbers;
     if (!parseNumbers(parameters, numbers) || numbers.size() != 3) return dropped(length);
-    int code = numbers[0];
-    int column = numbers[1];
-    int row = numbers[2];
-    bool press = final == 'M' && (code & (32 | 64 | 128)) == 0;
-    int button = code & 3;
-    if (!press || (button != 0 && button != 2)) return dropped(length);
-    if (column < 1 || column > SCREEN_COLUMNS || row < 1 || row > SCREEN_ROWS) return dropped(length);
-    uint8_t shift = 0;
-    if (code & 4) shift |= SHIFT_LEFT;
-    if (code & 8) shift |= SHIFT_ALT;
-    if (code & 16) shift |= SHIFT_CTRL;
-    MousePress where{button == 0 ? MOUSE_LEFT : MOUSE_RIGHT, row, column, shift};
-    return DecodeResult{DECODE_PRESS, length, 0, shift, where};
+    return buttonReport(numbers[0], numbers[1], numbers[2], final == 'M', length);
 }

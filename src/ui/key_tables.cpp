@@ -64,9 +64,11 @@ const KeySequence xtermTable[] = {
     {"\x1b[d", KEY_LEFT, SHIFT_LEFT},
 };
 
-// The Linux console: F1-F5 of its own, and Shift-F3 to Shift-F10 as the
-// numbers after F12 (Shift-F1 and Shift-F2 send what F11 and F12 send).
+// The Linux console: F1-F5 of its own, Shift-F3 to Shift-F10 as the
+// numbers after F12 (Shift-F1 and Shift-F2 send what F11 and F12 send), and
+// Shift-Tab as Esc with Tab.
 const KeySequence linuxConsoleTable[] = {
+    {"\x1b\t", KEY_TAB, SHIFT_LEFT},
     {"\x1b[[A", KEY_F1, 0},
     {"\x1b[[B", KEY_F2, 0},
     {"\x1b[[C", KEY_F3, 0},

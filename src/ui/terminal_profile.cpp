@@ -58,8 +58,15 @@ OutputProfile loadOutputProfile() {
     profile.mouse = !capability("kmous").empty() || termNamesMouse();
     profile.enterFullScreen = capability("smcup");
     profile.leaveFullScreen = capability("rmcup");
-    profile.wrapOff = capability("rmam");
-    profile.wrapOn = capability("smam");
+    // Entries without the line wrap switch (tmux, screen, ansi) keep the
+    // standard one: with wrap on, a terminal that moves on at once after the
+    // last column scrolls when the bottom-right cell is drawn.
+    std::string wrapOff = capability("rmam");
+    std::string wrapOn = capability("smam");
+    if (!wrapOff.empty() && !wrapOn.empty()) {
+        profile.wrapOff = wrapOff;
+        profile.wrapOn = wrapOn;
+    }
     std::string hide = capability("civis");
     std::string show = capability("cnorm");
     if (!hide.empty() && !show.empty()) {

@@ -58,6 +58,7 @@ TEST(KeyDecoder, SequencesOfTheTerminalsBecomePcKeys) {
         {"PgDn", "\x1b[6~", KEY_PGDN, 0},
         {"Ctrl-PgDn", "\x1b[6;5~", 0x7600, SHIFT_CTRL},
         {"Shift-Tab", "\x1b[Z", 0x0F00, SHIFT_LEFT},
+        {"Linux Shift-Tab", "\x1b\t", 0x0F00, SHIFT_LEFT},
         {"Enter", "\r", KEY_ENTER, 0},
         {"Tab", "\t", KEY_TAB, 0},
         {"Backspace as DEL", "\x7f", KEY_BACKSPACE, 0},
@@ -123,8 +124,13 @@ TEST(KeyDecoder, PartialCharactersAndUnknownSequences) {
     DecodeResult euro = decodeInput("\xe2\x82\xac", 0);
     EXPECT_EQ(euro.status, DECODE_DROPPED);
     EXPECT_EQ(euro.length, 3);
-    // A smiley's glyph would read as Ctrl-A: dropped as well.
-    EXPECT_EQ(decodeInput("\xe2\x98\xba", 0).status, DECODE_DROPPED);
+    // A smiley's glyph would read as Ctrl-A, a ± as a left click and a ≥
+    // as a right click: dropped as well.
+    for (std::string glyph : {"\xe2\x98\xba", "\xc2\xb1", "\xe2\x89\xa5"}) {
+        DecodeResult result = decodeInput(glyph, 0);
+        EXPECT_EQ(result.status, DECODE_DROPPED) << glyph;
+        EXPECT_EQ(result.length, static_cast<int>(glyph.size())) << glyph;
+    }
 
     struct Unknown {
         std::string bytes;
@@ -134,7 +140,6 @@ TEST(KeyDecoder, PartialCharactersAndUnknownSequences) {
         {"\x1b[200~abc", 6},       // bracketed paste start
         {"\x1b[?1;2c", 7},         // a device attributes answer
         {"\x1b[I", 3},             // focus in
-        {"\x1b[M !!x", 6},         // an old-style mouse report, with its three bytes
         {"\x1b[1;5\x03", 5},       // broken by a control byte, which comes next
         {"\x1b[[Z", 4},            // no such Linux key
     };
@@ -153,7 +158,9 @@ struct MouseCase {
     uint8_t shift;
 };
 
-TEST(KeyDecoder, SgrMouseReports) {
+// The SGR form, and the byte form of the Linux console and older terminals:
+// "ESC [ M" and button, column and row, each plus 32.
+TEST(KeyDecoder, MouseReports) {
     const MouseCase cases[] = {
         {"left press", "\x1b[<0;10;5M", DECODE_PRESS, MOUSE_LEFT, 5, 10, 0},
         {"right press", "\x1b[<2;80;25M", DECODE_PRESS, MOUSE_RIGHT, 25, 80, 0},
@@ -168,6 +175,12 @@ TEST(KeyDecoder, SgrMouseReports) {
         {"right of the screen", "\x1b[<0;81;5M", DECODE_DROPPED, 0, 0, 0, 0},
         {"below the screen", "\x1b[<0;1;26M", DECODE_DROPPED, 0, 0, 0, 0},
         {"garbled", "\x1b[<0;;5M", DECODE_DROPPED, 0, 0, 0, 0},
+        {"byte form, left press", "\x1b[M *%", DECODE_PRESS, MOUSE_LEFT, 5, 10, 0},
+        {"byte form, Ctrl-right-press", "\x1b[M2'\"", DECODE_PRESS, MOUSE_RIGHT, 2, 7, SHIFT_CTRL},
+        {"byte form, bottom right", "\x1b[M p9", DECODE_PRESS, MOUSE_LEFT, 25, 80, 0},
+        {"byte form, release", "\x1b[M#*%", DECODE_DROPPED, 0, 0, 0, 0},
+        {"byte form, wheel", "\x1b[M`*%", DECODE_DROPPED, 0, 0, 0, 0},
+        {"byte form, right of the screen", "\x1b[M q%", DECODE_DROPPED, 0, 0, 0, 0},
     };
     for (const MouseCase& c : cases) {
         DecodeResult result = decodeInput(c.bytes, 0);
@@ -180,6 +193,7 @@ TEST(KeyDecoder, SgrMouseReports) {
         EXPECT_EQ(result.press.shift, c.shift) << c.what;
     }
     EXPECT_EQ(decodeInput("\x1b[<0;10", 5).status, DECODE_NEED_MORE);
+    EXPECT_EQ(decodeInput("\x1b[M *", 5).status, DECODE_NEED_MORE);
 }
 
 // Both tables are searched together, so they must never disagree.

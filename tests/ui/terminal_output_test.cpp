@@ -253,6 +253,50 @@ TEST(TerminalOutput, AttributesBecomeTerminalColours) {
     }
 }
 
+// Sets an environment variable for one test and puts the old value back.
+struct ScopedEnvironment {
+    std::string name;
+    std::string old;
+    bool had;
+    ScopedEnvironment(const char* variable, const char* value) : name(variable) {
+        const char* before = std::getenv(variable);
+        had = before != nullptr;
+        if (had) old = before;
+        setenv(variable, value, 1);
+    }
+    ~ScopedEnvironment() {
+        if (had)
+            setenv(name.c_str(), old.c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+};
+
+TEST(TerminalProfile, TheLocaleAndTheTerminalsEntryDecide) {
+    const struct {
+        const char* term;
+        const char* locale;
+        bool utf8;
+        int colors;
+    } cases[] = {
+        {"xterm-256color", "C.UTF-8", true, 256},
+        {"linux", "C.UTF-8", true, 8},
+        {"tmux", "C", false, 8},  // tmux, screen and ansi have no line wrap switch in their entries
+        {"screen", "POSIX", false, 8},
+        {"ansi", "C", false, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        ScopedEnvironment term("TERM", c.term);
+        ScopedEnvironment locale("LC_ALL", c.locale);
+        OutputProfile profile = loadOutputProfile();
+        EXPECT_EQ(profile.utf8, c.utf8);
+        EXPECT_EQ(profile.colors, c.colors);
+        EXPECT_EQ(profile.wrapOff, "\x1b[?7l");
+        EXPECT_EQ(profile.wrapOn, "\x1b[?7h");
+    }
+}
+
 TEST(TerminalOutput, SizeNoticeFitsASmallWindow) {
     MiniTerminal terminal;
     terminal.play(sizeNotice(utf8Profile, 20, 10));
