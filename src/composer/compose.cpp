@@ -22,19 +22,9 @@ namespace {
 constexpr int SHELL_COMMAND_NOT_FOUND = 127;
 constexpr const char* REQUEST_TEXT = "\n\r";  // two empty lines once the tag line follows
 
-void showEditorFailed(int exitStatus) {
-    char text[300];
-    if (exitStatus == SHELL_COMMAND_NOT_FOUND) {
-        std::snprintf(text, sizeof text, "The editor could not be started. Check the editor\n\rcommand in the "
-                                         "Configure menu.\n\n\rThe message was not sent.");
-    } else if (exitStatus < 0) {
-        std::snprintf(text, sizeof text, "The editor could not be run, or it was stopped.\n\n\rThe message was "
-                                         "not sent.");
-    } else {
-        std::snprintf(text, sizeof text, "The editor ended with an error (status %d).\n\n\rThe message was not sent.",
-                      exitStatus);
-    }
-    showComposeNotice("Editor", text);
+void showEditorNotStarted() {
+    showComposeNotice("Editor", "The editor could not be started. Check the editor\n\rcommand in the Configure menu."
+                                "\n\n\rThe message was not sent.");
 }
 
 void showTextRefused(const char* why) {
@@ -143,34 +133,25 @@ bool prepareRequest(Composition& composition) {
     return true;
 }
 
-bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\n\f") == std::string::npos; }
-
-// The text the editor left must be one a board can take.
+// What the editor left is offered as it stands, an empty text too; only a
+// text no board would take is refused.
 bool checkEditedText() {
     std::string bytes;
     switch (readWorkFile(MESSAGE_TEXT_FILE, bytes)) {
-        case TEXT_READ_OK: break;
+        case TEXT_READ_OK: return true;
         case TEXT_READ_MISSING: return false;  // left without saving: nothing to ask
         case TEXT_READ_TOO_LARGE: showTextRefused("is larger than 4 MB."); return false;
         case TEXT_READ_FAILED: showFileError(); return false;
     }
-    if (looksBinary(bytes)) {
-        showTextRefused("does not hold text.");
-        return false;
-    }
-    if (isBlank(textOfDosFile(bytes))) {
-        showTextRefused("is empty.");
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool runEditorStep(Composition& composition) {
-    int exitStatus = runShown(config().editorCommand, MESSAGE_TEXT_FILE);
-    if (exitStatus != 0) {
-        // A missing editor, or one left with an error (vi's :cq), sends nothing.
-        if (workFileExists(MESSAGE_TEXT_FILE) || exitStatus == SHELL_COMMAND_NOT_FOUND || exitStatus < 0)
-            showEditorFailed(exitStatus);
+    // Only an editor that never started stops the message: what an editor's
+    // exit status means varies (vim ends with 1 after any error seen on the
+    // way), and the user can still cancel below.
+    if (runShown(config().editorCommand, MESSAGE_TEXT_FILE) == SHELL_COMMAND_NOT_FOUND) {
+        showEditorNotStarted();
         return false;
     }
     if (!checkEditedText()) return false;

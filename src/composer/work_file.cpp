@@ -6,16 +6,6 @@
 
 #include "reader/member_file.h"
 
-namespace {
-
-// Tab, line ends, form feed, Esc and Ctrl-Z turn up in typed text; the other
-// control characters only as the odd CP437 glyph.
-bool isTextControl(unsigned char byte) {
-    return byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' || byte == 0x1A || byte == 0x1B;
-}
-
-}  // namespace
-
 bool workFileExists(const char* name) {
     struct stat info;
     return ::lstat(name, &info) == 0;
@@ -78,13 +68,4 @@ std::string textOfDosFile(const std::string& bytes) {
         if (c != '\r') text += c;
     }
     return text;
-}
-
-bool looksBinary(const std::string& bytes) {
-    long controls = 0;
-    for (unsigned char byte : bytes) {
-        if (byte < 0x20 && !isTextControl(byte)) ++controls;
-    }
-    // A handful is allowed whatever the length; beyond that one in twenty.
-    return controls > 4 && controls * 20 > static_cast<long>(bytes.size());
 }

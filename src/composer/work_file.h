@@ -33,6 +33,3 @@ enum TextReadResult { TEXT_READ_OK, TEXT_READ_MISSING, TEXT_READ_FAILED, TEXT_RE
 TextReadResult readWorkFile(const char* name, std::string& bytes, long maxBytes = MAX_MESSAGE_TEXT_BYTES);
 // What text-mode reading gives of the bytes: CR dropped, a Ctrl-Z ends it.
 std::string textOfDosFile(const std::string& bytes);
-// True when the bytes hold more control characters than any typed text
-// would: a stray one is kept as text, a program's output is not.
-bool looksBinary(const std::string& bytes);

@@ -254,28 +254,47 @@ TEST_F(ComposeTest, AddRequestGoesToTheDoorAsLocalPrivateMail) {
     EXPECT_EQ(records()[1].header.substr(71, 25), field("DROP", 25));
 }
 
-TEST_F(ComposeTest, BadEditorRunsAndTextsAreToldAndNotStored) {
+TEST_F(ComposeTest, EditedTextIsOfferedWhateverTheEditorsExitStatus) {
     struct Case {
         const char* editor;
-        const char* title;
+        std::string stored;
     } cases[] = {
-        {"fail.sh", "Editor"},
-        {"binary.sh", "Message Text"},
-        {"huge.sh", "Message Text"},
-        {"empty.sh", "Message Text"},
+        {"fail.sh", "Half a thought\xE3" + TAG},  // exits 1 after saving
+        {"empty.sh", TAG},                       // an empty text: one block, the tag line first
     };
     for (const Case& c : cases) {
         useEditor(c.editor);
+        script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});  // the last one: "Public Mail"
+        ASSERT_TRUE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0)) << c.editor;
+        EXPECT_TRUE(script.scriptEmpty()) << c.editor;
+        std::vector<Record> all = records();
+        ASSERT_FALSE(all.empty()) << c.editor;
+        const Record& stored = all.back();
+        EXPECT_EQ(stored.header.substr(116, 6), "2     ") << c.editor;
+        EXPECT_EQ(trimmed(stored.text), c.stored) << c.editor;
+    }
+}
+
+TEST_F(ComposeTest, OversizedTextAndMissingEditorAreToldAndNotStored) {
+    struct Case {
+        const char* editorCommand;
+        const char* title;
+    } cases[] = {
+        {"huge.sh", "Message Text"},
+        {nullptr, "Editor"},  // a command the shell cannot find
+    };
+    for (const Case& c : cases) {
+        if (c.editorCommand) {
+            useEditor(c.editorCommand);
+        } else {
+            std::snprintf(config().editorCommand, sizeof config().editorCommand, "no-such-editor-here");
+        }
         script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER});
         // No key for the notice: the script runs dry while it shows.
-        EXPECT_THROW(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0), ScriptExhausted) << c.editor;
-        EXPECT_NE(screenDump().find(c.title), std::string::npos) << c.editor << "\n" << screenDump();
+        EXPECT_THROW(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0), ScriptExhausted) << c.title;
+        EXPECT_NE(screenDump().find(c.title), std::string::npos) << c.title << "\n" << screenDump();
         EXPECT_FALSE(workFileExists("MYBBS.MSG"));
     }
-    std::snprintf(config().editorCommand, sizeof config().editorCommand, "no-such-editor-here");
-    script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});
-    EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
-    EXPECT_FALSE(workFileExists("MYBBS.MSG"));
 }
 
 TEST_F(ComposeTest, UnwritableReplyFileIsToldAndEarlierRepliesStay) {

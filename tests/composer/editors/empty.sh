@@ -1,3 +1,3 @@
 #!/bin/sh
-# Saves the message with nothing in it but blank lines.
-printf '\r\n  \r\n' > "$1"
+# Saves the message with nothing in it.
+: > "$1"
