@@ -39,17 +39,19 @@ wait_for() {
 }
 shade_rows() { screen | grep -c '░░░░░░░░░░' || true; }
 
-# Starts the program in a new session. The pane's shell notes the terminal
+# Starts the program in a new session, in a UTF-8 locale unless another is
+# given with the shade it then shows. The pane's shell notes the terminal
 # modes before and after it, says how it ended and stays, so the terminal
 # left behind can be looked at.
 start() {
   session=$1
+  local locale=${2:-C.UTF-8} shade=${3:-░░░░░░░░░░}
   local run="$scratch/$session"
   pane -f "$conf" new-session -d -s "$session" -x 80 -y 25 \
-    -e LC_ALL=C.UTF-8 -e BRINDLEX_HOME="$home" \
+    -e LC_ALL="$locale" -e BRINDLEX_HOME="$home" \
     "stty -g >'$run.before'; '$binary'; status=\$?; stty -g >'$run.after'; \
      echo \"ended with status \$status\"; exec sleep 600"
-  wait_for "░░░░░░░░░░"
+  wait_for "$shade"
 }
 
 expect_restored() {
@@ -85,6 +87,19 @@ done
 [ "$(shade_rows)" -ge 20 ] || fail "the desktop did not come back after the resize"
 screen | grep -q "needs a window" && fail "the notice stayed"
 
+pane send-keys -t "$session" Escape
+wait_for "EXIT"
+pane send-keys -t "$session" Enter
+expect_restored 0
+
+# A locale that is not UTF-8 gets ASCII look-alikes: the shade as '#', the
+# frame of an open menu as '+', '-' and '|', and no byte above 0x7E.
+start ascii C "##########"
+pane send-keys -t "$session" F1
+wait_for "+-------------------+"
+screen | grep -qF "| Keyboard" || fail "the menu frame has no look-alike sides"
+screen | LC_ALL=C grep -q $'[^\t -~]' && fail "bytes beyond ASCII on a terminal that is not UTF-8"
+pane send-keys -t "$session" Escape
 pane send-keys -t "$session" Escape
 wait_for "EXIT"
 pane send-keys -t "$session" Enter
