@@ -60,6 +60,16 @@ int runChoiceDialog(const char* title, int boxBottom, int visibleRows, const cha
     return choice;
 }
 
+void showNoticeWindow(TextWindow& box) {
+    ConsoleState before = queryConsole();
+    mouseHide();
+    if (!openMessageWindow(box)) return;
+    waitEvent();
+    mouseHide();
+    closeWindow(box);
+    restoreConsole(before);
+}
+
 void showComposeNotice(const char* title, const char* text) {
     ConsoleState before = queryConsole();
     mouseHide();

@@ -129,17 +129,11 @@ bool askNodeNumber(char* node, int conferenceIndex) {
 }
 
 void showCannotVerify() {
-    ConsoleState before = queryConsole();
     TextWindow box{};
     prepareNodeWindow(box,
                       "\n\n\r  Cannot verify this message as a SFNET message.\n\n\r  Canceling Routed Mail...        "
                       "press any key");
-    mouseHide();
-    if (!openMessageWindow(box)) return;
-    waitEvent();
-    mouseHide();
-    closeWindow(box);
-    restoreConsole(before);
+    showNoticeWindow(box);
 }
 
 bool askDeleteOriginal() {

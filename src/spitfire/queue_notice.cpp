@@ -1,8 +1,7 @@
 #include <cstdio>
 
+#include "composer/choice_dialog.h"
 #include "spitfire/queue_requests.h"
-#include "ui/console.h"
-#include "ui/events.h"
 #include "ui/window.h"
 
 namespace {
@@ -15,7 +14,6 @@ constexpr int NOTICE_TITLE_ATTRIBUTE = 0xF0;
 }  // namespace
 
 void showQueueChange(ComposeKind kind) {
-    ConsoleState before = queryConsole();
     TextWindow box{};
     box.left = 8;
     box.top = 6;
@@ -35,10 +33,5 @@ void showQueueChange(ComposeKind kind) {
                   "\n\n\r  The Selected Conference Has Been %s Your Queue\n\n\n\r                  Press Any Key to "
                   "Continue",
                   kind == COMPOSE_ADD ? "Added To" : "Dropped From");
-    mouseHide();
-    if (!openMessageWindow(box)) return;
-    waitEvent();
-    mouseHide();
-    closeWindow(box);
-    restoreConsole(before);
+    showNoticeWindow(box);
 }
