@@ -91,6 +91,40 @@ TEST(KeyDecoder, SequencesOfTheTerminalsBecomePcKeys) {
     }
 }
 
+// F1-F10 alone and with Shift, Ctrl and Alt, as xterm and tmux send them,
+// against the PC's four runs of codes: 0x3B-0x44, 0x54-0x5D, 0x5E-0x67,
+// 0x68-0x71. The Linux console has its own plain F1-F5 and Shift-F3-F10.
+TEST(KeyDecoder, EveryFunctionKeyWithEachModifier) {
+    const char* const plain[] = {"OP", "OQ", "OR", "OS", "[15~", "[17~", "[18~", "[19~", "[20~", "[21~"};
+    const char* const linuxPlain[] = {"[[A", "[[B", "[[C", "[[D", "[[E"};
+    const char* const linuxShifted[] = {"[25~", "[26~", "[28~", "[29~", "[31~", "[32~", "[33~", "[34~"};
+    const struct {
+        int parameter;  // xterm's modifier parameter
+        uint8_t shift;
+        int firstScan;
+    } modifiers[] = {{2, SHIFT_LEFT, 0x54}, {5, SHIFT_CTRL, 0x5E}, {3, SHIFT_ALT, 0x68}};
+    for (int n = 0; n < 10; ++n) {
+        auto code = [n](int firstScan) { return static_cast<uint16_t>((firstScan + n) << 8); };
+        std::string key = plain[n];
+        EXPECT_EQ(decodeInput("\x1b" + key, 0).key, code(0x3B)) << "F" << n + 1;
+        for (const auto& m : modifiers) {
+            std::string number = std::to_string(m.parameter);
+            std::string sequence = key[0] == 'O' ? "\x1b[1;" + number + key[1]
+                                                 : "\x1b" + key.substr(0, key.size() - 1) + ";" + number + "~";
+            DecodeResult result = decodeInput(sequence, 0);
+            EXPECT_EQ(result.key, code(m.firstScan)) << "F" << n + 1 << " with " << m.parameter;
+            EXPECT_EQ(result.shift, m.shift) << "F" << n + 1 << " with " << m.parameter;
+        }
+        if (n < 5) {
+            EXPECT_EQ(decodeInput(std::string("\x1b") + linuxPlain[n], 0).key, code(0x3B)) << "Linux F" << n + 1;
+        }
+        if (n >= 2) {
+            EXPECT_EQ(decodeInput(std::string("\x1b") + linuxShifted[n - 2], 0).key, code(0x54))
+                << "Linux Shift-F" << n + 1;
+        }
+    }
+}
+
 TEST(KeyDecoder, LoneEscWaitsForTheRestOfASequence) {
     EXPECT_EQ(decodeInput("\x1b", 0).status, DECODE_NEED_MORE);
     EXPECT_EQ(decodeInput("\x1b", 24).status, DECODE_NEED_MORE);
