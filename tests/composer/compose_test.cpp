@@ -112,6 +112,8 @@ TEST_F(ComposeTest, SendMessageDialogShowsTheFieldsInPlace) {
     EXPECT_EQ(screenRowText(13, 24, 33), "To :   SAM");
     EXPECT_EQ(screenRowText(15, 19, 27), "Subject :");
     EXPECT_EQ(screenRowAttributes(13, 31, 31)[0], 0x0F);
+    EXPECT_EQ(screenRowAttributes(6, 10, 10)[0], 0xF0);  // title bar
+    EXPECT_EQ(screenRowAttributes(8, 12, 12)[0], 0x70);  // black on light grey
 }
 
 TEST_F(ComposeTest, EscInTheDialogOrTheQuestionStoresNothing) {
