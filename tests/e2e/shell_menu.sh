@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real program in a private tmux server: menu bar, help, a tag line
-# edited and saved to BRINDLEX.INI, Shell to Dos and back, and the exit.
+# The real program in a private tmux server: menu bar, help, mouse clicks,
+# a tag line edited and saved to BRINDLEX.INI, Shell to Dos and back, and
+# the exit.
 #   bash shell_menu.sh <brindlex binary> [build dir]
 set -euo pipefail
 binary=$(realpath "$1")
@@ -69,6 +70,20 @@ wait_for "Press any Key"
 keys Escape
 sleep 0.3
 screen | grep -qF "Help on Keyboard" && fail "help screen did not close"
+
+# The terminal's mouse (SGR reports): a left click on "File" drops its menu,
+# a right click closes it; a click on the product name shows the about box.
+click() { tmux -L "$socket" send-keys -t brx -l $'\e[<'"$1;$2;$3M"$'\e[<'"$1;$2;$3m"; sleep 0.3; }
+click 0 22 1
+wait_for "│ Welcome Screen"
+click 2 60 20
+sleep 0.3
+screen | grep -qF "Welcome Screen" && fail "a right click did not close the menu"
+click 0 5 1
+wait_for "Brindlex   ver 1.6"
+click 0 5 10
+sleep 0.3
+screen | grep -qF "ver 1.6" && fail "a click did not close the about box"
 
 # Configure -> Tagline (the ninth item), then Configure -> Save ...
 keys M-c Down Down Down Down Down Down Down Down Enter

@@ -109,8 +109,10 @@ TEST_F(HelpTest, EveryPageShowsItsTitleBarAndQuotedLinesInTheirRows) {
 
         std::string titleRow = screenRowText(page.top, page.left, page.right);
         EXPECT_NE(titleRow.find(" " + page.title + " "), std::string::npos) << titleRow;
-        uint8_t titleAttribute = page.name == std::string("about") ? 0xDF : 0xFC;
-        EXPECT_EQ(screenRowAttributes(page.top, page.left, page.left)[0], titleAttribute);
+        bool about = page.name == std::string("about");
+        EXPECT_EQ(getCell(page.left, page.top).attribute, about ? 0xDF : 0xFC) << "title bar";
+        EXPECT_EQ(getCell(page.left + 2, page.top + 1).attribute, about ? 0x7E : 0x70) << "text";
+        EXPECT_EQ(getCell(page.right + 1, page.top + 1).attribute & 0xF0, 0) << "shadow";
 
         int textColumn = page.left + 2;
         for (const QuotedLine& line : page.lines) {

@@ -280,6 +280,37 @@ TEST_F(MenuTest, CommandGuards) {
     }
 }
 
+TEST_F(MenuTest, PacketCommandsDoNothingWhenTheirConditionFails) {
+    // Picked through the menus as a user would: nothing is drawn, run or
+    // sounded, and the loop goes on waiting.
+    const struct {
+        const char* name;
+        uint16_t menuKey;
+        int downs;
+        bool packetOpen;
+    } cases[] = {
+        {"Close", KEY_ALT_F, 1, false},           {"Welcome Screen", KEY_ALT_F, 2, false},
+        {"Bulletin Screen", KEY_ALT_F, 3, false}, {"Log Off Screen", KEY_ALT_F, 4, false},
+        {"Qwk Mail", KEY_ALT_M, 0, false},        {"Personal Mail", KEY_ALT_M, 1, false},
+        {"Send Message", KEY_ALT_M, 2, false},    {"Read Text", KEY_ALT_M, 3, false},
+        {"Save Text", KEY_ALT_M, 4, false},       {"Add Conference", KEY_ALT_M, 5, false},
+        {"Drop Conference", KEY_ALT_M, 6, false}, {"Personal Mail, none in the packet", KEY_ALT_M, 1, true},
+        {"Add Conference, no door", KEY_ALT_M, 5, true}, {"Drop Conference, no door", KEY_ALT_M, 6, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        packetInfo().packetOpen = c.packetOpen;
+        script.tones.clear();
+        script.queueKey(c.menuKey);
+        for (int i = 0; i < c.downs; ++i) script.queueKey(KEY_DOWN);
+        script.queueKey(KEY_ENTER);
+        runUntilWaiting();
+        EXPECT_EQ(screenDump(), desktop);
+        EXPECT_EQ(script.suspends, 0);
+        EXPECT_TRUE(script.tones.empty());
+    }
+}
+
 TEST_F(MenuTest, CompressionIsRefusedWhileAPacketIsOpen) {
     packetInfo().packetOpen = true;
     script.queueKeys({KEY_ALT_C, KEY_DOWN, KEY_ENTER});
