@@ -27,6 +27,15 @@ void showEditorNotStarted() {
                                 "\n\n\rThe message was not sent.");
 }
 
+void showEditorFailed(int status) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "The editor ended with an error (status %d).\n\n\rWhat it saved is offered for sending; choose"
+                  "\n\rCancel This Message to drop it.",
+                  status);
+    showComposeNotice("Editor", text);
+}
+
 void showTextRefused(const char* why) {
     char text[300];
     std::snprintf(text, sizeof text, "MESSAGE.XXX %s\n\n\rThe message was not sent.", why);
@@ -149,12 +158,14 @@ bool checkEditedText() {
 bool runEditorStep(Composition& composition) {
     // Only an editor that never started stops the message: what an editor's
     // exit status means varies (vim ends with 1 after any error seen on the
-    // way), and the user can still cancel below.
-    if (runShown(config().editorCommand, MESSAGE_TEXT_FILE) == SHELL_COMMAND_NOT_FOUND) {
+    // way), so an error is told and the text is still offered, never lost.
+    int status = runShown(config().editorCommand, MESSAGE_TEXT_FILE);
+    if (status == SHELL_COMMAND_NOT_FOUND) {
         showEditorNotStarted();
         return false;
     }
     if (!checkEditedText()) return false;
+    if (status != 0) showEditorFailed(status);
     int answered = composition.kind == COMPOSE_REPLY ? composition.messageIndex : NO_MESSAGE;
     composition.sendAs = askSendAs(answered, composition.nodeVerified);
     return composition.sendAs != SEND_CANCEL;

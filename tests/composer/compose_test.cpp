@@ -260,13 +260,16 @@ TEST_F(ComposeTest, EditedTextIsOfferedWhateverTheEditorsExitStatus) {
     struct Case {
         const char* editor;
         std::string stored;
+        bool toldOfError;
     } cases[] = {
-        {"fail.sh", "Half a thought\xE3" + TAG},  // exits 1 after saving
-        {"empty.sh", TAG},                       // an empty text: one block, the tag line first
+        {"fail.sh", "Half a thought\xE3" + TAG, true},  // exits 1 after saving
+        {"empty.sh", TAG, false},                      // an empty text: one block, the tag line first
     };
     for (const Case& c : cases) {
         useEditor(c.editor);
-        script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});  // the last one: "Public Mail"
+        script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER});
+        if (c.toldOfError) script.queueKey(KEY_ESC);  // dismisses the notice of the editor's error
+        script.queueKey(KEY_ENTER);                   // "Public Mail"
         ASSERT_TRUE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0)) << c.editor;
         EXPECT_TRUE(script.scriptEmpty()) << c.editor;
         std::vector<Record> all = records();
