@@ -270,6 +270,9 @@ TEST_F(StartupTest, ShutdownRemovesAnEmptyWorkDirectoryAndKeepsOneWithFiles) {
     EXPECT_TRUE(fs::exists(temp / "BRDXTEMP/BOARD.MSG")) << "replies are never thrown away";
     EXPECT_EQ(currentDir(), std::string(initialDir()));
     EXPECT_EQ(screenRowText(1), std::string(80, ' '));
+    EXPECT_EQ(console().grid.cursorShape, CURSOR_NORMAL);
+    EXPECT_EQ(currentAttribute(), 0x07);
+    EXPECT_EQ(mouseState().pointerVisible, 0);
 }
 
 TEST_F(StartupTest, ExitWithAnOpenPacketWritesTheReplyPacketBeforeTheWorkDirectoryGoes) {
@@ -332,6 +335,8 @@ TEST_F(StartupTest, StartUpReadsTheSettingsDrawsTheDesktopAndRunsTheTerminalForS
     EXPECT_EQ(currentDir(), std::string(startupDir()));
     EXPECT_EQ(screenRowText(1, 1, 17), "    Brindlex     ");
     EXPECT_EQ(console().grid.cursorShape, CURSOR_HIDDEN);
+    EXPECT_EQ(currentAttribute(), 0x70) << "black on light gray for the loop";
+    EXPECT_EQ(mouseState().pointerVisible, 1);
 
     const char* plain[] = {"brindlex", "T", "B"};
     startUp(3, const_cast<char**>(plain));
