@@ -137,8 +137,9 @@ int makeTextBlocks(StoreResult& result) {
 
 std::string replyFileName() {
     std::string id(packetInfo().bbsId, strnlen(packetInfo().bbsId, sizeof packetInfo().bbsId));
-    // The board names the file; a name that would leave the work directory is refused.
-    if (id.find('/') != std::string::npos) return "";
+    // The board names the file; a name that would leave the work directory is
+    // refused, and so is none at all, since no reply packet could be made of it.
+    if (id.empty() || id.find('/') != std::string::npos) return "";
     return id + ".MSG";
 }
 

@@ -194,6 +194,10 @@ TEST_F(ReplyRecordTest, ReplyFileThatCannotBeOpenedIsReported) {
     std::strcpy(packetInfo().bbsId, "../X");
     EXPECT_EQ(store(composition(COMPOSE_NEW, 0)), STORE_REPLY_UNWRITABLE);
     EXPECT_FALSE(workFileExists("../X.MSG"));
+    // Without a board id no reply packet could ever be made of the file.
+    packetInfo().bbsId[0] = '\0';
+    EXPECT_EQ(store(composition(COMPOSE_NEW, 0)), STORE_REPLY_UNWRITABLE);
+    EXPECT_FALSE(workFileExists(".MSG"));
 }
 
 TEST_F(ReplyRecordTest, MissingTextIsReported) {
