@@ -8,10 +8,12 @@ bash tools/setup.sh
 home="$PWD/demo"
 mkdir -p "$home/download" "$home/reply" "$home/save"
 
-# One 80-byte record of BRINDLEX.INI: the text, then NUL bytes.
+# One 80-byte record of BRINDLEX.INI: the text, then NUL bytes. Lengths
+# are counted in bytes, so a path with accented letters keeps the layout.
 record() {
+    local LC_ALL=C
     if [ ${#1} -gt 79 ]; then
-        echo "demo: '$1' is longer than 79 characters; move the checkout to a shorter path" >&2
+        echo "demo: '$1' is longer than 79 bytes; move the checkout to a shorter path" >&2
         exit 1
     fi
     printf '%s' "$1"
