@@ -49,12 +49,12 @@ std::string fieldTextTrimmed(const char* field, int size) {
 
 uint32_t countNdxRecords(const uint8_t* data, size_t size) {
     uint32_t count = 0;
-    // A cut-off group at the end of a truncated file is no record: the
-    // message index, which reads whole records, could never load it.
-    for (size_t at = 0; at + sizeof(NdxRecord) <= size; at += sizeof(NdxRecord)) {
+    for (size_t at = 0; at < size; at += sizeof(NdxRecord)) {
         bool endMark = true;
-        for (size_t i = 0; i < sizeof(NdxRecord); ++i)
-            if (data[at + i] != 0x1A) endMark = false;
+        for (size_t i = 0; i < sizeof(NdxRecord); ++i) {
+            uint8_t byte = at + i < size ? data[at + i] : 0x1A;
+            if (byte != 0x1A) endMark = false;
+        }
         if (endMark) break;
         ++count;
     }

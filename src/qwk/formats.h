@@ -55,6 +55,6 @@ long fieldNumber(const char* field, int size);
 // A blank-padded field as a string, trailing blanks kept or removed.
 std::string fieldText(const char* field, int size);
 std::string fieldTextTrimmed(const char* field, int size);
-// Index records in the bytes of an index file: whole 5-byte groups up to
-// the first group of five 0x1A bytes.
+// Index records in the bytes of an index file: 5-byte groups up to the
+// first group of five 0x1A bytes; a short last group is filled with 0x1A.
 uint32_t countNdxRecords(const uint8_t* data, size_t size);

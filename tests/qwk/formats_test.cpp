@@ -49,8 +49,8 @@ TEST(CountNdxRecords, StopsAtTheEndOfFileRecord) {
     EXPECT_EQ(count(three), 3u);
     EXPECT_EQ(count(three + std::string(5, '\x1A') + fixture::ndxRecord(12, 1)), 3u);
     EXPECT_EQ(count(""), 0u);
-    EXPECT_EQ(count(three + "\x1A\x1A"), 3u);
-    EXPECT_EQ(count(three + "\x01\x02"), 3u);  // a truncated record is none
+    EXPECT_EQ(count(three + "\x1A\x1A"), 3u);  // a short group filled with 0x1A ends it
+    EXPECT_EQ(count(three + "\x01\x02"), 4u);  // a short group with data counts
 }
 
 TEST(QwkHeader, MatchesTheFixtureLayout) {
