@@ -5,6 +5,7 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -27,12 +28,24 @@ std::string capability(const char* name) {
     return collected;
 }
 
+bool namesUtf8(std::string name) {
+    for (char& character : name) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
+}
+
+// The locale's character set; when the locale named in the environment is
+// not installed, the name itself tells, as the terminal is set up for it.
 bool localeIsUtf8() {
     std::string previous = setlocale(LC_CTYPE, nullptr);
-    setlocale(LC_CTYPE, "");
+    bool loaded = setlocale(LC_CTYPE, "") != nullptr;
     std::string codeset = nl_langinfo(CODESET);
     setlocale(LC_CTYPE, previous.c_str());
-    return codeset == "UTF-8" || codeset == "utf8";
+    if (loaded) return namesUtf8(codeset);
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = getenv(variable);
+        if (value != nullptr && *value != '\0') return namesUtf8(value);
+    }
+    return false;
 }
 
 bool termNamesMouse() {

@@ -284,9 +284,11 @@ TEST(TerminalProfile, TheLocaleAndTheTerminalsEntryDecide) {
         {"tmux", "C", false, 8},  // tmux, screen and ansi have no line wrap switch in their entries
         {"screen", "POSIX", false, 8},
         {"ansi", "C", false, 8},
+        {"xterm", "xx_XX.UTF-8", true, 8},  // a locale that is not installed
+        {"xterm", "xx_XX.ISO-8859-1", false, 8},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.term);
+        SCOPED_TRACE(testing::Message() << c.term << " " << c.locale);
         ScopedEnvironment term("TERM", c.term);
         ScopedEnvironment locale("LC_ALL", c.locale);
         OutputProfile profile = loadOutputProfile();
