@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# SIGTERM with a packet open: the terminal is restored and the work
-# directory keeps its files, so nothing written there is lost.
+# SIGTERM or SIGHUP with a packet open: the terminal is restored and the
+# work directory keeps its files, so nothing written there is lost.
 #   bash shell_signals.sh <brindlex binary> <build dir>
 set -euo pipefail
 binary=$(realpath "$1")
@@ -50,21 +50,29 @@ sleep 60
 RUN
 chmod +x "$work/run"
 
-tmux -L "$socket" -f /dev/null new-session -d -s brx -x 80 -y 25 -e LC_ALL=C.UTF-8 -e TERM=xterm-256color "$work/run"
-wait_for "File   Mail   Configure"
+# One run per signal: a packet open, then the signal from outside.
+ends_keeping_the_work_directory() {
+    local signal=$1 status=$2
+    tmux -L "$socket" -f /dev/null new-session -d -s brx -x 80 -y 25 -e LC_ALL=C.UTF-8 -e TERM=xterm-256color "$work/run"
+    wait_for "File   Mail   Configure"
 
-# File -> Open, the first packet, then the status window closed.
-keys M-f Enter
-wait_for "QWK Files"
-keys Enter
-wait_for "Status on Mail Packet"
-keys Enter
-sleep 0.5
-[ -f "$home/BRDXTEMP/CONTROL.DAT" ] || ls "$home/BRDXTEMP" | grep -qi control.dat || fail "packet not unpacked"
+    # File -> Open, the first packet, then the status window closed.
+    keys M-f Enter
+    wait_for "QWK Files"
+    keys Enter
+    wait_for "Status on Mail Packet"
+    keys Enter
+    sleep 0.5
+    [ -f "$home/BRDXTEMP/CONTROL.DAT" ] || ls "$home/BRDXTEMP" | grep -qi control.dat || fail "packet not unpacked"
 
-kill -TERM "$(cat "$work/pid")"
-wait_for "<- modes"
-screen | grep -q "^status=143" || fail "SIGTERM did not end the program with 128 + 15"
-screen | grep -qF "icanon echo <- modes" || fail "terminal modes not restored"
-ls "$home/BRDXTEMP" | grep -qi messages.dat || fail "the work directory was emptied"
+    kill "-$signal" "$(cat "$work/pid")"
+    wait_for "<- modes"
+    screen | grep -q "^status=$status" || fail "SIG$signal did not end the program with $status"
+    screen | grep -qF "icanon echo <- modes" || fail "terminal modes not restored after SIG$signal"
+    ls "$home/BRDXTEMP" | grep -qi messages.dat || fail "the work directory was emptied on SIG$signal"
+    tmux -L "$socket" kill-session -t brx
+}
+
+ends_keeping_the_work_directory TERM 143
+ends_keeping_the_work_directory HUP 129
 echo "PASS"
