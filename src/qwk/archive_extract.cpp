@@ -216,7 +216,7 @@ void checkMessagesRun(bool block) {
             return;
         }
         if (!block) return;
-        usleep(5000);
+        usleep(1000);
     }
 }
 
@@ -241,13 +241,15 @@ ArchiveResult unpackPacket(const std::string& packetPath, const std::string& wor
             messagesRun().result = archiveFailure(ARCHIVE_MISSING_MEMBER, "the packet holds no MESSAGES.DAT");
         return whole;
     }
+    // MESSAGES.DAT starts unpacking first, alongside the small members, so
+    // the whole packet is in place about as soon as a bare unpack would be.
+    startMessagesRun(plan, packetPath, workDir);
     ArchiveResult first = plan.otherNames.empty()
                               ? archiveSuccess()
                               : plan.kind == ARCHIVE_LHA
                                     ? extractInto(plan, packetPath, workDir, Selection::Only, plan.otherNames)
                                     : extractInto(plan, packetPath, workDir, Selection::AllExcept, plan.messageNames);
-    if (!first.ok) return first;
-    startMessagesRun(plan, packetPath, workDir);
+    if (!first.ok) abandonMessages();
     return first;
 }
 

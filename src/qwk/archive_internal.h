@@ -2,8 +2,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "qwk/archiver.h"
+
+// archive_zip.cpp: the stored names and sizes of a ZIP archive, read from
+// its central directory. False (entries empty) for one it leaves to the
+// outside tools: ZIP64, split, damaged, or with names beyond ASCII.
+bool readZipDirectory(const std::string& path, std::vector<ArchiveEntry>& entries);
 
 // archive_result.cpp
 ArchiveResult archiveSuccess();

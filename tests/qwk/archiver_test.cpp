@@ -105,6 +105,25 @@ TEST_F(ArchiverTest, DetectsTheKindByTheFirstBytes) {
     EXPECT_EQ(archiveKindForCompression(4), ARCHIVE_UNKNOWN);
 }
 
+// A ZIP is listed from its own directory; the names and sizes must be the
+// ones unzip reports, also past an archive comment.
+TEST_F(ArchiverTest, ZipListingMatchesUnzip) {
+    std::string packet = root + "/z.QWK";
+    ASSERT_TRUE(fixture::buildPacket(smallPacket(fixture::NameCase::Lower), ARCHIVE_ZIP, packet));
+    fixture::writeFile(root + "/comment.txt", "Packed for you by the board\n");
+    ASSERT_EQ(std::system(("zip -q -z " + packet + " < " + root + "/comment.txt").c_str()), 0);
+    std::vector<ArchiveEntry> entries;
+    ASSERT_TRUE(listArchive(packet, ARCHIVE_ZIP, entries).ok);
+    ProgramRun names = runProgram({"unzip", "-Z1", "--", packet});
+    std::string listed;
+    for (const ArchiveEntry& entry : entries) listed += entry.name + "\n";
+    EXPECT_EQ(listed, names.output);
+    std::string work2 = root + "/plain";
+    ASSERT_EQ(std::system(("unzip -qq -d " + work2 + " " + packet).c_str()), 0);
+    for (const ArchiveEntry& entry : entries)
+        EXPECT_EQ(entry.size, fs::file_size(work2 + "/" + entry.name)) << entry.name;
+}
+
 // Every kind, upper- and lower-case member names: the two phases bring
 // every member into the work directory with the fixture's bytes.
 TEST_F(ArchiverTest, UnpacksEveryKindInTwoPhases) {
