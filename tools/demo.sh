@@ -8,37 +8,14 @@ bash tools/setup.sh
 home="$PWD/demo"
 mkdir -p "$home/download" "$home/reply" "$home/save"
 
-# One 80-byte record of BRINDLEX.INI: the text, then NUL bytes. Lengths
-# are counted in bytes, so a path with accented letters keeps the layout.
-record() {
-    local LC_ALL=C
-    if [ ${#1} -gt 79 ]; then
-        echo "demo: '$1' is longer than 79 bytes; move the checkout to a shorter path" >&2
-        exit 1
-    fi
-    printf '%s' "$1"
-    head -c $((80 - ${#1})) /dev/zero
-}
-
 # The settings, written once so that changes made in the demo are kept.
 if [ ! -f "$home/BRINDLEX.INI" ]; then
-    {
-        record "1.6"
-        record "$home/download/"
-        record "$home/reply/"
-        record "$home/save/"
-        record "$home/"
-        record "BRDXTEMP"
-        record "QWK"
-        record "${VISUAL:-${EDITOR:-vi}}"
-        record ""
-        record ""
-        record "Read offline with Brindlex"
-        # zip, Initials quotes, colour, no formatting, 68, 58, no update,
-        # auto update count 0, your conferences; then 7 zero bytes
-        printf '\001\000\001\000\104\072\000\000\000'
-        head -c 7 /dev/zero
-    } >"$home/BRINDLEX.INI.new"
+    source tools/brindlex_ini.bash
+    brindlex_ini "$home" "${VISUAL:-${EDITOR:-vi}}" "Read offline with Brindlex" never \
+        >"$home/BRINDLEX.INI.new" || {
+        echo "demo: move the checkout to a shorter path" >&2
+        exit 1
+    }
     mv "$home/BRINDLEX.INI.new" "$home/BRINDLEX.INI"
 fi
 

@@ -6,97 +6,13 @@
 # file holding that message.
 #   bash compose_new.sh <brindlex binary> <build dir>
 set -euo pipefail
-binary=$(realpath "$1")
-build=$(realpath "${2:-$(dirname "$binary")}")
+source "$(dirname "$0")/lib/e2e.bash"
+e2e_begin compose-new "$@"
 editor=$(realpath "$(dirname "$0")/../composer/editors/append.sh")
-socket="brx-compose-new-$$"
-work=$(mktemp -d /tmp/brx-e2e-compose-new.XXXXXX)
-home="$work/home"
-mkdir -p "$home/download" "$home/reply" "$home/save"
+sample_home "sh $editor" "Answered offline" at-close
+start_brindlex
 
-cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-screen() { tmux -L "$socket" capture-pane -p -t brx; }
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- screen ---" >&2
-    screen >&2 || true
-    exit 1
-}
-
-wait_for() {
-    for _ in $(seq 1 100); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "never saw: $1"
-}
-
-wait_gone() {
-    for _ in $(seq 1 100); do
-        screen | grep -qF -- "$1" || return 0
-        sleep 0.1
-    done
-    fail "still see: $1"
-}
-
-keys() {
-    for key in "$@"; do
-        tmux -L "$socket" send-keys -t brx "$key"
-        sleep 0.25
-    done
-}
-
-# One 80-byte record of BRINDLEX.INI.
-record() {
-    printf '%s' "$1"
-    head -c $((80 - ${#1})) /dev/zero
-}
-
-{
-    record "1.6"
-    record "$home/download/"
-    record "$home/reply/"
-    record "$home/save/"
-    record "$home/"
-    record "BRDXTEMP"
-    record "QWK"
-    record "sh $editor"
-    record ""
-    record ""
-    record "Answered offline"
-    # zip, Initials quotes, colour, no formatting, 68, 58, update At Close,
-    # auto update count 0, your conferences; then 7 zero bytes
-    printf '\001\000\001\000\104\072\001\000\000'
-    head -c 7 /dev/zero
-} >"$home/BRINDLEX.INI"
-
-"$build/mkpacket" --sample "$home/download" >/dev/null || fail "mkpacket --sample"
-packet="$home/download/BRINDLE.QWK"
-[ -f "$packet" ] || fail "no sample packet"
-
-cat >"$work/run" <<RUN
-#!/bin/sh
-cd "$work"
-BRINDLEX_HOME="$home" "$binary"
-sleep 60
-RUN
-chmod +x "$work/run"
-
-tmux -L "$socket" -f /dev/null new-session -d -s brx -x 80 -y 25 -e LC_ALL=C.UTF-8 -e TERM=xterm-256color "$work/run"
-wait_for "    Brindlex     "
-
-keys M-f Enter
-wait_for "BRINDLE.QWK"
-keys Enter
-wait_for "This Packet contains"
-keys Space
-wait_gone "Status on Mail Packet"
+open_sample_packet
 
 # Mail -> Send Message; the second conference.
 keys M-m Down Down Enter
@@ -114,11 +30,7 @@ wait_gone "Send message as.."
 screen | head -1 | grep -q "File   Mail   Configure" || fail "back at the menu bar"
 
 keys M-f Down Enter
-for _ in $(seq 1 50); do
-    [ -f "$home/reply/BRINDLE.REP" ] && break
-    sleep 0.2
-done
-[ -f "$home/reply/BRINDLE.REP" ] || fail "no reply packet"
+wait_file "$home/reply/BRINDLE.REP" "no reply packet"
 sleep 1
 
 mkdir "$work/unpacked"
@@ -138,7 +50,5 @@ text = data[256:].rstrip(b" ")
 assert text == b"Written by the test editor.\xe3\xe3 * Brindlex #1.6 * Answered offline\xe3", text
 PY
 
-keys Escape
-wait_for "Press <ENTER> to Quit"
-keys Enter
+quit_brindlex
 echo "PASS compose_new"

@@ -6,88 +6,10 @@
 # empties the work directory.
 #   bash packet_open_close.sh <brindlex binary> <build dir>
 set -euo pipefail
-binary=$(realpath "$1")
-build=$(realpath "${2:-$(dirname "$binary")}")
-socket="brx-packet-open-close-$$"
-work=$(mktemp -d /tmp/brx-e2e-packet.XXXXXX)
-home="$work/home"
-mkdir -p "$home/download" "$home/reply" "$home/save"
-
-cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-screen() { tmux -L "$socket" capture-pane -p -t brx; }
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- screen ---" >&2
-    screen >&2 || true
-    exit 1
-}
-
-wait_for() {
-    for _ in $(seq 1 100); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "never saw: $1"
-}
-
-wait_gone() {
-    for _ in $(seq 1 100); do
-        screen | grep -qF -- "$1" || return 0
-        sleep 0.1
-    done
-    fail "still see: $1"
-}
-
-keys() {
-    for key in "$@"; do
-        tmux -L "$socket" send-keys -t brx "$key"
-        sleep 0.25
-    done
-}
-
-# One 80-byte record of BRINDLEX.INI.
-record() {
-    printf '%s' "$1"
-    head -c $((80 - ${#1})) /dev/zero
-}
-
-{
-    record "1.6"
-    record "$home/download/"
-    record "$home/reply/"
-    record "$home/save/"
-    record "$home/"
-    record "BRDXTEMP"
-    record "QWK"
-    record "true"
-    record ""
-    record ""
-    record "Read offline with Brindlex"
-    # zip, Initials quotes, colour, no formatting, 68, 58, update Never,
-    # auto update count 0, your conferences; then 7 zero bytes
-    printf '\001\000\001\000\104\072\000\000\000'
-    head -c 7 /dev/zero
-} >"$home/BRINDLEX.INI"
-
-"$build/mkpacket" --sample "$home/download" >/dev/null || fail "mkpacket --sample"
-[ -f "$home/download/BRINDLE.QWK" ] || fail "no sample packet"
-
-cat >"$work/run" <<RUN
-#!/bin/sh
-cd "$work"
-BRINDLEX_HOME="$home" "$binary"
-sleep 60
-RUN
-chmod +x "$work/run"
-
-tmux -L "$socket" -f /dev/null new-session -d -s brx -x 80 -y 25 -e LC_ALL=C.UTF-8 -e TERM=xterm-256color "$work/run"
-wait_for "    Brindlex     "
+source "$(dirname "$0")/lib/e2e.bash"
+e2e_begin packet-open-close "$@"
+sample_home "true" "Read offline with Brindlex" never
+start_brindlex
 
 # Qwk Packet Status with no packet open.
 keys M-f Down Down Down Down Down Enter
@@ -138,7 +60,5 @@ keys M-f Down Down Down Down Down Enter
 wait_for "No Mail Packet Has Been Opened"
 keys Space
 
-keys Escape
-wait_for "Press <ENTER> to Quit"
-keys Enter
+quit_brindlex
 echo "PASS packet_open_close"

@@ -5,97 +5,12 @@
 # File -> Close.
 #   bash reader_sample.sh <brindlex binary> <build dir>
 set -euo pipefail
-binary=$(realpath "$1")
-build=$(realpath "${2:-$(dirname "$binary")}")
-socket="brx-reader-sample-$$"
-work=$(mktemp -d /tmp/brx-e2e-reader.XXXXXX)
-home="$work/home"
-mkdir -p "$home/download" "$home/reply" "$home/save"
+source "$(dirname "$0")/lib/e2e.bash"
+e2e_begin reader-sample "$@"
+sample_home "true" "Read offline with Brindlex" at-close
+start_brindlex
 
-cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-screen() { tmux -L "$socket" capture-pane -p -t brx; }
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- screen ---" >&2
-    screen >&2 || true
-    exit 1
-}
-
-wait_for() {
-    for _ in $(seq 1 100); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "never saw: $1"
-}
-
-wait_gone() {
-    for _ in $(seq 1 100); do
-        screen | grep -qF -- "$1" || return 0
-        sleep 0.1
-    done
-    fail "still see: $1"
-}
-
-keys() {
-    for key in "$@"; do
-        tmux -L "$socket" send-keys -t brx "$key"
-        sleep 0.25
-    done
-}
-
-# One 80-byte record of BRINDLEX.INI.
-record() {
-    printf '%s' "$1"
-    head -c $((80 - ${#1})) /dev/zero
-}
-
-{
-    record "1.6"
-    record "$home/download/"
-    record "$home/reply/"
-    record "$home/save/"
-    record "$home/"
-    record "BRDXTEMP"
-    record "QWK"
-    record "true"
-    record ""
-    record ""
-    record "Read offline with Brindlex"
-    # zip, Initials quotes, colour, no formatting, 68, 58, update At Close,
-    # auto update count 0, your conferences; then 7 zero bytes
-    printf '\001\000\001\000\104\072\001\000\000'
-    head -c 7 /dev/zero
-} >"$home/BRINDLEX.INI"
-
-"$build/mkpacket" --sample "$home/download" >/dev/null || fail "mkpacket --sample"
-packet="$home/download/BRINDLE.QWK"
-[ -f "$packet" ] || fail "no sample packet"
-
-cat >"$work/run" <<RUN
-#!/bin/sh
-cd "$work"
-BRINDLEX_HOME="$home" "$binary"
-sleep 60
-RUN
-chmod +x "$work/run"
-
-tmux -L "$socket" -f /dev/null new-session -d -s brx -x 80 -y 25 -e LC_ALL=C.UTF-8 -e TERM=xterm-256color "$work/run"
-wait_for "    Brindlex     "
-
-# File -> Open, the packet, a key for the status window.
-keys M-f Enter
-wait_for "BRINDLE.QWK"
-keys Enter
-wait_for "This Packet contains"
-keys Space
-wait_gone "Status on Mail Packet"
+open_sample_packet
 
 # Mail -> Qwk Mail, Enter on the first conference.
 keys M-m Enter
@@ -151,7 +66,5 @@ for _ in $(seq 1 100); do
 done
 [ "$marked" = yes ] || { python3 "$work/marks.py" "$work/messages.dat" || true; fail "read marks in the packet's MESSAGES.DAT"; }
 
-keys Escape
-wait_for "Press <ENTER> to Quit"
-keys Enter
+quit_brindlex
 echo "PASS reader_sample"

@@ -4,42 +4,8 @@
 # the exit.
 #   bash shell_menu.sh <brindlex binary> [build dir]
 set -euo pipefail
-binary=$(realpath "$1")
-socket="brx-shell-menu-$$"
-work=$(mktemp -d /tmp/brx-e2e-shell.XXXXXX)
-home="$work/home"
-mkdir -p "$home"
-
-cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- screen ---" >&2
-    screen >&2 || true
-    exit 1
-}
-
-screen() { tmux -L "$socket" capture-pane -p -t brx; }
-
-# Waits until the screen shows the text (a fixed string).
-wait_for() {
-    for _ in $(seq 1 100); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "never saw: $1"
-}
-
-keys() {
-    for key in "$@"; do
-        tmux -L "$socket" send-keys -t brx "$key"
-        sleep 0.25
-    done
-}
+source "$(dirname "$0")/lib/e2e.bash"
+e2e_begin shell-menu "$@"
 
 # A tiny shell for "Shell to Dos": it leaves a mark and ends at once.
 cat >"$work/tiny-shell" <<SHELL
@@ -48,18 +14,8 @@ pwd >"$work/shell-ran"
 SHELL
 chmod +x "$work/tiny-shell"
 
-cat >"$work/run" <<RUN
-#!/bin/sh
-cd "$work"
-BRINDLEX_HOME="$home" SHELL="$work/tiny-shell" "$binary"
-echo "status=\$?"
-stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e echo | tr '\n' ' '
-echo "<- modes"
-sleep 60
-RUN
-chmod +x "$work/run"
-
-tmux -L "$socket" -f /dev/null new-session -d -s brx -x 80 -y 25 -e LC_ALL=C.UTF-8 -e TERM=xterm-256color "$work/run"
+write_run "BRINDLEX_HOME=\"$home\" SHELL=\"$work/tiny-shell\" \"$binary\"" "${report_exit[@]}"
+start_session
 
 wait_for "    Brindlex     ░   File   Mail   Configure"
 screen | head -1 | grep -q "Configure  *Help *$" || fail "menu bar ends with Help"
@@ -73,7 +29,7 @@ screen | grep -qF "Help on Keyboard" && fail "help screen did not close"
 
 # The terminal's mouse (SGR reports): a left click on "File" drops its menu,
 # a right click closes it; a click on the product name shows the about box.
-click() { tmux -L "$socket" send-keys -t brx -l $'\e[<'"$1;$2;$3M"$'\e[<'"$1;$2;$3m"; sleep 0.3; }
+click() { tmx send-keys -t brx -l $'\e[<'"$1;$2;$3M"$'\e[<'"$1;$2;$3m"; sleep 0.3; }
 click 0 22 1
 wait_for "│ Welcome Screen"
 click 2 60 20
@@ -88,12 +44,11 @@ screen | grep -qF "ver 1.6" && fail "a click did not close the about box"
 # Configure -> Tagline (the ninth item), then Configure -> Save ...
 keys M-c Down Down Down Down Down Down Down Down Enter
 wait_for "Edit Tag Line"
-tmux -L "$socket" send-keys -t brx -l "Read with Brindlex"
+tmx send-keys -t brx -l "Read with Brindlex"
 sleep 0.3
 keys Enter
 keys M-c End Enter
-for _ in $(seq 1 50); do [ -f "$home/BRINDLEX.INI" ] && break; sleep 0.1; done
-[ -f "$home/BRINDLEX.INI" ] || fail "BRINDLEX.INI not written in BRINDLEX_HOME"
+wait_file "$home/BRINDLEX.INI" "BRINDLEX.INI not written in BRINDLEX_HOME"
 size=$(stat -c %s "$home/BRINDLEX.INI")
 [ "$size" -eq 896 ] || fail "BRINDLEX.INI is $size bytes"
 tagline=$(dd if="$home/BRINDLEX.INI" bs=1 skip=800 count=80 2>/dev/null | tr -d '\0')
@@ -102,8 +57,7 @@ tagline=$(dd if="$home/BRINDLEX.INI" bs=1 skip=800 count=80 2>/dev/null | tr -d 
 # File -> Shell to Dos (the seventh item) comes back to the same screen.
 before=$(screen)
 keys M-f Down Down Down Down Down Down Enter
-for _ in $(seq 1 50); do [ -f "$work/shell-ran" ] && break; sleep 0.1; done
-[ -f "$work/shell-ran" ] || fail "the shell did not run"
+wait_file "$work/shell-ran" "the shell did not run"
 [ "$(cat "$work/shell-ran")" = "$home" ] || fail "the shell ran in $(cat "$work/shell-ran")"
 sleep 0.5
 [ "$(screen)" = "$before" ] || fail "the screen after the shell differs"

@@ -5,38 +5,14 @@
 # Enter ends the program; SIGTERM ends it with status 143. Either way the
 # terminal is left as the shell had it.
 set -euo pipefail
-
-binary=$1
-server="brx-term-desktop-$$"
-home=$(mktemp -d)
-scratch=$(mktemp -d)
-conf="$scratch/tmux.conf"
-cleanup() {
-  tmux -L "$server" kill-server 2>/dev/null || true
-  rm -rf "$home" "$scratch"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/lib/e2e.bash"
+e2e_begin terminal-desktop "$@"
 
 # tmux sets the pane's TERM from this option, not from the environment.
+conf="$work/tmux.conf"
 printf 'set -g default-terminal xterm-256color\n' >"$conf"
 
-session=""
-pane() { tmux -L "$server" "$@"; }
-screen() { pane capture-pane -p -t "$session"; }
-flag() { pane display -p -t "$session" "#{$1}"; }
-fail() {
-  echo "FAIL ($session): $1" >&2
-  screen >&2 || true
-  exit 1
-}
-# Waits up to five seconds for a text on the screen.
-wait_for() {
-  for _ in $(seq 50); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "\"$1\" never appeared"
-}
+flag() { tmx display -p -t "$session" "#{$1}"; }
 shade_rows() { screen | grep -c '░░░░░░░░░░' || true; }
 
 # Starts the program in a new session, in a UTF-8 locale unless another is
@@ -46,8 +22,8 @@ shade_rows() { screen | grep -c '░░░░░░░░░░' || true; }
 start() {
   session=$1
   local locale=${2:-C.UTF-8} shade=${3:-░░░░░░░░░░}
-  local run="$scratch/$session"
-  pane -f "$conf" new-session -d -s "$session" -x 80 -y 25 \
+  local run="$work/$session"
+  tmx -f "$conf" new-session -d -s "$session" -x 80 -y 25 \
     -e LC_ALL="$locale" -e BRINDLEX_HOME="$home" \
     "stty -g >'$run.before'; '$binary'; status=\$?; stty -g >'$run.after'; \
      echo \"ended with status \$status\"; exec sleep 600"
@@ -55,7 +31,7 @@ start() {
 }
 
 expect_restored() {
-  local run="$scratch/$session"
+  local run="$work/$session"
   wait_for "ended with status"
   screen | grep -q "ended with status $1" || fail "the program did not end with status $1"
   cmp -s "$run.before" "$run.after" || fail "terminal modes not restored"
@@ -69,17 +45,17 @@ start exit
 [ "$(shade_rows)" -ge 20 ] || fail "the shade does not fill the desktop"
 # Colours, as SGR sequences in the captured screen: the menu bar's differ
 # from the shade's.
-colours=$(pane capture-pane -p -e -t "$session" | grep -oE $'\e\\[[0-9;]*m' | sort -u)
+colours=$(tmx capture-pane -p -e -t "$session" | grep -oE $'\e\\[[0-9;]*m' | sort -u)
 grep -qE '[[;](3[0-7]|9[0-7])[;m]' <<<"$colours" || fail "no foreground colours"
 grep -qE '[[;](4[0-7]|10[0-7])[;m]' <<<"$colours" || fail "no background colours"
 [ "$(grep -c . <<<"$colours")" -ge 2 ] || fail "the whole screen has one colour"
 [ "$(flag alternate_on)" = 1 ] || fail "not on the alternate screen"
 [ "$(flag mouse_sgr_flag)" = 1 ] || fail "SGR mouse reporting is off"
 
-pane resize-window -t "$session" -x 60 -y 20
+tmx resize-window -t "$session" -x 60 -y 20
 wait_for "needs a window of 80 x 25"
 [ "$(shade_rows)" = 0 ] || fail "the desktop is still drawn in a small window"
-pane resize-window -t "$session" -x 80 -y 25
+tmx resize-window -t "$session" -x 80 -y 25
 for _ in $(seq 50); do
   [ "$(shade_rows)" -ge 20 ] && break
   sleep 0.1
@@ -87,22 +63,22 @@ done
 [ "$(shade_rows)" -ge 20 ] || fail "the desktop did not come back after the resize"
 screen | grep -q "needs a window" && fail "the notice stayed"
 
-pane send-keys -t "$session" Escape
+tmx send-keys -t "$session" Escape
 wait_for "EXIT"
-pane send-keys -t "$session" Enter
+tmx send-keys -t "$session" Enter
 expect_restored 0
 
 # A locale that is not UTF-8 gets ASCII look-alikes: the shade as '#', the
 # frame of an open menu as '+', '-' and '|', and no byte above 0x7E.
 start ascii C "##########"
-pane send-keys -t "$session" F1
+tmx send-keys -t "$session" F1
 wait_for "+-------------------+"
 screen | grep -qF "| Keyboard" || fail "the menu frame has no look-alike sides"
 screen | LC_ALL=C grep -q $'[^\t -~]' && fail "bytes beyond ASCII on a terminal that is not UTF-8"
-pane send-keys -t "$session" Escape
-pane send-keys -t "$session" Escape
+tmx send-keys -t "$session" Escape
+tmx send-keys -t "$session" Escape
 wait_for "EXIT"
-pane send-keys -t "$session" Enter
+tmx send-keys -t "$session" Enter
 expect_restored 0
 
 start terminate
