@@ -209,8 +209,14 @@ ArchiveResult continueReplyPacket(const std::string& replyPacket, const std::str
     return result;
 }
 
+// Reply files and the reply packet are named after the board id: a packet
+// without a usable one can be read, but nothing written to it could ever
+// reach the board.
+bool hasUsableBoardId() { return isSimpleMemberName(packetInfo().bbsId); }
+
 void offerReplyPacket(const std::string& workDir) {
     const PacketInfo& info = packetInfo();
+    if (!hasUsableBoardId()) return;
     std::string replyPacket = std::string(config().replyArea) + info.bbsId + ".REP";
     if (!isRegularFile(replyPacket)) return;
     writeString("NOTE: A message packet has been found in\n\ryour Reply Path.\n\n\r"
@@ -273,6 +279,13 @@ void finishMessages() {
     if (result.ok) return;
     std::string text = "MESSAGES.DAT could not be unpacked:\n\r" + result.reason.substr(0, 56);
     showPacketNotice("Packet Error", text.c_str());
+}
+
+void tellWithoutBoardId() {
+    if (hasUsableBoardId()) return;
+    showPacketNotice("No Board Id", "CONTROL.DAT of this packet names no usable board id, so no\n\r"
+                                    "reply packet can be made for it: its messages can be read,\n\r"
+                                    "but replies to them cannot be saved.");
 }
 
 }  // namespace
@@ -359,7 +372,9 @@ int openPacket(const char* rawName) {
         result = unpackAndRead(name, workDir);
     }
     closeStatusWindow(window);
-    if (result == OPEN_OK) finishMessages();
+    if (result != OPEN_OK) return result;
+    finishMessages();
+    tellWithoutBoardId();
     return result;
 }
 

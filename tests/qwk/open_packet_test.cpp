@@ -140,6 +140,31 @@ TEST_F(ReplyPacketTest, AnotherKeyUnpacksNothing) {
     EXPECT_TRUE(fixture::readFile(reply + "FIXTURE.REP").size() > 0) << "kept until replies are saved";
 }
 
+TEST_F(PacketSession, PacketWithoutAUsableBoardIdOpensAndSaysRepliesCannotBeSaved) {
+    // Whatever reply packet lies in the reply area, it cannot be this board's.
+    ASSERT_TRUE(fixture::writeFile(reply + ".REP", "x"));
+    ASSERT_TRUE(fixture::writeFile(reply + "MY BBS.REP", "x"));
+    for (const char* bbsId : {"", "MY BBS", ".."}) {
+        SCOPED_TRACE(bbsId);
+        fixture::Packet packet = packet_session::threeConferences();
+        packet.bbsId = bbsId;
+        ASSERT_TRUE(makePacket(packet));
+        script.seen.clear();
+        ASSERT_EQ(open("FIXTURE.QWK", 2), OPEN_OK);  // the status, then the notice
+        EXPECT_TRUE(script.scriptEmpty());
+        EXPECT_FALSE(wasShown(script, "NOTE: A message packet has been found in"));
+        EXPECT_TRUE(wasShown(script, "No Board Id"));
+        EXPECT_TRUE(wasShown(script, "but replies to them cannot be saved."));
+        EXPECT_TRUE(packetInfo().packetOpen);
+        ASSERT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    }
+    // A usable one brings no notice.
+    ASSERT_TRUE(makePacket(packet_session::threeConferences()));
+    script.seen.clear();
+    ASSERT_EQ(open(), OPEN_OK);
+    EXPECT_FALSE(wasShown(script, "No Board Id"));
+}
+
 TEST_F(PacketSession, ReplyFilesInsideADownloadedPacketAreNotTaken) {
     fixture::Packet packet = packet_session::threeConferences();
     std::string dir = root + "/made";
