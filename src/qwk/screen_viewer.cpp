@@ -197,8 +197,10 @@ void renderScreenFile(const std::string& bytes, ScreenGrid& grid) {
         }
         if (at < bytes.size() && bytes[at] == '[') {
             at = readCsi(term, bytes, at + 1);
-        } else if (at < bytes.size() && bytes[at] >= 0x30 && bytes[at] <= 0x7E) {
-            ++at;  // a two-byte escape: dropped
+        } else {
+            // Any other escape (intermediate bytes, then a final byte) is dropped whole.
+            while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F) ++at;
+            if (at < bytes.size() && bytes[at] >= 0x30 && bytes[at] <= 0x7E) ++at;
         }
     }
     grid.cursorColumn = term.column;

@@ -78,8 +78,8 @@ TEST(ScreenFileRender, ClearScreenAndEraseLineUseTheCurrentColours) {
 }
 
 TEST(ScreenFileRender, OtherSequencesAreDroppedAndTheTextWrapsAndScrolls) {
-    Rendered dropped("A\x1b[?25lB\x1b[=7hC\x1b" "cD\x1b]E");
-    EXPECT_EQ(dropped.row(1, 1, 5), "ABCDE");
+    Rendered dropped("A\x1b[?25lB\x1b[=7hC\x1b" "cD\x1b]E\x1b(BF\x1b#8G");
+    EXPECT_EQ(dropped.row(1, 1, 8), "ABCDEFG ");
     std::string lines;
     for (int i = 1; i <= 26; ++i) lines += "line " + std::to_string(i) + "\r\n";
     Rendered scrolled(lines);
