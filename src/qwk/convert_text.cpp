@@ -190,9 +190,9 @@ void putHeaderLines(TextOutput& out, const Conference& conference, const QwkHead
     putLiteral(out, "\r\nSubject:    ");
     putHeaderText(out, header.subject, sizeof header.subject, lineFeed);
     putLiteral(out, "\r\nDate:       ");
-    putBytes(out, header.date, sizeof header.date, false);
+    putBytes(out, header.date, strnlen(header.date, sizeof header.date), false);
     putLiteral(out, " ");
-    putBytes(out, header.time, sizeof header.time, false);
+    putBytes(out, header.time, strnlen(header.time, sizeof header.time), false);
     putLiteral(out, "\r\n\r\n");
 }
 

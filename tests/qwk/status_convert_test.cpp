@@ -83,6 +83,20 @@ TEST_F(ConvertTest, HeaderAloneWhenTheBlockCountIsBelowOne) {
     EXPECT_NE(text.find("Date:       01-31-95 13:45\r\n\r\n\r\n---"), std::string::npos);
 }
 
+TEST_F(ConvertTest, HeaderFieldsAreWrittenWholeAndEndAtANul) {
+    std::string messages = fixture::readFile(work("MESSAGES.DAT"));
+    std::string subject = "A subject of 25 letters..";
+    messages.replace(128 + 71, 25, subject);
+    messages.replace(128 + 96, 12, "SECRETWORD  ");
+    messages.replace(128 + 8, 8, std::string("01-31\0-9", 8));
+    ASSERT_TRUE(fixture::writeFile(work("MESSAGES.DAT"), messages));
+    EXPECT_EQ(convert(), 1);
+    std::string text = fixture::readFile(work("MESSAGES.TXT"));
+    EXPECT_NE(text.find("Subject:    " + subject + "\r\nDate:       01-31 13:45\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("SECRETWORD"), std::string::npos);
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+}
+
 struct FailureCase {
     const char* name;
     void (*damage)(const std::string& workDir);
