@@ -104,11 +104,12 @@ TEST_F(ClosePacketTest, ReplyPacketHoldsWhatTheWorkDirectoryHeldForEveryArchiver
         bool replies, deletions;
         Names expected;
         const char* firstText;
+        int column;
     };
     const Case cases[] = {
-        {true, false, {"FIXTURE.MSG"}, "Saving replies ..."},
-        {false, true, {"FIXTURE.SDR"}, "Saving Deletion Record ..."},
-        {true, true, {"FIXTURE.MSG", "FIXTURE.SDR"}, "Saving replies ..."},
+        {true, false, {"FIXTURE.MSG"}, "Saving replies ...", 31},
+        {false, true, {"FIXTURE.SDR"}, "Saving Deletion Record ...", 27},
+        {true, true, {"FIXTURE.MSG", "FIXTURE.SDR"}, "Saving replies ...", 31},
     };
     for (int compression : {1, 2, 3}) {
         config().compression = int16_t(compression);
@@ -121,7 +122,10 @@ TEST_F(ClosePacketTest, ReplyPacketHoldsWhatTheWorkDirectoryHeldForEveryArchiver
             if (each.replies) writeWork("FIXTURE.MSG", repliesText);
             if (each.deletions) writeWork("FIXTURE.SDR", deletions);
             EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
-            EXPECT_TRUE(wasShown(script, each.firstText));
+            EXPECT_TRUE(packet_session::wasShownAt(script, 10, each.column, each.firstText, 0x70));
+            if (each.deletions) {
+                EXPECT_TRUE(packet_session::wasShownAt(script, 10, 27, "Saving Deletion Record ...", 0x70));
+            }
             EXPECT_TRUE(wasShown(script, "Close Qwk Packet"));
             EXPECT_EQ(sortedNames(replyPacket()), each.expected);
             if (each.replies) {
@@ -158,7 +162,7 @@ TEST_F(ClosePacketTest, UpdateModesDecideWhenThePacketFileIsTouched) {
             writeWork("FIXTURE.MSG", repliesText);
             EXPECT_EQ(closePacket(each.closeMode), CLOSE_DONE);
             EXPECT_EQ(packetHasMark(), each.updated);
-            EXPECT_EQ(wasShown(script, "Updating Qwk Packet ..."), each.updated);
+            EXPECT_EQ(packet_session::wasShownAt(script, 10, 28, "Updating Qwk Packet ...", 0x70), each.updated);
             EXPECT_TRUE(wasShown(script, each.title));
             EXPECT_EQ(packetInfo().packetOpen, each.staysOpen);
             EXPECT_EQ(inWork("FIXTURE.MSG"), each.staysOpen);

@@ -58,6 +58,19 @@ inline bool wasShown(const RecordingBackend& backend, const std::string& text) {
     return false;
 }
 
+// Whether some screen seen showed the text at that row and column, every
+// character in that attribute.
+inline bool wasShownAt(const RecordingBackend& backend, int row, int column, const std::string& text,
+                       uint8_t attribute) {
+    for (const ScreenGrid& grid : backend.seen) {
+        if (gridRow(grid, row, column, column + int(text.size()) - 1) != text) continue;
+        bool same = true;
+        for (int at = 0; at < int(text.size()); ++at) same = same && cellAt(grid, column + at, row).attribute == attribute;
+        if (same) return true;
+    }
+    return false;
+}
+
 struct RecordingScreenTest : ::testing::Test {
     RecordingBackend script;
     void SetUp() override {
