@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "config/config.h"
+#include "qwk/text_field.h"
 
 namespace {
 
@@ -31,17 +32,7 @@ constexpr int OPTION_COUNT = sizeof OPTION_FIELDS / sizeof OPTION_FIELDS[0];
 static_assert((STRING_COUNT + 1) * CONFIG_STRING_BYTES + OPTION_COUNT + TRAILING_ZERO_BYTES ==
               CONFIG_FILE_BYTES);
 
-// Copies at most limit characters of text, stopping at a NUL, and ends it.
-void copyBounded(char* out, const char* text, int available, int limit) {
-    int length = 0;
-    while (length < available && length < limit && text[length] != '\0') ++length;
-    std::memcpy(out, text, length);
-    out[length] = '\0';
-}
-
-void setString(char* field, const char* text) {
-    copyBounded(field, text, CONFIG_STRING_BYTES, CONFIG_STRING_BYTES - 1);
-}
+void setString(char* field, const char* text) { copyText(field, CONFIG_STRING_BYTES, text); }
 
 // The editor the user's environment names, when it fits the field.
 const char* defaultEditor() {
@@ -64,7 +55,8 @@ struct RecordReader {
     bool readString(char* field, int limit) {
         const int available = remaining() < CONFIG_STRING_BYTES ? remaining() : CONFIG_STRING_BYTES;
         if (available == 0) return false;
-        copyBounded(field, reinterpret_cast<const char*>(bytes + offset), available, limit);
+        const char* record = reinterpret_cast<const char*>(bytes + offset);
+        copyText(field, limit + 1, boundedText(record, available));
         offset += CONFIG_STRING_BYTES;
         return true;
     }
@@ -119,7 +111,7 @@ void encodeConfig(const Config& record, bool fxVariant, uint8_t out[CONFIG_FILE_
     if (fxVariant) std::strcat(cursor, "fx");
     for (StringField field : STRING_FIELDS) {
         cursor += CONFIG_STRING_BYTES;
-        copyBounded(cursor, record.*field, CONFIG_STRING_BYTES, CONFIG_STRING_BYTES - 1);
+        copyText(cursor, CONFIG_STRING_BYTES, boundedText(record.*field, CONFIG_STRING_BYTES));
     }
     uint8_t* options = out + (STRING_COUNT + 1) * CONFIG_STRING_BYTES;
     for (int16_t Config::*option : OPTION_FIELDS) *options++ = static_cast<uint8_t>(record.*option & 0xFF);

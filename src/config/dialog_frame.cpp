@@ -5,16 +5,10 @@
 
 #include "config/color_scheme.h"
 #include "config/config.h"
+#include "qwk/text_field.h"
 #include "ui/events.h"
 
 namespace {
-
-// Copies what fits of text into a field of size bytes, always ended.
-void copyText(char* out, const char* text, size_t size) {
-    const size_t length = strnlen(text, size - 1);
-    std::memcpy(out, text, length);
-    out[length] = '\0';
-}
 
 // Decimal digits only, as the digit fields allow; stops before it could
 // pass the range of the setting.
@@ -38,14 +32,14 @@ void openDialog(OpenDialog& dialog, const DialogLayout& layout) {
     window.foreground = layout.foreground;
     window.background = layout.background;
     window.frameStyle = FRAME_NONE;
-    copyText(window.title, layout.title, sizeof window.title);
+    copyText(window.title, layout.title);
     window.titlePlacement = TITLE_BAR;
     window.titleAttribute = layout.titleAttribute;
     window.hasShadow = 1;
     window.hasTitle = 1;
     window.hasText = 1;
     window.textColor = layout.textColor;
-    copyText(window.text, layout.text, sizeof window.text);
+    copyText(window.text, layout.text);
     openMessageWindow(window);
 }
 
@@ -71,7 +65,7 @@ EntryField dialogField(int16_t row, int16_t column, int16_t width, int16_t input
 int16_t editSetting(EntryField& field, char* setting) {
     char text[sizeof field.text];
     if (!editEntryField(field, text)) return 0;
-    copyText(setting, text, CONFIG_STRING_BYTES);
+    copyText(setting, CONFIG_STRING_BYTES, text);
     return 1;
 }
 

@@ -3,9 +3,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include "qwk/text_field.h"
 
 namespace {
 
@@ -19,14 +20,6 @@ struct LineReader {
     // The next line with trailing white space removed; empty past the end.
     std::string take() { return atEnd() ? std::string() : trimTrailingSpace(lines[next++]); }
 };
-
-// Copies text into a fixed field of size bytes, cut to size - 1 characters.
-template <size_t N>
-void copyField(char (&field)[N], const std::string& text) {
-    size_t length = text.size() < N - 1 ? text.size() : N - 1;
-    std::memcpy(field, text.data(), length);
-    field[length] = '\0';
-}
 
 // A board identifier becomes part of file names: nothing in it may lead
 // out of the directory.
@@ -58,19 +51,19 @@ int16_t clampToInt16(long value) {
 }
 
 void readHeaderLines(LineReader& reader, PacketInfo& info) {
-    copyField(info.bbsName, reader.take());
+    copyText(info.bbsName, reader.take());
     std::string location = reader.take();
-    copyField(info.bbsLocation, location.empty() ? std::string("Not provided.") : location);
-    copyField(info.bbsPhone, reader.take());
+    copyText(info.bbsLocation, location.empty() ? std::string("Not provided.") : location);
+    copyText(info.bbsPhone, reader.take());
     std::string sysop = reader.take();
-    copyField(info.sysopName, trimTrailingSpace(sysop.substr(0, sysop.find(','))));
+    copyText(info.sysopName, trimTrailingSpace(sysop.substr(0, sysop.find(','))));
     std::string idLine = reader.take();
     size_t comma = idLine.find(',');
-    copyField(info.bbsId, comma == std::string::npos ? std::string() : fileSafe(idLine.substr(comma + 1)));
+    copyText(info.bbsId, comma == std::string::npos ? std::string() : fileSafe(idLine.substr(comma + 1)));
     std::string stamp = reader.take();
-    copyField(info.packetDate, stamp.substr(0, 10));
-    copyField(info.packetTime, stamp.size() > 11 ? stamp.substr(11, 8) : std::string());
-    copyField(info.userName, reader.take());
+    copyText(info.packetDate, stamp.substr(0, 10));
+    copyText(info.packetTime, stamp.size() > 11 ? stamp.substr(11, 8) : std::string());
+    copyText(info.userName, reader.take());
     for (int line = 8; line <= 10; ++line) reader.take();
     int declared = 0;
     convertsAsNumber(reader.take(), declared);
@@ -92,7 +85,7 @@ void addConference(ControlConferences& conferences, int number, const std::strin
     size_t first = name.find_first_not_of(" \t");
     ControlConference& entry = conferences.entries[conferences.count++];
     entry.number = clampToInt16(number);
-    copyField(entry.name, first == std::string::npos ? std::string() : name.substr(first));
+    copyText(entry.name, first == std::string::npos ? std::string() : name.substr(first));
 }
 
 }  // namespace
@@ -117,9 +110,9 @@ ControlStatus parseControlText(const std::string& text, PacketInfo& info, Contro
         if (reader.atEnd()) return CONTROL_CORRUPTED;
         addConference(conferences, number, reader.take(), keep);
     }
-    copyField(info.welcomeFile, line);
-    copyField(info.newsFile, reader.take());
-    copyField(info.goodbyeFile, reader.take());
+    copyText(info.welcomeFile, line);
+    copyText(info.newsFile, reader.take());
+    copyText(info.goodbyeFile, reader.take());
     return CONTROL_OK;
 }
 

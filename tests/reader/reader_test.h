@@ -13,6 +13,7 @@
 #include "config/config.h"
 #include "fixture/fixture.h"
 #include "qwk/packet.h"
+#include "qwk/text_field.h"
 #include "reader/message_index.h"
 #include "support/screen_test.h"
 
@@ -108,11 +109,6 @@ struct ReaderTest : ScreenTest {
             screen();
         } catch (const ScriptExhausted&) {
         }
-    }
-
-    template <size_t N>
-    static void copyText(char (&field)[N], const std::string& text) {
-        std::snprintf(field, N, "%s", text.c_str());
     }
 };
 

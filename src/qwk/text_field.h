@@ -1,0 +1,26 @@
+// Filling the fixed, NUL-ended text fields of the program's records: the
+// packet's facts, the settings, the message being written, window titles.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+// Copies what fits of text into a field of size bytes: at most size - 1
+// characters, always NUL-ended.
+inline void copyText(char* field, size_t size, std::string_view text) {
+    const size_t length = text.size() < size - 1 ? text.size() : size - 1;
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
+}
+
+template <size_t N>
+void copyText(char (&field)[N], std::string_view text) {
+    copyText(field, N, text);
+}
+
+// The text of a buffer that need not hold a NUL: up to the first NUL, at
+// most limit characters.
+inline std::string_view boundedText(const char* buffer, size_t limit) {
+    return {buffer, strnlen(buffer, limit)};
+}
