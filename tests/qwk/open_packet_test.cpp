@@ -182,7 +182,8 @@ struct FailureTest : PacketSession {
     void expectFailure(int result, const char* text) {
         script.seen.clear();
         EXPECT_EQ(open(), result);
-        EXPECT_TRUE(wasShown(script, text)) << text;
+        EXPECT_TRUE(packet_session::wasShownAt(script, 7, 19, "Decompressing FIXTURE.QWK...", 0x70));
+        EXPECT_TRUE(packet_session::wasShownAt(script, 10, 19, text, 0x70)) << text;
         EXPECT_FALSE(packetInfo().packetOpen);
         EXPECT_FALSE(inWork("CONTROL.DAT"));
         EXPECT_FALSE(inWork("MESSAGES.DAT"));
@@ -342,8 +343,13 @@ TEST_F(PacketListTest, OpenCommandPicksAndOpensThePacket) {
     script.queueKey(KEY_ENTER);  // the pick list
     script.queueKey(KEY_ENTER);  // the status window
     runOpenCommand();
-    EXPECT_TRUE(wasShown(script, "QWK Files"));
-    EXPECT_TRUE(wasShown(script, "FIXTURE.QWK"));
+    const ScreenGrid& pick = script.seen.front();
+    EXPECT_EQ(cellAt(pick, 19, 2).character, 0xDA);
+    EXPECT_EQ(cellAt(pick, 42, 14).character, 0xD9);
+    size_t title = packet_session::gridRow(pick, 2, 19, 42).find("QWK Files");
+    ASSERT_NE(title, std::string::npos);
+    EXPECT_EQ(cellAt(pick, 19 + int(title), 2).attribute, 0x70) << "the title in the window attribute";
+    EXPECT_NE(packet_session::gridRow(pick, 3, 20, 41).find("FIXTURE.QWK   "), std::string::npos);
     EXPECT_TRUE(packetInfo().packetOpen);
 }
 
