@@ -118,14 +118,16 @@ std::string findListed(const MemberTable& table, const std::string& name) {
     return found == table.byLowerName.end() ? std::string() : found->second;
 }
 
-// Records of an index file; 0 when it cannot be read.
+// Records of an index file; 0 when it cannot be read. The count is held in
+// 16 bits, so a file is read no further than the records that can count.
 uint16_t countRecordsIn(const std::string& path) {
+    constexpr size_t MOST_BYTES = (size_t{UINT16_MAX} + 1) * sizeof(NdxRecord);
     int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0) return 0;
     std::vector<uint8_t> bytes;
     struct stat info;
     if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
-        bytes.resize(static_cast<size_t>(info.st_size));
+        bytes.resize(std::min(static_cast<size_t>(info.st_size), MOST_BYTES));
         size_t have = 0;
         ssize_t got;
         while (have < bytes.size() && (got = read(descriptor, bytes.data() + have, bytes.size() - have)) > 0)

@@ -312,9 +312,16 @@ TEST_F(PacketSession, IndexRecordsPastTheEndAreCountedAndTheOpenStaysSound) {
     std::string dir = root + "/made";
     std::vector<std::string> names = fixture::writeMembers(packet, dir);
     ASSERT_TRUE(fixture::writeFile(dir + "/005.NDX", fixture::ndxRecord(9999, 5) + fixture::ndxRecord(3, 5)));
+    // More records than a count can hold: the count stops at its limit.
+    std::string many;
+    for (int i = 0; i < 70000; ++i) many += fixture::ndxRecord(2, 0);
+    ASSERT_TRUE(fixture::writeFile(dir + "/000.NDX", many));
     ASSERT_TRUE(fixture::packFiles(1, dir, names, download + "FIXTURE.QWK"));
     ASSERT_EQ(open(), OPEN_OK);
     EXPECT_EQ(tableEntry(2).messageCount, 2);
+    EXPECT_EQ(tableEntry(0).messageCount, UINT16_MAX);
+    EXPECT_EQ(listLine(0), "Main Board            0  65535 *");
+    EXPECT_EQ(packetInfo().totalMessages, UINT16_MAX);
 }
 
 struct PacketListTest : PacketSession {
