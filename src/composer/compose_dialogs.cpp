@@ -5,6 +5,7 @@
 #include "composer/compose.h"
 #include "composer/fields.h"
 #include "config/color_scheme.h"
+#include "config/dialog_frame.h"
 #include "qwk/packet.h"
 #include "reader/message_index.h"
 #include "ui/console.h"
@@ -29,39 +30,17 @@ constexpr int DIALOG_LEFT = 10, DIALOG_TOP = 6, DIALOG_RIGHT = 69, DIALOG_BOTTOM
 constexpr int FIELDS_LEFT = 18, FIELDS_TOP = 7, FIELDS_RIGHT = 67, FIELDS_BOTTOM = 16;
 constexpr int FIELD_COLUMN = 14, RECIPIENT_ROW = 7, SUBJECT_ROW = 9;
 
-EntryField dialogField(int row, int mode) {
-    EntryField field{};
-    field.row = static_cast<int16_t>(row);
-    field.column = FIELD_COLUMN;
-    field.width = COMPOSE_NAME_LENGTH;
-    field.foreground = colorScheme().white;
-    field.background = colorScheme().black;
-    field.inputMode = static_cast<int16_t>(mode);
-    return field;
-}
-
-void prepareSendDialog(TextWindow& box, const Composition& composition) {
+TextWindow sendDialog(const Composition& composition) {
     const ColorScheme& colors = colorScheme();
-    box.left = DIALOG_LEFT;
-    box.top = DIALOG_TOP;
-    box.right = DIALOG_RIGHT;
-    box.bottom = DIALOG_BOTTOM;
-    box.foreground = colors.black;
-    box.background = colors.lightGray;
-    box.frameStyle = FRAME_NONE;
-    box.hasShadow = 1;
-    std::snprintf(box.title, sizeof box.title, "Send Message");
-    box.titlePlacement = TITLE_BAR;
-    box.titleAttribute = colors.blackOnWhite;
-    box.hasTitle = 1;
-    box.hasText = 1;
-    box.textColor = -1;
     const OpenPacket& packet = openPacketState();
-    std::snprintf(box.text, sizeof box.text,
+    char text[sizeof TextWindow::text];
+    std::snprintf(text, sizeof text,
                   "\n\r    Conference :  %s\n\n\r          Date :  %s %s\n\r          From :  %s\n\n\r            To "
                   ":\n\n\r       Subject :",
                   packet.conferences[composition.conferenceIndex].name, composition.dateText, composition.timeText,
                   packet.info.userName);
+    return dialogWindow({DIALOG_LEFT, DIALOG_TOP, DIALOG_RIGHT, DIALOG_BOTTOM, colors.black, colors.lightGray, -1,
+                         "Send Message", colors.blackOnWhite, text});
 }
 
 std::tm localNow() {
@@ -90,13 +69,12 @@ SendAs askSendAs(int messageIndexPosition, bool preferPrivate) {
 
 bool askRecipientAndSubject(Composition& composition) {
     ConsoleState before = queryConsole();
-    TextWindow box{};
-    prepareSendDialog(box, composition);
+    TextWindow box = sendDialog(composition);
     mouseHide();
     if (!openMessageWindow(box)) return false;
     setWindow(FIELDS_LEFT, FIELDS_TOP, FIELDS_RIGHT, FIELDS_BOTTOM);
-    EntryField recipient = dialogField(RECIPIENT_ROW, ENTRY_UPPER);
-    EntryField subject = dialogField(SUBJECT_ROW, ENTRY_TEXT);
+    EntryField recipient = dialogField(RECIPIENT_ROW, FIELD_COLUMN, COMPOSE_NAME_LENGTH, ENTRY_UPPER, 0);
+    EntryField subject = dialogField(SUBJECT_ROW, FIELD_COLUMN, COMPOSE_NAME_LENGTH, ENTRY_TEXT, 0);
     char to[81] = "";
     char about[81] = "";
     bool accepted = editEntryField(recipient, to) == 1 && editEntryField(subject, about) == 1;

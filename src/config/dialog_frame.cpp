@@ -20,11 +20,8 @@ int16_t parseNumber(const char* text) {
 
 }  // namespace
 
-void openDialog(OpenDialog& dialog, const DialogLayout& layout) {
-    mouseHide();
-    dialog.consoleBefore = queryConsole();
-    TextWindow& window = dialog.window;
-    std::memset(&window, 0, sizeof window);
+TextWindow dialogWindow(const DialogLayout& layout) {
+    TextWindow window{};
     window.left = layout.left;
     window.top = layout.top;
     window.right = layout.right;
@@ -40,7 +37,14 @@ void openDialog(OpenDialog& dialog, const DialogLayout& layout) {
     window.hasText = 1;
     window.textColor = layout.textColor;
     copyText(window.text, layout.text);
-    openMessageWindow(window);
+    return window;
+}
+
+void openDialog(OpenDialog& dialog, const DialogLayout& layout) {
+    mouseHide();
+    dialog.consoleBefore = queryConsole();
+    dialog.window = dialogWindow(layout);
+    openMessageWindow(dialog.window);
 }
 
 void closeDialog(OpenDialog& dialog) {

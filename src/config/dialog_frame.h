@@ -1,5 +1,5 @@
-// What the Configure dialogs share: the titled message window they open,
-// their white-on-black entry fields and the small choice lists.
+// What the dialogs share: the titled message window they open, their
+// white-on-black entry fields, and the Configure menu's small choice lists.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,9 @@ struct OpenDialog {
     ConsoleState consoleBefore;
 };
 
-// Hides the pointer and opens the frameless, shadowed, title-barred window.
+// The frameless, shadowed, title-barred window of the layout, not yet open.
+TextWindow dialogWindow(const DialogLayout& layout);
+// Hides the pointer and opens the dialog's window.
 void openDialog(OpenDialog& dialog, const DialogLayout& layout);
 // Hides the pointer, closes the window and puts the console back.
 void closeDialog(OpenDialog& dialog);

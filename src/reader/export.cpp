@@ -7,6 +7,7 @@
 
 #include "config/color_scheme.h"
 #include "config/config.h"
+#include "config/dialog_frame.h"
 #include "qwk/packet.h"
 #include "reader/message_index.h"
 #include "reader/reader_screen.h"
@@ -110,27 +111,11 @@ int askSaveName(char* name) {
     const ColorScheme& colors = colorScheme();
     mouseHide();
     ConsoleState before = queryConsole();
-    TextWindow box = {};
-    box.left = 6, box.top = 6, box.right = 73, box.bottom = 12;
-    box.foreground = colors.yellow;
-    box.background = colors.lightGray;
-    box.frameStyle = FRAME_NONE;
-    box.hasShadow = 1;
-    box.hasTitle = 1;
-    std::snprintf(box.title, sizeof box.title, "Save Text");
-    box.titlePlacement = TITLE_BAR;
-    box.titleAttribute = colors.blackOnWhite;
-    box.hasText = 1;
-    box.textColor = 0;
-    std::snprintf(box.text, sizeof box.text, "\n\r     Save Text as...\n\n\r Enter filename...");
+    TextWindow box = dialogWindow({6, 6, 73, 12, colors.yellow, colors.lightGray, 0, "Save Text", colors.blackOnWhite,
+                                   "\n\r     Save Text as...\n\n\r Enter filename..."});
     if (!openMessageWindow(box)) return 0;
-    EntryField field = {};
-    field.row = 5, field.column = 24, field.width = 38;
-    field.foreground = colors.white;
-    field.background = colors.black;
     // File names keep their case on this system.
-    field.inputMode = ENTRY_LONG;
-    field.maxLength = SAVE_NAME_BYTES - 1;
+    EntryField field = dialogField(5, 24, 38, ENTRY_LONG, SAVE_NAME_BYTES - 1);
     prefillEntryField(field, name);
     char typed[SAVE_NAME_BYTES];
     int16_t accepted = editEntryField(field, typed);

@@ -5,6 +5,7 @@
 
 #include "composer/choice_dialog.h"
 #include "config/color_scheme.h"
+#include "config/dialog_frame.h"
 #include "qwk/packet.h"
 #include "ui/console.h"
 #include "ui/entry.h"
@@ -46,23 +47,10 @@ std::string lastWord(const char* line) {
     return text.substr(space + 1);
 }
 
-void prepareNodeWindow(TextWindow& box, const char* text) {
+TextWindow nodeWindow(const char* text) {
     const ColorScheme& colors = colorScheme();
-    box.left = NODE_LEFT;
-    box.top = NODE_TOP;
-    box.right = NODE_RIGHT;
-    box.bottom = NODE_BOTTOM;
-    box.foreground = colors.black;
-    box.background = colors.lightGray;
-    box.frameStyle = FRAME_NONE;
-    box.hasShadow = 1;
-    std::snprintf(box.title, sizeof box.title, "SFNET Node");
-    box.titlePlacement = TITLE_BAR;
-    box.titleAttribute = colors.blackOnWhite;
-    box.hasTitle = 1;
-    box.hasText = 1;
-    box.textColor = -1;
-    std::snprintf(box.text, sizeof box.text, "%s", text);
+    return dialogWindow({NODE_LEFT, NODE_TOP, NODE_RIGHT, NODE_BOTTOM, colors.black, colors.lightGray, -1,
+                         "SFNET Node", colors.blackOnWhite, text});
 }
 
 }  // namespace
@@ -108,17 +96,10 @@ bool findShilohNode(char* node, int conferenceIndex) {
 bool askNodeNumber(char* node, int conferenceIndex) {
     if (!isSfnetConference(conferenceIndex)) return false;
     ConsoleState before = queryConsole();
-    TextWindow box{};
-    prepareNodeWindow(box, "\n\n\r  You must enter the SFNET Node Number...\n\n\r  Enter number :");
+    TextWindow box = nodeWindow("\n\n\r  You must enter the SFNET Node Number...\n\n\r  Enter number :");
     mouseHide();
     if (!openMessageWindow(box)) return false;
-    EntryField field{};
-    field.row = NODE_ENTRY_ROW;
-    field.column = NODE_ENTRY_COLUMN;
-    field.width = NODE_NUMBER_LENGTH;
-    field.foreground = colorScheme().white;
-    field.background = colorScheme().black;
-    field.inputMode = ENTRY_UPPER_FULL;
+    EntryField field = dialogField(NODE_ENTRY_ROW, NODE_ENTRY_COLUMN, NODE_NUMBER_LENGTH, ENTRY_UPPER_FULL, 0);
     char typed[81] = "";
     bool accepted = editEntryField(field, typed) == 1 && std::strlen(typed) == NODE_NUMBER_LENGTH;
     if (accepted) std::snprintf(node, NODE_NUMBER_LENGTH + 1, "%s", typed);
@@ -129,10 +110,9 @@ bool askNodeNumber(char* node, int conferenceIndex) {
 }
 
 void showCannotVerify() {
-    TextWindow box{};
-    prepareNodeWindow(box,
-                      "\n\n\r  Cannot verify this message as a SFNET message.\n\n\r  Canceling Routed Mail...        "
-                      "press any key");
+    TextWindow box = nodeWindow(
+        "\n\n\r  Cannot verify this message as a SFNET message.\n\n\r  Canceling Routed Mail...        "
+        "press any key");
     showNoticeWindow(box);
 }
 
