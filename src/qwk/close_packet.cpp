@@ -4,12 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 
-#include "config/color_scheme.h"
 #include "config/config.h"
 #include "qwk/archiver.h"
 #include "qwk/open_packet.h"
@@ -36,20 +34,8 @@ constexpr ProgressStep UPDATING_PACKET = {"Updating Qwk Packet ...", 10, 28};
 
 // The progress window of one step: open while the step runs.
 bool openProgress(TextWindow& window, int mode, const ProgressStep& step) {
-    const ColorScheme& colors = colorScheme();
     std::memset(&window, 0, sizeof window);
-    window.left = 15;
-    window.top = 7;
-    window.right = 65;
-    window.bottom = 14;
-    window.frameStyle = 0;
-    window.hasShadow = 1;
-    window.foreground = colors.black;
-    window.background = colors.lightGray;
-    std::snprintf(window.title, sizeof window.title, "%s", mode == CLOSE_FULL ? "Close Qwk Packet" : "Updating Work");
-    window.hasTitle = 1;
-    window.titlePlacement = TITLE_BAR;
-    window.titleAttribute = colors.blackOnWhite;
+    describePacketWindow(window, 15, 7, 65, 14, mode == CLOSE_FULL ? "Close Qwk Packet" : "Updating Work");
     mouseHide();
     if (!openWindow(window)) return false;
     putTextAt(step.text, step.row, step.column, 0x70);

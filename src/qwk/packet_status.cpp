@@ -12,20 +12,8 @@
 namespace {
 
 void describeStatusWindow(TextWindow& window, const char* text) {
-    const ColorScheme& colors = colorScheme();
     std::memset(&window, 0, sizeof window);
-    window.left = 11;
-    window.top = 5;
-    window.right = 69;
-    window.bottom = 15;
-    window.frameStyle = 0;
-    window.hasShadow = 1;
-    window.foreground = colors.black;
-    window.background = colors.lightGray;
-    std::snprintf(window.title, sizeof window.title, "%s", "Status on Mail Packet");
-    window.hasTitle = 1;
-    window.titlePlacement = TITLE_BAR;
-    window.titleAttribute = colors.blackOnWhite;
+    describePacketWindow(window, 11, 5, 69, 15, "Status on Mail Packet");
     window.textColor = -1;
     if (text) {
         window.hasText = 1;
@@ -34,6 +22,22 @@ void describeStatusWindow(TextWindow& window, const char* text) {
 }
 
 }  // namespace
+
+void describePacketWindow(WindowHead& window, int left, int top, int right, int bottom, const char* title) {
+    const ColorScheme& colors = colorScheme();
+    window.left = static_cast<int16_t>(left);
+    window.top = static_cast<int16_t>(top);
+    window.right = static_cast<int16_t>(right);
+    window.bottom = static_cast<int16_t>(bottom);
+    window.frameStyle = 0;
+    window.hasShadow = 1;
+    window.foreground = colors.black;
+    window.background = colors.lightGray;
+    std::snprintf(window.title, sizeof window.title, "%s", title);
+    window.hasTitle = 1;
+    window.titlePlacement = TITLE_BAR;
+    window.titleAttribute = colors.blackOnWhite;
+}
 
 bool openStatusWindow(TextWindow& window) {
     describeStatusWindow(window, nullptr);

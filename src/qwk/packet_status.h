@@ -5,6 +5,9 @@
 #include "ui/window.h"
 
 // packet_status.cpp
+// The windows of the packet's own steps: no frame, a shadow, black on
+// light gray, the title as a bar in black on white.
+void describePacketWindow(WindowHead& window, int left, int top, int right, int bottom, const char* title);
 // Opens the "Status on Mail Packet" window (columns 11-69, rows 5-15). The
 // caller closes it with closeStatusWindow.
 bool openStatusWindow(TextWindow& window);

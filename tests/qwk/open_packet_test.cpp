@@ -276,13 +276,14 @@ TEST_F(PacketSession, DamagedControlFilesStillOpenSoundly) {
         std::string control;
         int conferences;
         int declared;
+        int keys = 1;  // and one more for the notice of a missing board id
     };
     std::string longLine(300, 'L');
     std::string many;
     for (int n = 0; n < 520; ++n) many += std::to_string(n) + "\r\nConference " + std::to_string(n) + "\r\n";
     std::string head = "Board\r\nTown\r\n555\r\nSysop\r\n1,FIXTURE\r\n01-31-1995,13:45:10\r\nJOHN DOE\r\n\r\n0\r\n9\r\n3\r\n";
     const Case cases[] = {
-        {"three lines only", "Board\r\nTown\r\n555\r\n", 0, 1},
+        {"three lines only", "Board\r\nTown\r\n555\r\n", 0, 1, 2},
         {"over-long lines", longLine + "\r\n" + longLine + "\r\n" + longLine + "\r\n" + longLine + "\r\n1," + longLine +
                                 "\r\n" + longLine + "\r\n" + longLine + "\r\n\r\n0\r\n3\r\n0\r\n0\r\n" + longLine + "\r\n",
          1, 1},
@@ -295,7 +296,8 @@ TEST_F(PacketSession, DamagedControlFilesStillOpenSoundly) {
         packet.controlText = each.control;
         packet.personalIndex = true;
         ASSERT_TRUE(makePacket(packet));
-        ASSERT_EQ(open(), OPEN_OK);
+        ASSERT_EQ(open("FIXTURE.QWK", each.keys), OPEN_OK);
+        EXPECT_TRUE(script.scriptEmpty());
         const PacketInfo& info = packetInfo();
         EXPECT_EQ(info.conferenceCount, each.conferences);
         EXPECT_EQ(info.declaredConferences, each.declared);
