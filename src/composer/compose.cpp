@@ -10,6 +10,7 @@
 #include "composer/work_file.h"
 #include "config/config.h"
 #include "config/dialogs.h"
+#include "qwk/control_file.h"
 #include "qwk/packet.h"
 #include "reader/conference_list.h"
 #include "reader/member_file.h"

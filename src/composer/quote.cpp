@@ -6,6 +6,7 @@
 #include "composer/fields.h"
 #include "composer/work_file.h"
 #include "config/config.h"
+#include "qwk/control_file.h"
 #include "qwk/packet.h"
 #include "reader/reader_screen.h"
 

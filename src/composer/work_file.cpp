@@ -24,16 +24,6 @@ bool truncateWorkFile(const char* name, long length) {
     return ::close(fd) == 0 && done;
 }
 
-std::string dosText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 bool writeBytes(FILE* file, const void* bytes, size_t size) {
     if (size > 0 && std::fwrite(bytes, 1, size, file) != size) return false;
     return std::fflush(file) == 0;

@@ -19,8 +19,6 @@ long workFileSize(const char* name);
 // Cuts the file back to length; used to undo a write that failed half-way.
 bool truncateWorkFile(const char* name, long length);
 
-// Text as it reaches a DOS text file: every "\n" becomes CR LF.
-std::string dosText(const std::string& text);
 // Writes every byte and flushes; false on any failure.
 bool writeBytes(FILE* file, const std::string& bytes);
 bool writeBytes(FILE* file, const void* bytes, size_t size);

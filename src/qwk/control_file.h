@@ -53,5 +53,7 @@ ControlStatus parseControlText(const std::string& text, PacketInfo& info, Contro
 // cannot be opened.
 bool readDosTextLines(const std::string& path, int maxChars, std::vector<std::string>& lines);
 std::vector<std::string> splitDosTextLines(const std::string& text, int maxChars);
+// Text as it reaches a DOS text file: every "\n" becomes CR LF.
+std::string dosText(const std::string& text);
 // Trailing blanks, tabs, carriage returns and line feeds removed.
 std::string trimTrailingSpace(const std::string& text);

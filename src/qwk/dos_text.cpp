@@ -23,6 +23,16 @@ std::vector<std::string> splitDosTextLines(const std::string& text, int maxChars
     return lines;
 }
 
+std::string dosText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
 bool readDosTextLines(const std::string& path, int maxChars, std::vector<std::string>& lines) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;

@@ -8,6 +8,7 @@
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "config/dialog_frame.h"
+#include "qwk/control_file.h"
 #include "qwk/packet.h"
 #include "reader/message_index.h"
 #include "reader/reader_screen.h"
@@ -25,22 +26,11 @@ std::string whole(const char (&field)[N]) {
     return fieldText(field, static_cast<int>(N));
 }
 
-// Text mode: every line end reaches the file as CR LF.
-std::string dosLineEnds(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 bool writeTextFile(const char* name, const std::string& text, bool append) {
     if (name[0] == '\0') return false;
     FILE* file = std::fopen(name, append ? "ab" : "wb");
     if (!file) return false;
-    std::string bytes = dosLineEnds(text);
+    std::string bytes = dosText(text);
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
     return true;
