@@ -101,7 +101,7 @@ struct FailureCase {
     const char* name;
     void (*damage)(const std::string& workDir);
     const char* text;
-    int row;
+    int row, column;
     bool textFileStays;
 };
 
@@ -120,11 +120,11 @@ void textFileIsDirectory(const std::string& dir) { mkdir((dir + "/MESSAGES.TXT")
 
 TEST_F(ConvertTest, EachFailureIsShownAndLeavesWhatItShould) {
     const FailureCase cases[] = {
-        {"no MESSAGES.DAT", removeMessages, "Unable to open required file MESSAGES.DAT.", 11, true},
-        {"shorter than a block", shortMessages, "Can't read Sparkware's copyright in MESSAGES.DAT.", 11, false},
-        {"index past the end", cutMessages, "Can't read message header in MESSAGES.DAT file.", 10, false},
-        {"huge block count", hugeBlockCount, "No messages found [incompatible format?]", 11, true},
-        {"MESSAGES.TXT unwritable", textFileIsDirectory, "Unable to open MESSAGES.TXT for output.", 10, false},
+        {"no MESSAGES.DAT", removeMessages, "Unable to open required file MESSAGES.DAT.", 11, 17, true},
+        {"shorter than a block", shortMessages, "Can't read Sparkware's copyright in MESSAGES.DAT.", 11, 17, false},
+        {"index past the end", cutMessages, "Can't read message header in MESSAGES.DAT file.", 10, 21, false},
+        {"huge block count", hugeBlockCount, "No messages found [incompatible format?]", 11, 17, true},
+        {"MESSAGES.TXT unwritable", textFileIsDirectory, "Unable to open MESSAGES.TXT for output.", 10, 16, false},
     };
     std::string original = fixture::readFile(work("MESSAGES.DAT"));
     for (const FailureCase& each : cases) {
@@ -135,7 +135,10 @@ TEST_F(ConvertTest, EachFailureIsShownAndLeavesWhatItShould) {
         each.damage(workDir());
         script.seen.clear();
         EXPECT_EQ(convert(), 0);
-        EXPECT_TRUE(wasShown(script, each.text)) << screenDump();
+        EXPECT_TRUE(packet_session::wasShownAt(script, each.row, each.column, each.text, 0x70)) << screenDump();
+        if (each.column == 17) {
+            EXPECT_TRUE(packet_session::wasShownAt(script, 9, 17, "Packet Error !", 0x70));
+        }
         struct stat info;
         bool stays = lstat(work("MESSAGES.TXT").c_str(), &info) == 0 && S_ISREG(info.st_mode);
         EXPECT_EQ(stays, each.textFileStays);
