@@ -29,12 +29,7 @@ keys Down Enter
 wait_gone "Send message as.."
 screen | head -1 | grep -q "File   Mail   Configure" || fail "back at the menu bar"
 
-keys M-f Down Enter
-wait_file "$home/reply/BRINDLE.REP" "no reply packet"
-sleep 1
-
-mkdir "$work/unpacked"
-unzip -qq -d "$work/unpacked" "$home/reply/BRINDLE.REP" || fail "unzip BRINDLE.REP"
+close_and_unpack_reply
 python3 - "$work/unpacked/BRINDLE.MSG" <<'PY' || fail "the message in BRINDLE.MSG"
 import sys
 data = open(sys.argv[1], 'rb').read()

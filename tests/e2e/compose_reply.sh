@@ -41,12 +41,7 @@ keys Escape
 wait_for "Choose Conference"
 keys Escape
 wait_gone "Choose Conference"
-keys M-f Down Enter
-wait_file "$home/reply/BRINDLE.REP" "no reply packet"
-sleep 1
-
-mkdir "$work/unpacked"
-unzip -qq -d "$work/unpacked" "$home/reply/BRINDLE.REP" || fail "unzip BRINDLE.REP"
+close_and_unpack_reply
 python3 - "$work/unpacked/BRINDLE.MSG" <<'PY' || fail "the reply record in BRINDLE.MSG"
 import sys
 data = open(sys.argv[1], 'rb').read()

@@ -128,6 +128,16 @@ open_sample_packet() {
     wait_gone "Status on Mail Packet"
 }
 
+# File -> Close, then the reply packet it makes, BRINDLE.REP, unpacked
+# with the real archiver into $work/unpacked.
+close_and_unpack_reply() {
+    keys M-f Down Enter
+    wait_file "$home/reply/BRINDLE.REP" "no reply packet"
+    sleep 1
+    mkdir "$work/unpacked"
+    unzip -qq -d "$work/unpacked" "$home/reply/BRINDLE.REP" || fail "unzip BRINDLE.REP"
+}
+
 # Esc asks, Enter ends the program.
 quit_brindlex() {
     keys Escape
