@@ -32,8 +32,10 @@ constexpr ProgressStep SAVING_REPLIES = {"Saving replies ...", 10, 31};
 constexpr ProgressStep SAVING_DELETIONS = {"Saving Deletion Record ...", 10, 27};
 constexpr ProgressStep UPDATING_PACKET = {"Updating Qwk Packet ...", 10, 28};
 
-// The progress window of one step: open while the step runs.
-bool openProgress(TextWindow& window, int mode, const ProgressStep& step) {
+// The progress window of one step: open while the step runs. The console
+// goes back to where it was when the window closes.
+bool openProgress(TextWindow& window, ConsolePlace& place, int mode, const ProgressStep& step) {
+    place = keepConsolePlace();
     std::memset(&window, 0, sizeof window);
     describePacketWindow(window, 15, 7, 65, 14, mode == CLOSE_FULL ? "Close Qwk Packet" : "Updating Work");
     mouseHide();
@@ -43,11 +45,10 @@ bool openProgress(TextWindow& window, int mode, const ProgressStep& step) {
     return true;
 }
 
-void closeProgress(TextWindow& window, bool opened) {
+void closeProgress(TextWindow& window, const ConsolePlace& place, bool opened) {
     if (!opened) return;
-    ConsoleState state = queryConsole();
     closeWindow(window);
-    restoreConsole(state);
+    returnToConsolePlace(place);
 }
 
 bool hasFile(const std::string& path) {
@@ -70,14 +71,15 @@ bool saveReplies(int mode, const std::string& bbsId, const std::string& workDir)
     bool hasDeletions = hasFile(workDir + "/" + bbsId + ".SDR");
     if (!hasReplies && !hasDeletions) return true;
     TextWindow window;
-    bool opened = openProgress(window, mode, hasReplies ? SAVING_REPLIES : SAVING_DELETIONS);
+    ConsolePlace place;
+    bool opened = openProgress(window, place, mode, hasReplies ? SAVING_REPLIES : SAVING_DELETIONS);
     // One build packs both files into a new archive, replacing the old
     // reply packet only once the new one has been checked.
     ArchiveResult result = buildReplyPacket(replyKind(), config().replyArea, bbsId, workDir);
-    closeProgress(window, opened);
+    closeProgress(window, place, opened);
     if (result.ok && hasReplies && hasDeletions) {
-        opened = openProgress(window, mode, SAVING_DELETIONS);
-        closeProgress(window, opened);
+        opened = openProgress(window, place, mode, SAVING_DELETIONS);
+        closeProgress(window, place, opened);
     }
     if (!result.ok) tellReplyFailure(bbsId, result);
     return result.ok;
@@ -89,9 +91,10 @@ void updatePacket(int mode, const std::string& workDir) {
     std::string messages = memberPath(workDir, "MESSAGES.DAT");
     if (messages.empty()) return;
     TextWindow window;
-    bool opened = openProgress(window, mode, UPDATING_PACKET);
+    ConsolePlace place;
+    bool opened = openProgress(window, place, mode, UPDATING_PACKET);
     ArchiveResult result = updatePacketMessages(std::string(info.packetDir) + info.packetName, messages);
-    closeProgress(window, opened);
+    closeProgress(window, place, opened);
     if (result.ok) return;
     std::string text = std::string("The packet ") + info.packetName + " could not be updated:\n\r" +
                        result.reason.substr(0, 56) + "\n\n\rIt keeps the marks of its last update.";

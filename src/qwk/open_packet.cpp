@@ -368,7 +368,7 @@ int openPacket(const char* rawName) {
         writeString("\n\n\rError: Can't create temporary subdirectory");
         result = OPEN_NO_WORK_DIR;
     } else if (closePacket(CLOSE_FULL) != CLOSE_DONE || packetInfo().packetOpen) {
-        writeString("\n\n\rReplies in the work directory could not be saved;\n\rthe packet was not opened.");
+        writeString("\n\n\rReplies left in the work directory could not be\n\rsaved, so the packet was not opened.");
         result = OPEN_REPLIES_KEPT;
     } else {
         result = unpackAndRead(name, workDir);

@@ -39,6 +39,13 @@ void describePacketWindow(WindowHead& window, int left, int top, int right, int 
     window.titleAttribute = colors.blackOnWhite;
 }
 
+ConsolePlace keepConsolePlace() { return ConsolePlace{queryConsole(), cursorColumn(), cursorRow()}; }
+
+void returnToConsolePlace(const ConsolePlace& place) {
+    restoreConsole(place.state);
+    moveCursor(place.column, place.row);
+}
+
 bool openStatusWindow(TextWindow& window) {
     describeStatusWindow(window, nullptr);
     return openMessageWindow(window);
@@ -100,8 +107,10 @@ void showPacketNotice(const char* title, const char* text) {
     box.textColor = colors.black;
     box.hasText = 1;
     std::snprintf(box.text, sizeof box.text, "\n\r%s\n\n\r                 Press any key to continue", text);
+    ConsolePlace place = keepConsolePlace();
     if (!openMessageWindow(box)) return;
     waitEvent();
     closeWindow(box);
+    returnToConsolePlace(place);
     mouseShow();
 }

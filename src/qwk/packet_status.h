@@ -2,9 +2,18 @@
 // text conversion and the File menu, filled with the packet's facts.
 #pragma once
 
+#include "ui/console.h"
 #include "ui/window.h"
 
 // packet_status.cpp
+// The console's window, attribute and cursor, kept while a box of a packet
+// step comes and goes, so the text being written carries on where it was.
+struct ConsolePlace {
+    ConsoleState state;
+    int column, row;
+};
+ConsolePlace keepConsolePlace();
+void returnToConsolePlace(const ConsolePlace& place);
 // The windows of the packet's own steps: no frame, a shadow, black on
 // light gray, the title as a bar in black on white.
 void describePacketWindow(WindowHead& window, int left, int top, int right, int bottom, const char* title);

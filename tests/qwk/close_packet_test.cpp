@@ -275,6 +275,17 @@ TEST_F(ClosePacketTest, LeftoverRepliesOfAnAbnormalEndArePackedBeforeEmptying) {
     EXPECT_TRUE(workIsEmpty());
 }
 
+TEST_F(ClosePacketTest, AnOpenThatPacksLeftoverRepliesWritesOnWhereItWas) {
+    mkdir(workDir().c_str(), 0700);
+    writeWork("OTHERBBS.MSG", fixture::replyMsg("OTHERBBS", {fixture::Reply{}}));
+    ASSERT_TRUE(fixture::writeFile(download + "FIXTURE.QWK", std::string(4096, 'x')));
+    script.queueKey(KEY_ENTER);
+    EXPECT_EQ(openPacket("FIXTURE.QWK"), OPEN_NO_CONTROL);
+    EXPECT_TRUE(wasShown(script, "Saving replies ..."));
+    EXPECT_TRUE(packet_session::wasShownAt(script, 10, 19, "Required file CONTROL.DAT not found.", 0x70));
+    EXPECT_EQ(sortedNames(reply + "OTHERBBS.REP"), Names{"OTHERBBS.MSG"});
+}
+
 TEST_F(ClosePacketTest, LeftoverRepliesThatCannotBePackedAreKeptAndNoPacketIsOpened) {
     ASSERT_TRUE(makePacket(packet_session::threeConferences()));
     mkdir(workDir().c_str(), 0700);
@@ -284,6 +295,8 @@ TEST_F(ClosePacketTest, LeftoverRepliesThatCannotBePackedAreKeptAndNoPacketIsOpe
     script.seen.clear();
     EXPECT_EQ(open(), OPEN_REPLIES_KEPT);
     EXPECT_TRUE(wasShown(script, "Replies Not Saved"));
+    EXPECT_TRUE(packet_session::wasShownAt(script, 10, 19, "Replies left in the work directory could not be", 0x70));
+    EXPECT_TRUE(packet_session::wasShownAt(script, 11, 19, "saved, so the packet was not opened.", 0x70));
     EXPECT_FALSE(packetInfo().packetOpen);
     EXPECT_EQ(fixture::readFile(workDir() + "/OTHERBBS.MSG"), "replies");
     EXPECT_FALSE(inWork("CONTROL.DAT"));
