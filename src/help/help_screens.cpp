@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/color_scheme.h"
+#include "config/dialog_frame.h"
 #include "ui/console.h"
 #include "ui/events.h"
 #include "ui/keys.h"
@@ -12,7 +13,7 @@
 namespace {
 
 struct PageFrame {
-    int left, top, right, bottom;
+    int16_t left, top, right, bottom;
 };
 
 constexpr PageFrame ABOUT_FRAME = {15, 6, 65, 17};
@@ -23,31 +24,18 @@ constexpr PageFrame MAIL_FRAME = {6, 3, 74, 23};
 
 enum PageLook { HELP_LOOK, ABOUT_LOOK };
 
-void fillWindow(TextWindow& window, const PageFrame& frame, PageLook look, const char* title,
-                const std::string& text) {
+TextWindow pageWindow(const PageFrame& frame, PageLook look, const char* title, const std::string& text) {
     const ColorScheme& colors = colorScheme();
-    window.left = static_cast<int16_t>(frame.left);
-    window.top = static_cast<int16_t>(frame.top);
-    window.right = static_cast<int16_t>(frame.right);
-    window.bottom = static_cast<int16_t>(frame.bottom);
-    window.foreground = look == ABOUT_LOOK ? colors.yellow : colors.black;
-    window.background = colors.lightGray;
-    window.frameStyle = FRAME_NONE;
-    window.hasShadow = 1;
-    std::snprintf(window.title, sizeof window.title, "%s", title);
-    window.titlePlacement = TITLE_BAR;
-    window.titleAttribute = look == ABOUT_LOOK ? colors.whiteOnMagenta : colors.lightRedOnWhite;
-    window.hasTitle = 1;
-    window.hasText = 1;
-    window.textColor = -1;
-    std::snprintf(window.text, sizeof window.text, "%s", text.c_str());
+    const bool about = look == ABOUT_LOOK;
+    return dialogWindow({frame.left, frame.top, frame.right, frame.bottom, about ? colors.yellow : colors.black,
+                         colors.lightGray, -1, title, about ? colors.whiteOnMagenta : colors.lightRedOnWhite,
+                         text.c_str()});
 }
 
 // One page: open with the chirp, wait for a key or click, close. Returns
 // the key (a left click reads as Enter, a right click as Esc).
 InputEvent showPage(const PageFrame& frame, PageLook look, const char* title, const std::string& text) {
-    TextWindow window{};
-    fillWindow(window, frame, look, title, text);
+    TextWindow window = pageWindow(frame, look, title, text);
     ConsoleState before = queryConsole();
     mouseHide();
     openMessageWindow(window);

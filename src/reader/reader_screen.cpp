@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/color_scheme.h"
+#include "config/dialog_frame.h"
 #include "qwk/packet.h"
 #include "reader/message_index.h"
 #include "reader/reader_commands.h"
@@ -126,18 +127,9 @@ void showMessage(int position, int conference) {
 
 // A conference whose index could not be read although it counts messages.
 void reportEmptyIndex() {
-    TextWindow box = {};
-    box.left = 20, box.top = 9, box.right = 60, box.bottom = 14;
-    box.foreground = colorScheme().black;
-    box.background = colorScheme().lightGray;
-    box.frameStyle = FRAME_NONE;
-    box.hasShadow = 1;
-    box.hasTitle = 1;
-    std::snprintf(box.title, sizeof box.title, "Qwk Mail");
-    box.titlePlacement = TITLE_BAR;
-    box.titleAttribute = colorScheme().blackOnWhite;
-    box.hasText = 1;
-    std::snprintf(box.text, sizeof box.text, "\n\r   The messages of this conference\n\r        cannot be read.");
+    const ColorScheme& colors = colorScheme();
+    TextWindow box = dialogWindow({20, 9, 60, 14, colors.black, colors.lightGray, 0, "Qwk Mail", colors.blackOnWhite,
+                                   "\n\r   The messages of this conference\n\r        cannot be read."});
     mouseHide();
     ConsoleState before = queryConsole();
     if (openMessageWindow(box)) {

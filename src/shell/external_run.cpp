@@ -9,6 +9,7 @@
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "shell/external.h"
+#include "shell/menu.h"
 #include "shell/startup.h"
 #include "ui/console.h"
 #include "ui/events.h"
@@ -68,36 +69,6 @@ int runThroughShell(const std::string& commandLine) {
     return runWithScreenHandling(arguments);
 }
 
-void showTerminalTooLong() {
-    TextWindow box{};
-    box.left = 10;
-    box.top = 9;
-    box.right = 69;
-    box.bottom = 15;
-    box.foreground = colorScheme().red;
-    box.background = colorScheme().lightGray;
-    box.hasShadow = 1;
-    std::strcpy(box.title, "Terminal");
-    box.titlePlacement = TITLE_BAR;
-    box.titleAttribute = colorScheme().yellowOnRed;
-    box.hasTitle = 1;
-    box.hasText = 1;
-    box.textColor = -1;
-    std::strcpy(box.text,
-                "\n\r  The terminal command with its argument is longer than"
-                "\n\r  99 characters and was not started.\n\n\r"
-                "                 press any key");
-    ConsoleState before = queryConsole();
-    mouseHide();
-    openMessageWindow(box);
-    mouseShow();
-    waitEvent();
-    mouseHide();
-    closeWindow(box);
-    restoreConsole(before);
-    mouseShow();
-}
-
 }  // namespace
 
 std::string shellQuote(const std::string& name) {
@@ -137,7 +108,10 @@ void runTerminal(const char* argument) {
     if (!settings.terminalCommand[0]) return;
     std::string commandLine;
     if (!buildTerminalCommand(settings.terminalCommand, argument, commandLine)) {
-        showTerminalTooLong();
+        showShellNotice("Terminal",
+                        "\n\r  The terminal command with its argument is longer than"
+                        "\n\r  99 characters and was not started.\n\n\r"
+                        "                 press any key");
         return;
     }
     std::string before = currentDir();

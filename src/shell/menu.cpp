@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "config/color_scheme.h"
+#include "config/dialog_frame.h"
 #include "help/help_screens.h"
 #include "qwk/packet.h"
 #include "ui/console.h"
@@ -121,24 +122,9 @@ CommandOutcome runDropDown(MenuId menu) {
     return outcome;
 }
 
-bool confirmExit() {
+InputEvent showShellNotice(const char* title, const char* text) {
     const ColorScheme& colors = colorScheme();
-    TextWindow box{};
-    box.left = 10;
-    box.top = 9;
-    box.right = 69;
-    box.bottom = 15;
-    box.foreground = colors.red;
-    box.background = colors.lightGray;
-    box.frameStyle = FRAME_NONE;
-    box.hasShadow = 1;
-    std::strcpy(box.title, "EXIT");
-    box.titlePlacement = TITLE_BAR;
-    box.titleAttribute = colors.yellowOnRed;
-    box.hasTitle = 1;
-    box.hasText = 1;
-    box.textColor = -1;
-    std::strcpy(box.text, "\n\n\r       Press <ENTER> to Quit, any key to continue");
+    TextWindow box = dialogWindow({10, 9, 69, 15, colors.red, colors.lightGray, -1, title, colors.yellowOnRed, text});
     ConsoleState before = queryConsole();
     mouseHide();
     openMessageWindow(box);
@@ -148,7 +134,11 @@ bool confirmExit() {
     closeWindow(box);
     restoreConsole(before);
     mouseShow();
-    return answer == KEY_ENTER;
+    return answer;
+}
+
+bool confirmExit() {
+    return showShellNotice("EXIT", "\n\n\r       Press <ENTER> to Quit, any key to continue") == KEY_ENTER;
 }
 
 void runMainMenu() {
