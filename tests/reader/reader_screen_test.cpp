@@ -268,6 +268,14 @@ TEST_F(ReaderScreenTest, UnreadableIndexGetsAMessageBox) {
     script.queueKey(KEY_ENTER);
     runReader();
     EXPECT_EQ(screenDump(), before);
+
+    // While it waits: black on light grey under a black-on-white title bar.
+    EXPECT_THROW(runReader(), ScriptExhausted);
+    EXPECT_EQ(screenRowText(9, 20, 60), std::string(17, ' ') + "Qwk Mail" + std::string(16, ' '));
+    EXPECT_EQ(attributeAt(9, 20), 0xF0);
+    EXPECT_EQ(screenRowText(11, 22, 55), "   The messages of this conference");
+    EXPECT_EQ(screenRowText(12, 22, 44), "        cannot be read.");
+    EXPECT_EQ(attributeAt(11, 25), 0x70);
 }
 
 }  // namespace
