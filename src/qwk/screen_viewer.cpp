@@ -70,7 +70,12 @@ void putControl(Terminal& term, uint8_t character) {
         case '\r': term.column = 1; break;
         case '\n': lineFeed(term); break;
         case '\b': term.column = std::max(1, term.column - 1); break;
-        case '\t': term.column = std::min(SCREEN_COLUMNS, (term.column - 1) / 8 * 8 + 9); break;
+        case '\t':
+            // The console writes a tab as blanks in the current colours up
+            // to the next multiple of eight, wrapping like any text.
+            do putGlyph(term, ' ');
+            while ((term.column - 1) % 8 != 0);
+            break;
         case 0x07: break;  // the bell: a terminal has no speaker to ring
         default: putGlyph(term, character); break;
     }

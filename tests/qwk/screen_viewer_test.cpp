@@ -91,6 +91,14 @@ TEST(ScreenFileRender, OtherSequencesAreDroppedAndTheTextWrapsAndScrolls) {
     Rendered glyphs("\x01\x10\tX");
     EXPECT_EQ(glyphs.row(1, 1, 2), "\x01\x10");
     EXPECT_EQ(glyphs.row(1, 9, 9), "X");
+    // A tab writes blanks in the current colours and wraps at the edge.
+    Rendered tabs("A\x1b[41m\t" + std::string(67, 'c') + "\tY");
+    EXPECT_EQ(tabs.row(1, 1, 9), "A       c");
+    EXPECT_EQ(tabs.attribute(1, 1), 0x07);
+    EXPECT_EQ(tabs.attribute(2, 1), 0x47);
+    EXPECT_EQ(tabs.row(1, 75, 80), "c     ");
+    EXPECT_EQ(tabs.attribute(80, 1), 0x47);
+    EXPECT_EQ(tabs.row(2, 1, 2), "Y ");
 }
 
 struct ScreenViewerTest : packet_session::RecordingScreenTest {
