@@ -1,5 +1,7 @@
 #include "reader/export.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +9,9 @@
 
 #include "config/color_scheme.h"
 #include "config/config.h"
+#include "composer/work_file.h"
 #include "config/dialog_frame.h"
+#include "config/dialogs.h"
 #include "qwk/control_file.h"
 #include "qwk/packet.h"
 #include "reader/message_index.h"
@@ -26,14 +30,24 @@ std::string whole(const char (&field)[N]) {
     return fieldText(field, static_cast<int>(N));
 }
 
-bool writeTextFile(const char* name, const std::string& text, bool append) {
-    if (name[0] == '\0') return false;
+enum ExportWrite { EXPORT_WRITTEN, EXPORT_NOT_OPENED, EXPORT_WRITE_FAILED };
+
+// A write that fails part-way (a full disk) is undone, so the user never
+// trusts a cut copy: an appended file goes back to its length before, a new
+// one is removed.
+ExportWrite writeTextFile(const char* name, const std::string& text, bool append) {
+    if (name[0] == '\0') return EXPORT_NOT_OPENED;
     FILE* file = std::fopen(name, append ? "ab" : "wb");
-    if (!file) return false;
-    std::string bytes = dosText(text);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    return true;
+    if (!file) return EXPORT_NOT_OPENED;
+    long before = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : 0;
+    bool written = writeBytes(file, dosText(text));
+    if (closeChecked(file) && written) return EXPORT_WRITTEN;
+    if (append) {
+        truncate(name, before);
+    } else {
+        std::remove(name);
+    }
+    return EXPORT_WRITE_FAILED;
 }
 
 }  // namespace
@@ -92,7 +106,9 @@ int exportMessage(int position, int conference, int append) {
     char name[SAVE_NAME_BYTES];
     std::snprintf(name, sizeof name, "%s", proposedExportName().c_str());
     if (!askSaveName(name)) return 0;
-    if (!writeTextFile(name, exportText(position, conference), append == 1)) return 0;
+    ExportWrite written = writeTextFile(name, exportText(position, conference), append == 1);
+    if (written == EXPORT_WRITE_FAILED) showFileError();
+    if (written != EXPORT_WRITTEN) return 0;
     advanceExportCounter(name);
     return 1;
 }

@@ -1,6 +1,9 @@
 // Export of the message on the screen: the file layout, the proposed
 // names and their counter, replacing and appending, and Save Text.
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include "reader/export.h"
 #include "reader/reader_screen.h"
@@ -155,6 +158,35 @@ TEST_F(ExportTest, CancelOrAnUnusableNameWritesNothing) {
     EXPECT_EQ(exportMessage(0, 0, 0), 0);
     EXPECT_EQ(exportCounter(), 4);
     EXPECT_FALSE(fixture::readFile(saveDir + "MESSAGE.004").size());
+}
+
+// A disk that fills during the write: the user is told, and the file is as
+// it was before (appended) or not there (new).
+TEST_F(ExportTest, AWriteThatFailsIsUndoneAndTold) {
+    usePacket(exportPacket());
+    showMessage(0);
+    std::string kept = saveDir + "KEPT.TXT";
+    fixture::writeFile(kept, "earlier notes\r\n");
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    for (int append : {1, 0}) {
+        std::string name = append ? kept : saveDir + "NEW.TXT";
+        typeName(name);
+        script.queueKey(KEY_ENTER);  // dismisses the file error box
+        rlimit limit = saved;
+        limit.rlim_cur = 100;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int result = exportMessage(0, 0, append);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(result, 0) << append;
+        EXPECT_TRUE(script.scriptEmpty()) << append;
+        EXPECT_EQ(exportCounter(), 0) << append;
+    }
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(fixture::readFile(kept), "earlier notes\r\n");
+    struct stat info;
+    EXPECT_NE(stat((saveDir + "NEW.TXT").c_str(), &info), 0);
 }
 
 TEST_F(ExportTest, ReaderKeysExport) {
