@@ -21,6 +21,7 @@
 #include "qwk/control_file.h"
 #include "qwk/formats.h"
 #include "qwk/packet_status.h"
+#include "qwk/text_field.h"
 #include "qwk/workdir.h"
 #include "reader/message_index.h"
 #include "shell/external.h"
@@ -31,13 +32,6 @@
 #include "ui/picklist.h"
 
 namespace {
-
-template <size_t N>
-void copyText(char (&field)[N], const std::string& text) {
-    size_t length = std::min(text.size(), N - 1);
-    std::memcpy(field, text.data(), length);
-    field[length] = '\0';
-}
 
 bool hasExtension(const std::string& name, const char* extension) {
     size_t dot = name.rfind('.');

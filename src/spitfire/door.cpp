@@ -1,6 +1,5 @@
 #include "spitfire/door.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "qwk/control_file.h"
 #include "qwk/packet.h"
+#include "qwk/text_field.h"
 #include "qwk/workdir.h"
 
 namespace {
@@ -50,9 +50,8 @@ int16_t readControlInfo() {
         if (startsWith(line, "CONTROLTYPE=DROP")) types += 1;
         if (startsWith(line, "CONTROLTYPE=ADD")) types += 2;
         if (!startsWith(line, "CONTROLNAME=")) continue;
-        std::string value = trimTrailingSpace(line.substr(std::strlen("CONTROLNAME=")));
-        value.resize(std::min(value.size(), static_cast<size_t>(CONTROL_NAME_CHARS)));
-        std::memcpy(info.controlName, value.c_str(), value.size() + 1);
+        static_assert(sizeof info.controlName == CONTROL_NAME_CHARS + 1, "longer names are cut");
+        copyText(info.controlName, trimTrailingSpace(line.substr(std::strlen("CONTROLNAME="))));
     }
     return types;
 }
