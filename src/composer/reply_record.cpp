@@ -9,6 +9,8 @@
 #include "composer/work_file.h"
 #include "config/color_scheme.h"
 #include "config/config.h"
+#include "qwk/open_packet.h"
+#include "qwk/packet.h"
 #include "reader/member_file.h"
 #include "reader/message_index.h"
 #include "ui/window.h"
@@ -136,11 +138,10 @@ int makeTextBlocks(StoreResult& result) {
 }
 
 std::string replyFileName() {
-    std::string id(packetInfo().bbsId, strnlen(packetInfo().bbsId, sizeof packetInfo().bbsId));
-    // The board names the file; a name that would leave the work directory is
-    // refused, and so is none at all, since no reply packet could be made of it.
-    if (id.empty() || id.find('/') != std::string::npos) return "";
-    return id + ".MSG";
+    // The board names the file; a name no reply packet could be made of (none
+    // at all, or one that could leave the work directory) is refused.
+    if (!hasUsableBoardId()) return "";
+    return std::string(packetInfo().bbsId) + ".MSG";
 }
 
 QwkHeader replyHeader(const Composition& composition, const Conference& conference, const char* userName,

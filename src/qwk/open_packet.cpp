@@ -205,11 +205,6 @@ ArchiveResult continueReplyPacket(const std::string& replyPacket, const std::str
     return result;
 }
 
-// Reply files and the reply packet are named after the board id: a packet
-// without a usable one can be read, but nothing written to it could ever
-// reach the board.
-bool hasUsableBoardId() { return isSimpleMemberName(packetInfo().bbsId); }
-
 void offerReplyPacket(const std::string& workDir) {
     const PacketInfo& info = packetInfo();
     if (!hasUsableBoardId()) return;
@@ -285,6 +280,8 @@ void tellWithoutBoardId() {
 }
 
 }  // namespace
+
+bool hasUsableBoardId() { return isSimpleMemberName(packetInfo().bbsId); }
 
 std::string workDirectory() {
     // The work directory is emptied file by file: it has to be a directory

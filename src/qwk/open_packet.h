@@ -42,6 +42,10 @@ uint16_t countIndexRecords(int tableIndexOrNumber);
 // workArea + workDirName; empty when workDirName is not a plain name (empty,
 // "." or "..", or holding a '/').
 std::string workDirectory();
+// Reply files and the reply packet are named after the board id: a packet
+// without a usable one can be read, but nothing written to it could ever
+// reach the board.
+bool hasUsableBoardId();
 // File "Open": the pick list, the full close of the open packet, and the
 // open of the chosen one.
 void runOpenCommand();

@@ -3,6 +3,7 @@
 
 #include "config/color_scheme.h"
 #include "config/dialogs.h"
+#include "qwk/open_packet.h"
 #include "qwk/packet.h"
 #include "reader/member_file.h"
 #include "reader/message_index.h"
@@ -88,7 +89,11 @@ DeletionRecord makeDeletionRecord(uint16_t conferenceNumber, long messageNumber)
                            static_cast<uint8_t>(number >> 16), 0}};
 }
 
-std::string deletionFileName() { return std::string(packetInfo().bbsId) + ".SDR"; }
+std::string deletionFileName() {
+    // Named after the board like the reply packet it goes into; none without a usable id.
+    if (!hasUsableBoardId()) return "";
+    return std::string(packetInfo().bbsId) + ".SDR";
+}
 
 void setMessageFlag(int position, uint8_t flag) {
     MessageEntry& entry = messageIndex().entries[position];

@@ -194,10 +194,12 @@ TEST_F(ReplyRecordTest, ReplyFileThatCannotBeOpenedIsReported) {
     std::strcpy(packetInfo().bbsId, "../X");
     EXPECT_EQ(store(composition(COMPOSE_NEW, 0)), STORE_REPLY_UNWRITABLE);
     EXPECT_FALSE(workFileExists("../X.MSG"));
-    // Without a board id no reply packet could ever be made of the file.
-    packetInfo().bbsId[0] = '\0';
-    EXPECT_EQ(store(composition(COMPOSE_NEW, 0)), STORE_REPLY_UNWRITABLE);
-    EXPECT_FALSE(workFileExists(".MSG"));
+    // Without a usable board id no reply packet could ever be made of the file.
+    for (const char* id : {"", "MY BBS", ".."}) {
+        std::strcpy(packetInfo().bbsId, id);
+        EXPECT_EQ(store(composition(COMPOSE_NEW, 0)), STORE_REPLY_UNWRITABLE) << id;
+        EXPECT_FALSE(workFileExists((std::string(id) + ".MSG").c_str())) << id;
+    }
 }
 
 TEST_F(ReplyRecordTest, MissingTextIsReported) {

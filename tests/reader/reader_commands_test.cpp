@@ -207,6 +207,21 @@ TEST_F(ReaderCommandsTest, F8ChangesNothingWhereItDoesNotApply) {
     }
 }
 
+// A deletion record is packed into the reply packet, which needs a usable
+// board id: without one F8 writes nothing that could block the close.
+TEST_F(ReaderCommandsTest, F8WritesNoRecordWithoutAUsableBoardId) {
+    fixture::Packet described = DeletionPacket::make();
+    described.bbsId = "MY BBS";
+    usePacket(described);
+    char markBefore = messagesDat()[headerOffset(0) + 126];
+    loadConferenceIndex(0);
+    script.queueKey(KEY_F8);
+    runUntilIdle(runReader);
+    EXPECT_FALSE(exists("MY BBS.SDR"));
+    EXPECT_FALSE(exists(".SDR"));
+    EXPECT_EQ(messagesDat()[headerOffset(0) + 126], markBefore);
+}
+
 TEST_F(ReaderCommandsTest, F8AcceptsTheUsersOwnMessage) {
     fixture::Packet described = DeletionPacket::make();
     described.messages[0].to = "ALL";
