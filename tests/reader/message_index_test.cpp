@@ -1,5 +1,6 @@
 // Loading a conference's index and a message's lines, and the read marks
 // they leave in MESSAGES.DAT.
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include "reader/message_index.h"
@@ -211,15 +212,32 @@ TEST_F(MessageIndexTest, BlockCountsThatLieStayInsideTheFile) {
 }
 
 TEST_F(MessageIndexTest, ReadOnlyMessagesFileIsStillShown) {
-    if (geteuid() == 0) GTEST_SKIP() << "file modes do not bind root";
     usePacket(packetWithMessages(1));
     chmod("MESSAGES.DAT", 0444);
+    // Root ignores file modes: there the work directory becomes a read-only
+    // bind of itself, entered again so that relative names go through it.
+    bool bound = false;
+    if (geteuid() == 0) {
+        ASSERT_EQ(mount(workDir.c_str(), workDir.c_str(), nullptr, MS_BIND, nullptr), 0) << "no bind mount";
+        bound = true;
+        ASSERT_EQ(mount(nullptr, workDir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+        ASSERT_EQ(chdir(workDir.c_str()), 0);
+    }
     std::string before = messagesDat();
     loadConferenceIndex(0);
     loadMessageLines(0);
+    FILE* probe = std::fopen("MESSAGES.DAT", "r+b");
+    bool unwritable = probe == nullptr;
+    if (probe) std::fclose(probe);
+    if (bound) {
+        umount2(workDir.c_str(), MNT_DETACH);
+        EXPECT_EQ(chdir(workDir.c_str()), 0);
+    }
+    ASSERT_TRUE(unwritable);
     EXPECT_EQ(messageLines().lineCount, 1);
     EXPECT_EQ(messagesDat(), before);
     EXPECT_EQ(messageIndex().entries[0].header.readMark, 0xEB);
+    EXPECT_EQ(gotoLine(0)[0], '*');
 }
 
 }  // namespace
