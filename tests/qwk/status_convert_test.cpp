@@ -71,16 +71,20 @@ TEST_F(ConvertTest, OneDeclaredConferenceIsWrittenInTheSingular) {
 }
 
 TEST_F(ConvertTest, HeaderAloneWhenTheBlockCountIsBelowOne) {
-    std::string messages = fixture::readFile(work("MESSAGES.DAT"));
-    // The first message's count becomes 0: its text block is then read as
-    // the next header, so the packet is shown as far as it reads.
-    messages.replace(128 + 116, 6, "0     ");
-    ASSERT_TRUE(fixture::writeFile(work("MESSAGES.DAT"), messages));
+    std::string original = fixture::readFile(work("MESSAGES.DAT"));
     openPacketState().conferences[2].messageCount = 0;
     openPacketState().conferences[0].messageCount = 1;
-    EXPECT_EQ(convert(), 1);
-    std::string text = fixture::readFile(work("MESSAGES.TXT"));
-    EXPECT_NE(text.find("Date:       01-31-95 13:45\r\n\r\n\r\n---"), std::string::npos);
+    // The first message's count falls below one: its text block is then
+    // read as the next header, so the packet is shown as far as it reads.
+    for (const char* count : {"0     ", "-5    "}) {
+        SCOPED_TRACE(count);
+        std::string messages = original;
+        messages.replace(128 + 116, 6, count);
+        ASSERT_TRUE(fixture::writeFile(work("MESSAGES.DAT"), messages));
+        EXPECT_EQ(convert(), 1);
+        std::string text = fixture::readFile(work("MESSAGES.TXT"));
+        EXPECT_NE(text.find("Date:       01-31-95 13:45\r\n\r\n\r\n---"), std::string::npos);
+    }
 }
 
 TEST_F(ConvertTest, HeaderFieldsAreWrittenWholeAndEndAtANul) {
