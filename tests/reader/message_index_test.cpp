@@ -91,6 +91,20 @@ TEST_F(MessageIndexTest, LeavesOutRecordsThatDoNotLeadToAHeader) {
     EXPECT_EQ(gotoLine(1).substr(2, 3), "  2");
 }
 
+// A MESSAGES.DAT too short for its opening block leaves every record
+// without a header: nothing is listed and nothing is written.
+TEST_F(MessageIndexTest, MessagesFileShorterThanOneBlockListsNothing) {
+    for (size_t size : {size_t(0), size_t(100), size_t(200)}) {
+        SCOPED_TRACE(size);
+        usePacket(packetWithMessages(2));
+        std::string cut = messagesDat().substr(0, size);
+        fixture::writeFile(workDir + "/MESSAGES.DAT", cut);
+        loadConferenceIndex(0);
+        EXPECT_EQ(messageIndex().count, 0);
+        EXPECT_EQ(messagesDat(), cut);
+    }
+}
+
 TEST_F(MessageIndexTest, NoPersonalConferenceWithoutListedConferences) {
     fixture::Packet described;
     described.personalIndex = true;
