@@ -1,5 +1,6 @@
 #include "reader/export.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -57,12 +58,27 @@ int16_t& exportCounter() {
     return counter;
 }
 
-std::string proposedExportName() {
-    char number[8];
-    std::snprintf(number, sizeof number, "%03i", static_cast<int>(exportCounter()));
-    std::string name = std::string(config().saveArea) + "MESSAGE." + number;
-    return name.substr(0, SAVE_NAME_BYTES - 1);
+std::string exportFileName() {
+    char name[16];
+    std::snprintf(name, sizeof name, "MESSAGE.%03i", static_cast<int>(exportCounter()));
+    return name;
 }
+
+std::string proposedSaveName(const std::string& fileName) {
+    std::string area = config().saveArea;
+    if (area.size() + fileName.size() < SAVE_NAME_BYTES) return area + fileName;
+    return area.substr(0, SAVE_NAME_BYTES - 1);
+}
+
+std::string fileInTarget(const char* name, const std::string& fileName) {
+    struct stat info;
+    if (name[0] == '\0' || stat(name, &info) != 0 || !S_ISDIR(info.st_mode)) return name;
+    std::string directory = name;
+    if (directory.back() != '/') directory += '/';
+    return directory + fileName;
+}
+
+std::string proposedExportName() { return proposedSaveName(exportFileName()); }
 
 void advanceExportCounter(const char* confirmedName) {
     size_t length = std::strlen(confirmedName);
@@ -106,10 +122,11 @@ int exportMessage(int position, int conference, int append) {
     char name[SAVE_NAME_BYTES];
     std::snprintf(name, sizeof name, "%s", proposedExportName().c_str());
     if (!askSaveName(name)) return 0;
-    ExportWrite written = writeTextFile(name, exportText(position, conference), append == 1);
+    std::string target = fileInTarget(name, exportFileName());
+    ExportWrite written = writeTextFile(target.c_str(), exportText(position, conference), append == 1);
     if (written == EXPORT_WRITE_FAILED) showFileError();
     if (written != EXPORT_WRITTEN) return 0;
-    advanceExportCounter(name);
+    advanceExportCounter(target.c_str());
     return 1;
 }
 

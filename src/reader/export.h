@@ -12,6 +12,12 @@ constexpr int SAVE_NAME_BYTES = 81;
 int16_t& exportCounter();
 // "<saveArea>MESSAGE.nnn" from the counter.
 std::string proposedExportName();
+// The save area followed by the file name; the save area alone when the two
+// would not fit the name field, so that no proposal is cut into another name.
+std::string proposedSaveName(const std::string& fileName);
+// A directory as the target takes the file under fileName, as copying into
+// a directory does; any other name stays as it is.
+std::string fileInTarget(const char* name, const std::string& fileName);
 // Moves the counter on from the confirmed name's last three characters.
 void advanceExportCounter(const char* confirmedName);
 // The export file's text, "\n" line ends (written as CR LF).

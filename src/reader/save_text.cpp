@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "config/config.h"
 #include "config/dialogs.h"
 #include "qwk/convert_text.h"
 #include "qwk/packet.h"
@@ -30,28 +29,17 @@ bool copyTo(FILE* from, const char* name) {
     return std::fclose(to) == 0 && ok;
 }
 
-// A directory as the target takes the copy under the file's own name, as
-// copying into a directory does.
-std::string copyTarget(const char* name) {
-    struct stat info;
-    if (name[0] == '\0' || stat(name, &info) != 0 || !S_ISDIR(info.st_mode)) return name;
-    std::string directory = name;
-    if (directory.back() != '/') directory += '/';
-    return directory + TEXT_FILE_NAME;
-}
-
 }  // namespace
 
 void saveMessagesText() {
     if (!packetInfo().packetOpen) return;
     if (!packetInfo().textConverted && !convertToText()) return;
     char name[SAVE_NAME_BYTES];
-    std::string proposed = std::string(config().saveArea) + TEXT_FILE_NAME;
-    std::snprintf(name, sizeof name, "%s", proposed.substr(0, SAVE_NAME_BYTES - 1).c_str());
+    std::snprintf(name, sizeof name, "%s", proposedSaveName(TEXT_FILE_NAME).c_str());
     if (!askSaveName(name)) return;
     FILE* from = openMember(TEXT_FILE_NAME, "rb");
     if (!from) return showFileError();
-    std::string target = copyTarget(name);
+    std::string target = fileInTarget(name, TEXT_FILE_NAME);
     // Copying the file onto itself would only empty it.
     bool ok = sameFile(from, target.c_str()) || copyTo(from, target.c_str());
     std::fclose(from);

@@ -129,6 +129,30 @@ TEST_F(ExportTest, ShowsTheProposedNameAsItIs) {
     EXPECT_EQ(screenRowText(6, 35, 45), " Save Text ");
 }
 
+// A save area near its 79 characters leaves no room for the file name in
+// the 80-character field: the area alone is proposed, and confirming it
+// writes the usual name inside it rather than a cut one.
+TEST_F(ExportTest, ALongSaveAreaIsProposedAloneAndTakesTheUsualName) {
+    if (workDir.size() > 60) GTEST_SKIP() << "the temporary directory is too long for this case";
+    std::string longDir = workDir + "/" + std::string(78 - workDir.size() - 2, 'd') + "/";
+    ASSERT_EQ(longDir.size(), 78u);
+    mkdir(longDir.c_str(), 0700);
+    std::snprintf(config().saveArea, sizeof config().saveArea, "%s", longDir.c_str());
+    EXPECT_EQ(proposedExportName(), longDir);
+    EXPECT_EQ(proposedSaveName("MESSAGES.TXT"), longDir);
+    usePacket(exportPacket());
+    showMessage(0);
+    script.queueKey(KEY_ENTER);
+    ASSERT_EQ(exportMessage(0, 0, 0), 1);
+    EXPECT_EQ(fixture::readFile(longDir + "MESSAGE.000"), expectedExport(packet, 0, "General"));
+    EXPECT_EQ(exportCounter(), 1);
+    fixture::writeFile(workDir + "/MESSAGES.TXT", "converted\r\n");
+    packetInfo().textConverted = true;
+    script.queueKey(KEY_ENTER);
+    saveMessagesText();
+    EXPECT_EQ(fixture::readFile(longDir + "MESSAGES.TXT"), "converted\r\n");
+}
+
 TEST_F(ExportTest, ReplacesOrAppends) {
     usePacket(exportPacket());
     for (int append : {0, 1}) {
