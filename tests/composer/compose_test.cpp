@@ -264,6 +264,7 @@ TEST_F(ComposeTest, EditedTextIsOfferedWhateverTheEditorsExitStatus) {
     } cases[] = {
         {"fail.sh", "Half a thought\xE3" + TAG, true},  // exits 1 after saving
         {"empty.sh", TAG, false},                      // an empty text: one block, the tag line first
+        {"binary.sh", "\x80\x81\x1B[2J\xFF", false},      // its last block ends at the NUL
     };
     for (const Case& c : cases) {
         useEditor(c.editor);
