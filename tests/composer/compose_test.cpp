@@ -1,5 +1,6 @@
 #include "composer/compose.h"
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include "composer/reply_record.h"
@@ -314,6 +315,38 @@ TEST_F(ComposeTest, UnwritableReplyFileIsToldAndEarlierRepliesStay) {
     EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
     EXPECT_TRUE(script.scriptEmpty());
     EXPECT_EQ(read("saved"), before);
+}
+
+// A work directory that turned read-only: the quote cannot be written, the
+// File Error box says so and the replies stored before stay as they were.
+TEST_F(ComposeTest, ReadOnlyWorkDirectoryIsToldAndEarlierRepliesStay) {
+    useEditor("append.sh");
+    script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});
+    ASSERT_TRUE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    std::string before = read("MYBBS.MSG");
+    // Root ignores file modes: a read-only bind of the directory, entered again.
+    bool bound = geteuid() == 0;
+    if (bound) {
+        ASSERT_EQ(mount(workDir.c_str(), workDir.c_str(), nullptr, MS_BIND, nullptr), 0);
+        ASSERT_EQ(mount(nullptr, workDir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+        ASSERT_EQ(chdir(workDir.c_str()), 0);
+    } else {
+        ASSERT_EQ(chmod(workDir.c_str(), 0555), 0);
+    }
+    answerable("SAM", "ALL", ' ', ' ', {"Question?"});
+    // No key for the box: the script runs dry while it shows.
+    EXPECT_THROW(composeMessage(COMPOSE_REPLY, 0, 0), ScriptExhausted);
+    std::string shown = screenDump();
+    if (bound) {
+        umount2(workDir.c_str(), MNT_DETACH);
+        EXPECT_EQ(chdir(workDir.c_str()), 0);
+    } else {
+        chmod(workDir.c_str(), 0700);
+    }
+    EXPECT_NE(shown.find("File Error"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Cannot Open Output File"), std::string::npos);
+    EXPECT_EQ(read("MYBBS.MSG"), before);
+    EXPECT_EQ(read("MESSAGES.DAT")[2 * 128 - 2], ' ') << "not marked as replied";
 }
 
 TEST_F(ComposeTest, AutoUpdatePacksTheReplyPacketEveryCountMessages) {
