@@ -254,6 +254,19 @@ TEST_F(ReaderCommandsTest, FormattedReplySwitches) {
     EXPECT_EQ(screenRowText(24), std::string(80, ' '));  // the ruler is gone again
 }
 
+// A member of a ZIP archive as unzip gives it.
+std::string unzipped(const std::string& archive, const std::string& member) {
+    std::string command = "unzip -p '" + archive + "' " + member + " 2>/dev/null";
+    std::string bytes;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) bytes.append(buffer, got);
+        pclose(pipe);
+    }
+    return bytes;
+}
+
 // Under "At Close" F10 packs only the replies; Alt-F10 also writes the
 // marked MESSAGES.DAT back into the packet file.
 TEST_F(ReaderCommandsTest, F10SavesRepliesAndAltF10UpdatesThePacket) {
@@ -272,22 +285,20 @@ TEST_F(ReaderCommandsTest, F10SavesRepliesAndAltF10UpdatesThePacket) {
     snprintf(packetInfo().packetName, sizeof packetInfo().packetName, "FIXTURE.QWK");
     std::string packed = fixture::readFile(downloads + "/FIXTURE.QWK");
 
+    // A reply waits in the work directory: F10 packs it, and only it.
+    std::string repliesText = fixture::replyMsg("FIXTURE", {fixture::Reply{}});
+    ASSERT_TRUE(fixture::writeFile(workDir + "/FIXTURE.MSG", repliesText));
     loadConferenceIndex(0);
     script.queueKeys({KEY_F10, KEY_ESC});
     runReader();
     EXPECT_EQ(fixture::readFile(downloads + "/FIXTURE.QWK"), packed);
+    EXPECT_EQ(unzipped(replies + "/FIXTURE.REP", "FIXTURE.MSG"), repliesText);
+    EXPECT_EQ(fixture::readFile(workDir + "/FIXTURE.MSG"), repliesText) << "the packet stays open with its replies";
 
     loadConferenceIndex(0);
     script.queueKeys({KEY_ALT_F10, KEY_ESC});
     runReader();
-    std::string command = "unzip -p " + downloads + "/FIXTURE.QWK MESSAGES.DAT";
-    std::string unpacked;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t got;
-        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) unpacked.append(buffer, got);
-        pclose(pipe);
-    }
+    std::string unpacked = unzipped(downloads + "/FIXTURE.QWK", "MESSAGES.DAT");
     EXPECT_EQ(unpacked, messagesDat());
     EXPECT_EQ(static_cast<uint8_t>(unpacked[headerOffset(0) + 125]), 0xEB);
     fixture::removeAll(downloads);
