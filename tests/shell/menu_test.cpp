@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -119,21 +120,26 @@ TEST_F(MenuTest, EachDropDownHasItsRectangleAndItemsByKeyAndByClick) {
                 script.queueKey(menu.key);
             runUntilWaiting();
 
-            EXPECT_EQ(getCell(menu.left, menu.top).character, 218);
-            EXPECT_EQ(getCell(menu.right, menu.top).character, 191);
-            EXPECT_EQ(getCell(menu.left, menu.bottom).character, 192);
-            EXPECT_EQ(getCell(menu.right, menu.bottom).character, 217);
-            EXPECT_EQ(getCell(menu.left, menu.top).attribute, 0x70);
             EXPECT_EQ(getCell(menu.right + 1, menu.bottom + 1).attribute & 0xF0, 0) << "shadow";
             if (menu.right + 3 <= SCREEN_COLUMNS) {
                 EXPECT_EQ(getCell(menu.right + 3, menu.top + 1).character, 0xB0) << "wider than its rectangle";
             }
             EXPECT_EQ(static_cast<int>(menu.items.size()), menu.bottom - menu.top - 1);
+            // Cell for cell: the frame, and each item padded between one
+            // blank and the side, the first one highlighted.
+            int inner = menu.right - menu.left - 3;
+            EXPECT_EQ(screenRowText(menu.top, menu.left, menu.right), "\xDA" + repeated('\xC4', inner + 2) + "\xBF");
+            EXPECT_EQ(screenRowText(menu.bottom, menu.left, menu.right), "\xC0" + repeated('\xC4', inner + 2) + "\xD9");
+            for (int row : {menu.top, menu.bottom})
+                EXPECT_EQ(screenRowAttributes(row, menu.left, menu.right), std::vector<uint8_t>(inner + 4, 0x70));
             for (size_t i = 0; i < menu.items.size(); ++i) {
                 int row = menu.top + 1 + static_cast<int>(i);
                 const std::string& item = menu.items[i];
-                EXPECT_EQ(screenRowText(row, menu.left + 2, menu.left + 1 + static_cast<int>(item.size())), item);
-                EXPECT_EQ(getCell(menu.left + 2, row).attribute, i == 0 ? 0x0F : 0x70) << item;
+                std::string padded = item + repeated(' ', inner - static_cast<int>(item.size()));
+                EXPECT_EQ(screenRowText(row, menu.left, menu.right), "\xB3 " + padded + " \xB3") << item;
+                std::vector<uint8_t> attributes(inner + 4, 0x70);
+                if (i == 0) std::fill(attributes.begin() + 2, attributes.end() - 2, uint8_t(0x0F));
+                EXPECT_EQ(screenRowAttributes(row, menu.left, menu.right), attributes) << item;
             }
 
             drawDesktop();
