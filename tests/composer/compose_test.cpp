@@ -315,6 +315,12 @@ TEST_F(ComposeTest, UnwritableReplyFileIsToldAndEarlierRepliesStay) {
     EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
     EXPECT_TRUE(script.scriptEmpty());
     EXPECT_EQ(read("saved"), before);
+    // Once more with no key for the box: it says what happened.
+    script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});
+    EXPECT_THROW(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0), ScriptExhausted);
+    EXPECT_NE(screenDump().find("Reply File"), std::string::npos) << screenDump();
+    EXPECT_NE(screenDump().find("could not be added to the reply file"), std::string::npos);
+    EXPECT_EQ(read("saved"), before);
 }
 
 // A work directory that turned read-only: the quote cannot be written, the
