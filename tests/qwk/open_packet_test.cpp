@@ -245,6 +245,7 @@ TEST_F(FailureTest, ArchiverThatIsMissing) {
     setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(result, OPEN_NO_CONTROL);
     EXPECT_TRUE(wasShown(script, "Required file CONTROL.DAT not found."));
+    EXPECT_TRUE(wasShown(script, "is not installed")) << "the box names the missing archiver";
     EXPECT_FALSE(packetInfo().packetOpen);
 }
 
