@@ -2,6 +2,7 @@
 #include "config/config.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -10,6 +11,7 @@ namespace {
 
 Config theConfig;
 int theVariant = CONFIG_NO_VERSION;
+std::string theHome;  // the start-up directory the settings were loaded from
 
 // The whole file, up to its layout's size; 0 bytes when it cannot be read.
 int readConfigFile(const std::string& path, uint8_t* bytes) {
@@ -40,19 +42,36 @@ void normalizeDir(char* directory) {
     directory[length + 1] = '\0';
 }
 
+void anchorDir(char* directory) {
+    std::string anchored;
+    const char* home = std::getenv("HOME");
+    if (directory[0] == '~' && (directory[1] == '/' || directory[1] == '\0') && home && home[0] == '/') {
+        anchored = std::string(home) + (directory + 1);
+    } else if (directory[0] != '\0' && directory[0] != '/' && directory[0] != '~' && !theHome.empty()) {
+        anchored = theHome + (theHome.back() == '/' ? "" : "/") + directory;
+    } else {
+        return;
+    }
+    if (anchored.size() >= CONFIG_STRING_BYTES) return;  // no room: left as it stands
+    std::memcpy(directory, anchored.c_str(), anchored.size() + 1);
+}
+
 bool isPlainDirectoryName(const char* name) {
     if (name[0] == '\0' || std::strchr(name, '/')) return false;
     return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
 }
 
 void loadConfig(const char* startupDir) {
+    theHome = startupDir;
     defaultConfig(theConfig, startupDir);
     uint8_t bytes[CONFIG_FILE_BYTES];
     const int size = readConfigFile(configFilePath(startupDir), bytes);
     theVariant = decodeConfig(bytes, size, theConfig);
     if (!isPlainDirectoryName(theConfig.workDirName)) std::strcpy(theConfig.workDirName, DEFAULT_WORK_DIR_NAME);
     for (char* directory : {theConfig.downloadArea, theConfig.replyArea, theConfig.saveArea,
-                            theConfig.workArea, theConfig.terminalPath})
+                            theConfig.workArea, theConfig.terminalPath}) {
+        anchorDir(directory);
         normalizeDir(directory);
+    }
 }
 

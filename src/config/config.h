@@ -60,6 +60,11 @@ int saveConfig(const char* startupDir);
 std::string configFilePath(const char* startupDir);
 // Appends '/' to a non-empty directory that lacks one (within its 80 bytes).
 void normalizeDir(char* directory);
+// Makes a relative directory absolute, from the start-up directory that
+// loadConfig read (or from $HOME for "~/..."), when that fits its 80 bytes.
+// The current directory is the work directory while a packet is open, so a
+// relative area would name another place there.
+void anchorDir(char* directory);
 // A name that stays one directory below its parent: not empty, not "." or
 // "..", without '/'. The work directory name must be one, since the work
 // directory is emptied at every close; a loaded one that is not becomes the

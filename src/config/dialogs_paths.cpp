@@ -29,6 +29,7 @@ DialogLayout yellowDialog(int16_t left, int16_t top, int16_t right, int16_t bott
 // Edits a directory setting; an accepted one ends with '/' unless empty.
 int16_t editDirectory(EntryField& field, char* directory) {
     if (!editSetting(field, directory)) return 0;
+    anchorDir(directory);
     normalizeDir(directory);
     return 1;
 }

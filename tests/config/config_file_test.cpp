@@ -306,6 +306,35 @@ TEST(NormalizeDir, AppendsOneSlashToANonEmptyDirectory) {
     }
 }
 
+// The current directory is the work directory while a packet is open, so
+// relative areas are taken from the start-up directory (and "~/" from
+// $HOME) when the settings load; absolute ones and empty ones stay.
+TEST_F(ConfigFileTest, RelativeDirectoriesAreTakenFromTheStartupDirectory) {
+    Bytes bytes = sampleFile();
+    const std::string tooLong(70, 'r');
+    const std::string areas[5] = {"download", "~/rep/", "/abs/save", "", tooLong};
+    for (int index = 0; index < 4; ++index) {
+        std::memset(bytes.data() + 80 * (index + 1), 0, 80);
+        putRecord(bytes, 80 * (index + 1), areas[index]);
+    }
+    std::memset(bytes.data() + 80 * 8, 0, 80);
+    putRecord(bytes, 80 * 8, areas[4]);  // the terminal path
+    writeFile(home.file(), bytes);
+    const char* userHome = std::getenv("HOME");
+    const std::string savedHome = userHome ? userHome : "";
+    setenv("HOME", "/home/ann", 1);
+    loadConfig(home.path.c_str());
+    userHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+    EXPECT_EQ(std::string(config().downloadArea), home.path + "/download/");
+    EXPECT_STREQ(config().replyArea, "/home/ann/rep/");
+    EXPECT_STREQ(config().saveArea, "/abs/save/");
+    EXPECT_STREQ(config().workArea, "");
+    EXPECT_EQ(std::string(config().terminalPath), tooLong + "/");  // no room in its field: as it stands
+    char typed[CONFIG_STRING_BYTES] = "mail/in";
+    anchorDir(typed);
+    EXPECT_EQ(std::string(typed), home.path + "/mail/in");
+}
+
 TEST(ColorScheme, ColourModeOneGivesColoursAndEveryOtherValueBlackAndWhite) {
     const ColorScheme colour = schemeForMode(1);
     EXPECT_EQ(colour.yellow, 14);
