@@ -310,6 +310,25 @@ TEST_F(PacketSession, DamagedControlFilesStillOpenSoundly) {
     }
 }
 
+// MESSAGES.DAT is unpacked while the status shows; when that fails the
+// open says so, and a close under "At Close" leaves the packet file alone.
+TEST_F(PacketSession, AMessagesFileThatFailsToUnpackIsToldAndThePacketKept) {
+    config().updateMode = UPDATE_AT_CLOSE;
+    ASSERT_TRUE(makePacket(fixture::bigPacket(40, 2, 10)));
+    std::string bytes = fixture::readFile(download + "FIXTURE.QWK");
+    size_t name = bytes.find("MESSAGES.DAT");  // the local header's name, its data right after it
+    ASSERT_NE(name, std::string::npos);
+    bytes[name + 12 + 40] ^= 0x55;
+    ASSERT_TRUE(fixture::writeFile(download + "FIXTURE.QWK", bytes));
+
+    ASSERT_EQ(open("FIXTURE.QWK", 2), OPEN_OK);  // the status, then the notice
+    EXPECT_TRUE(script.scriptEmpty());
+    EXPECT_TRUE(wasShown(script, "MESSAGES.DAT could not be unpacked"));
+    EXPECT_FALSE(inWork("MESSAGES.DAT"));
+    EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    EXPECT_EQ(fixture::readFile(download + "FIXTURE.QWK"), bytes);
+}
+
 TEST_F(PacketSession, IndexRecordsPastTheEndAreCountedAndTheOpenStaysSound) {
     fixture::Packet packet = packet_session::threeConferences();
     std::string dir = root + "/made";
