@@ -17,6 +17,7 @@
 #include "qwk/packet.h"
 #include "reader/message_index.h"
 #include "reader/reader_screen.h"
+#include "shell/startup.h"
 #include "ui/console.h"
 #include "ui/entry.h"
 #include "ui/events.h"
@@ -80,6 +81,12 @@ std::string fileInTarget(const char* name, const std::string& fileName) {
 
 std::string proposedExportName() { return proposedSaveName(exportFileName()); }
 
+std::string placedName(const char* name) {
+    if (name[0] == '\0' || name[0] == '/') return name;
+    const char* area = config().saveArea;
+    return (area[0] ? std::string(area) : std::string(startupDir()) + "/") + name;
+}
+
 void advanceExportCounter(const char* confirmedName) {
     size_t length = std::strlen(confirmedName);
     if (length < 3) return;
@@ -122,7 +129,7 @@ int exportMessage(int position, int conference, int append) {
     char name[SAVE_NAME_BYTES];
     std::snprintf(name, sizeof name, "%s", proposedExportName().c_str());
     if (!askSaveName(name)) return 0;
-    std::string target = fileInTarget(name, exportFileName());
+    std::string target = fileInTarget(placedName(name).c_str(), exportFileName());
     ExportWrite written = writeTextFile(target.c_str(), exportText(position, conference), append == 1);
     if (written == EXPORT_WRITE_FAILED) showFileError();
     if (written != EXPORT_WRITTEN) return 0;

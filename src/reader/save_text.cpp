@@ -39,7 +39,7 @@ void saveMessagesText() {
     if (!askSaveName(name)) return;
     FILE* from = openMember(TEXT_FILE_NAME, "rb");
     if (!from) return showFileError();
-    std::string target = fileInTarget(name, TEXT_FILE_NAME);
+    std::string target = fileInTarget(placedName(name).c_str(), TEXT_FILE_NAME);
     // Copying the file onto itself would only empty it.
     bool ok = sameFile(from, target.c_str()) || copyTo(from, target.c_str());
     std::fclose(from);

@@ -7,6 +7,7 @@
 
 #include "reader/export.h"
 #include "reader/reader_screen.h"
+#include "shell/startup.h"
 #include "reader_test.h"
 #include "ui/keys.h"
 
@@ -235,15 +236,36 @@ TEST_F(ExportTest, SaveTextCopiesMessagesTxt) {
     typeName(saveDir + "copy.txt");
     saveMessagesText();
     EXPECT_EQ(fixture::readFile(saveDir + "copy.txt"), "converted\r\n");
-    typeName("MESSAGES.TXT");  // onto itself: left as it is
+    typeName(workDir + "/MESSAGES.TXT");  // onto itself: left as it is
     saveMessagesText();
     EXPECT_EQ(fixture::readFile(workDir + "/MESSAGES.TXT"), "converted\r\n");
     typeName(saveDir);  // into a directory, under its own name
     saveMessagesText();
     EXPECT_EQ(fixture::readFile(saveDir + "MESSAGES.TXT"), "converted\r\n");
-    typeName(".");  // the work directory itself: left as it is
+    typeName(workDir);  // the work directory itself: left as it is
     saveMessagesText();
     EXPECT_EQ(fixture::readFile(workDir + "/MESSAGES.TXT"), "converted\r\n");
+}
+
+// The work directory is emptied at every close: a name typed without a
+// directory goes to the save area, or to the start-up directory when there
+// is none, never beside the packet's members.
+TEST_F(ExportTest, ANameWithoutADirectoryIsTakenFromTheSaveArea) {
+    usePacket(exportPacket());
+    showMessage(0);
+    typeName("NOTES.TXT");
+    ASSERT_EQ(exportMessage(0, 0, 0), 1);
+    EXPECT_EQ(fixture::readFile(saveDir + "NOTES.TXT"), expectedExport(packet, 0, "General"));
+    EXPECT_FALSE(fixture::readFile(workDir + "/NOTES.TXT").size());
+    fixture::writeFile(workDir + "/MESSAGES.TXT", "converted\r\n");
+    packetInfo().textConverted = true;
+    typeName("copy.txt");
+    saveMessagesText();
+    EXPECT_EQ(fixture::readFile(saveDir + "copy.txt"), "converted\r\n");
+    config().saveArea[0] = '\0';
+    EXPECT_EQ(placedName("X.TXT"), std::string(startupDir()) + "/X.TXT");
+    EXPECT_EQ(placedName("/abs/X.TXT"), "/abs/X.TXT");
+    EXPECT_EQ(placedName(""), "");
 }
 
 }  // namespace
