@@ -143,6 +143,9 @@ ArchiveResult buildReplyPacket(ArchiveKind kind, const std::string& givenReplyDi
 
 ArchiveResult updatePacketMessages(const std::string& givenPacketPath, const std::string& givenMessagesPath) {
     std::string packetPath = absolutePath(givenPacketPath), newMessagesPath = absolutePath(givenMessagesPath);
+    struct stat info;
+    if (stat(packetPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return archiveFailure(ARCHIVE_NO_FILE, "the file " + baseName(packetPath) + " does not exist");
     ArchiveKind kind = detectArchiveKind(packetPath);
     if (kind == ARCHIVE_UNKNOWN)
         return archiveFailure(ARCHIVE_NOT_ARCHIVE, baseName(packetPath) + " is not a ZIP, LHA or ARJ archive");

@@ -460,6 +460,10 @@ TEST_F(ArchiverTest, AFailedUpdateLeavesThePacket) {
     fixture::writeFile(root + "/text.QWK", "not an archive");
     fixture::writeFile(root + "/MESSAGES.DAT", "data");
     EXPECT_EQ(updatePacketMessages(root + "/text.QWK", root + "/MESSAGES.DAT").code, ARCHIVE_NOT_ARCHIVE);
+    // A packet removed while it was open is told as missing, not as a wrong format.
+    ArchiveResult gone = updatePacketMessages(root + "/GONE.QWK", root + "/MESSAGES.DAT");
+    EXPECT_EQ(gone.code, ARCHIVE_NO_FILE);
+    EXPECT_EQ(gone.reason, "the file GONE.QWK does not exist");
     ASSERT_TRUE(fixture::buildPacket(smallPacket(), ARCHIVE_LHA, root + "/P.QWK"));
     std::string original = fixture::readFile(root + "/P.QWK");
     EXPECT_EQ(updatePacketMessages(root + "/P.QWK", root + "/NONE.DAT").code, ARCHIVE_NO_FILE);
