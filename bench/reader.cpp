@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "config/color_scheme.h"
 #include "config/config.h"
@@ -68,7 +69,22 @@ struct EncodingBackend : ScriptedBackend {
 bool writePacket(const std::string& dir) {
     pid_t child = fork();
     if (child == 0) {
-        fixture::writeMembers(fixture::bigPacket(PACKET_MESSAGES, CONFERENCES, BODY_LINES), dir);
+        fixture::Packet packet = fixture::bigPacket(PACKET_MESSAGES, CONFERENCES, BODY_LINES);
+        // Mail differs from one message to the next: each line has words and
+        // a length of its own, so each screen redraws the text area as well
+        // as the header.
+        const char* const words[] = {"mail",   "reply",   "board",      "packet", "offline",  "reader",
+                                     "thanks", "message", "conference", "sysop",  "question", "answer"};
+        for (size_t i = 0; i < packet.messages.size(); ++i) {
+            std::vector<std::string>& lines = packet.messages[i].lines;
+            for (size_t k = 0; k < lines.size(); ++k) {
+                size_t length = 20 + (i * 7 + k * 13) % 55;
+                std::string line;
+                for (size_t w = i * 5 + k * 3; line.size() < length; ++w) line += std::string(words[w % 12]) + " ";
+                lines[k] = line;
+            }
+        }
+        fixture::writeMembers(packet, dir);
         _exit(0);
     }
     int status = 0;
