@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 namespace {
 
 // The standard mapping of code page 437 to Unicode, with the glyphs the PC
 // shows for the control bytes; 0x00 is drawn as a blank.
-const char* const glyphs[256] = {
+constexpr std::string_view glyphs[256] = {
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",  // 00
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",  // 10
     " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",  // 20
@@ -62,14 +63,14 @@ using ReverseEntry = std::pair<uint32_t, uint8_t>;
 // blank stays a space.
 std::array<ReverseEntry, 255> buildReverseMap() {
     std::array<ReverseEntry, 255> map{};
-    for (int byte = 1; byte < 256; ++byte) map[byte - 1] = {decodeGlyph(glyphs[byte]), static_cast<uint8_t>(byte)};
+    for (int byte = 1; byte < 256; ++byte) map[byte - 1] = {decodeGlyph(glyphs[byte].data()), static_cast<uint8_t>(byte)};
     std::sort(map.begin(), map.end());
     return map;
 }
 
 }  // namespace
 
-const char* cp437Glyph(uint8_t byte) { return glyphs[byte]; }
+std::string_view cp437Glyph(uint8_t byte) { return glyphs[byte]; }
 
 char cp437LookAlike(uint8_t byte) { return lookAlikes[byte]; }
 

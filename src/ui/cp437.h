@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // UTF-8 text of the glyph of a byte; 0x00 is a blank. Never a control byte.
-const char* cp437Glyph(uint8_t byte);
+std::string_view cp437Glyph(uint8_t byte);
 
 // A printable ASCII character that looks like the glyph (box drawing as
 // + - |, shades as #), for locales that are not UTF-8.

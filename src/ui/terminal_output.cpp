@@ -1,7 +1,8 @@
 // The only place that makes escape sequences: the grid, its attributes and
 // the cursor turned into terminal bytes.
+#include <cstring>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "ui/cp437.h"
 #include "ui/terminal_backend.h"
@@ -13,12 +14,29 @@ constexpr const char* RESET_AND_CLEAR = "\x1b[0m\x1b[H\x1b[2J";
 // PC colour numbers count blue, green, red; the terminal's red, green, blue.
 int terminalColor(int pcColor) { return (pcColor & 1) << 2 | (pcColor & 2) | (pcColor & 4) >> 2; }
 
-void appendParameters(std::string& out, const std::vector<int>& parameters) {
-    if (parameters.empty()) return;
+void appendNumber(std::string& out, int number) {
+    char digits[12];
+    int length = 0;
+    do {
+        digits[length++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    while (length > 0) out += digits[--length];
+}
+
+// At most four parameters go into one colour change.
+struct Parameters {
+    int values[4];
+    int count = 0;
+    void push_back(int value) { values[count++] = value; }
+};
+
+void appendParameters(std::string& out, const Parameters& parameters) {
+    if (parameters.count == 0) return;
     out += "\x1b[";
-    for (size_t i = 0; i < parameters.size(); ++i) {
+    for (int i = 0; i < parameters.count; ++i) {
         if (i > 0) out += ';';
-        out += std::to_string(parameters[i]);
+        appendNumber(out, parameters.values[i]);
     }
     out += 'm';
 }
@@ -31,8 +49,18 @@ void appendGlyph(std::string& out, uint8_t character, const OutputProfile& profi
 }
 
 std::string cursorTo(int row, int column) {
-    if (column == 1) return row == 1 ? "\x1b[H" : "\x1b[" + std::to_string(row) + "H";
-    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+    std::string move = "\x1b[";
+    if (row != 1 || column != 1) appendNumber(move, row);
+    if (column != 1) {
+        move += ';';
+        appendNumber(move, column);
+    }
+    move += 'H';
+    return move;
+}
+
+size_t glyphLength(uint8_t character, const OutputProfile& profile) {
+    return profile.utf8 ? cp437Glyph(character).size() : 1;
 }
 
 // Writes cells in order and keeps track of where the terminal's cursor is
@@ -49,12 +77,12 @@ struct CellWriter {
     // A few unchanged cells in the current colour cost less to send again
     // than a cursor move over them.
     bool gapCheaperThan(int toColumn, size_t moveLength) const {
-        std::string gap;
+        size_t gap = 0;
         for (int c = column; c < toColumn; ++c) {
             Cell cell = cellAt(grid, c, row);
             if (cell.attribute != attribute) return false;
-            appendGlyph(gap, cell.character, profile);
-            if (gap.size() >= moveLength) return false;
+            gap += glyphLength(cell.character, profile);
+            if (gap >= moveLength) return false;
         }
         return true;
     }
@@ -76,7 +104,7 @@ struct CellWriter {
     void write(int atRow, int atColumn) {
         Cell cell = cellAt(grid, atColumn, atRow);
         moveTo(atRow, atColumn);
-        appendAttribute(out, attribute, cell.attribute, profile.colors);
+        if (cell.attribute != attribute) appendAttribute(out, attribute, cell.attribute, profile.colors);
         attribute = cell.attribute;
         appendGlyph(out, cell.character, profile);
         ++column;  // past the last column the next move is a fresh line or a jump
@@ -100,7 +128,7 @@ void appendAttribute(std::string& out, int shownAttribute, uint8_t attribute, in
     bool known = shownAttribute >= 0;
     int shownForeground = shownAttribute & 0x0F;
     int shownBackground = shownAttribute >> 4 & 0x0F;
-    std::vector<int> parameters;
+    Parameters parameters;
     if (colors >= 16) {
         if (!known) parameters.push_back(0);
         if (!known || foreground != shownForeground)
@@ -130,6 +158,7 @@ void appendAttribute(std::string& out, int shownAttribute, uint8_t attribute, in
 
 std::string encodeScreen(const ScreenGrid& grid, const ScreenGrid* shown, const OutputProfile& profile) {
     CellWriter writer{grid, profile, {}};
+    writer.out.reserve(4096);
     bool wasShown = shown != nullptr && cursorShown(*shown);
     bool showNow = cursorShown(grid);
     if (shown == nullptr) writer.out = RESET_AND_CLEAR;
@@ -137,12 +166,15 @@ std::string encodeScreen(const ScreenGrid& grid, const ScreenGrid* shown, const 
     // wandering; a shown cursor stays where it is until the cells are done.
     if (!showNow && (shown == nullptr || wasShown)) writer.out += profile.hideCursor;
     bool drewCells = false;
-    for (int row = 1; row <= SCREEN_ROWS; ++row)
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+        if (shown != nullptr && std::memcmp(grid.cells[row - 1], shown->cells[row - 1], sizeof grid.cells[0]) == 0)
+            continue;
         for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
             if (shown != nullptr && cellAt(grid, column, row) == cellAt(*shown, column, row)) continue;
             writer.write(row, column);
             drewCells = true;
         }
+    }
     if (!showNow) return writer.out;
     int cursorRow = clamp(grid.cursorRow, 1, SCREEN_ROWS);
     int cursorColumn = clamp(grid.cursorColumn, 1, SCREEN_COLUMNS);

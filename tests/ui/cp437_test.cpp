@@ -29,7 +29,7 @@ TEST(Cp437, GlyphsOfTheWholeCodePage) {
 // No byte of the grid may reach the terminal as a control character.
 TEST(Cp437, EveryGlyphIsPrintable) {
     for (int byte = 0; byte < 256; ++byte) {
-        std::string glyph = cp437Glyph(static_cast<uint8_t>(byte));
+        std::string glyph(cp437Glyph(static_cast<uint8_t>(byte)));
         ASSERT_FALSE(glyph.empty()) << byte;
         for (unsigned char part : glyph) EXPECT_TRUE(part >= 0x20 && part != 0x7F) << "byte " << byte;
         unsigned char alike = static_cast<unsigned char>(cp437LookAlike(static_cast<uint8_t>(byte)));
@@ -48,7 +48,7 @@ uint32_t codePointOf(const std::string& utf8) {
 
 TEST(Cp437, ReverseMapFindsEveryByteFromItsGlyph) {
     for (int byte = 1; byte < 256; ++byte)
-        EXPECT_EQ(cp437FromCodePoint(codePointOf(cp437Glyph(static_cast<uint8_t>(byte)))), byte);
+        EXPECT_EQ(cp437FromCodePoint(codePointOf(std::string(cp437Glyph(static_cast<uint8_t>(byte))))), byte);
     EXPECT_EQ(cp437FromCodePoint(' '), 0x20);  // not the blank of 0x00
     EXPECT_EQ(cp437FromCodePoint(0x20AC), -1);  // the euro sign is not in the code page
     EXPECT_EQ(cp437FromCodePoint(0x00C0), -1);  // nor a capital A with grave
