@@ -1,6 +1,12 @@
 #include "ui/cp437.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <string>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -48,12 +54,25 @@ const char lookAlikes[] =
     "=+><()/~o..vn2# ";  // F0
 static_assert(sizeof lookAlikes == 257, "one look-alike per byte");
 
-uint32_t decodeGlyph(const char* text) {
+// One UTF-8 sequence at the start of text: its code point and length in
+// bytes, or length 0 when the bytes there are not UTF-8 (ASCII included).
+int decodeUtf8(std::string_view text, uint32_t& codePoint) {
+    if (text.empty()) return 0;
     auto lead = static_cast<unsigned char>(text[0]);
-    if (lead < 0x80) return lead;
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-    uint32_t codePoint = lead & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) codePoint = codePoint << 6 | (static_cast<unsigned char>(text[i]) & 0x3F);
+    int extra = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xF0 && lead <= 0xF4 ? 3 : 0;
+    if (extra == 0 || text.size() <= static_cast<size_t>(extra)) return 0;
+    codePoint = lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        auto next = static_cast<unsigned char>(text[static_cast<size_t>(k)]);
+        if ((next & 0xC0) != 0x80) return 0;
+        codePoint = codePoint << 6 | (next & 0x3F);
+    }
+    return extra + 1;
+}
+
+uint32_t decodeGlyph(std::string_view glyph) {
+    uint32_t codePoint = static_cast<unsigned char>(glyph[0]);
+    decodeUtf8(glyph, codePoint);
     return codePoint;
 }
 
@@ -63,9 +82,14 @@ using ReverseEntry = std::pair<uint32_t, uint8_t>;
 // blank stays a space.
 std::array<ReverseEntry, 255> buildReverseMap() {
     std::array<ReverseEntry, 255> map{};
-    for (int byte = 1; byte < 256; ++byte) map[byte - 1] = {decodeGlyph(glyphs[byte].data()), static_cast<uint8_t>(byte)};
+    for (int byte = 1; byte < 256; ++byte) map[byte - 1] = {decodeGlyph(glyphs[byte]), static_cast<uint8_t>(byte)};
     std::sort(map.begin(), map.end());
     return map;
+}
+
+bool namesUtf8(std::string name) {
+    for (char& character : name) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
 }
 
 }  // namespace
@@ -79,4 +103,49 @@ int cp437FromCodePoint(uint32_t codePoint) {
     auto found = std::lower_bound(reverseMap.begin(), reverseMap.end(), ReverseEntry{codePoint, 0});
     if (found == reverseMap.end() || found->first != codePoint) return -1;
     return found->second;
+}
+
+// The locale's character set; when the locale named in the environment is
+// not installed, the name itself tells, as the terminal is set up for it.
+bool localeIsUtf8() {
+    std::string previous = setlocale(LC_CTYPE, nullptr);
+    bool loaded = setlocale(LC_CTYPE, "") != nullptr;
+    std::string codeset = nl_langinfo(CODESET);
+    setlocale(LC_CTYPE, previous.c_str());
+    if (loaded) return namesUtf8(codeset);
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = getenv(variable);
+        if (value != nullptr && *value != '\0') return namesUtf8(value);
+    }
+    return false;
+}
+
+std::string cp437ToUtf8(const std::string& bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (char byte : bytes) {
+        auto value = static_cast<uint8_t>(byte);
+        if (value < 0x80)
+            text += byte;
+        else
+            text += cp437Glyph(value);
+    }
+    return text;
+}
+
+std::string utf8ToCp437(const std::string& text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        uint32_t codePoint = 0;
+        int length = decodeUtf8(std::string_view(text).substr(at), codePoint);
+        if (length == 0) {
+            bytes += text[at++];  // ASCII, or a byte that is no UTF-8: kept as it is
+            continue;
+        }
+        int byte = cp437FromCodePoint(codePoint);
+        bytes += byte >= 0x80 ? static_cast<char>(byte) : '?';
+        at += static_cast<size_t>(length);
+    }
+    return bytes;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // UTF-8 text of the glyph of a byte; 0x00 is a blank. Never a control byte.
@@ -15,3 +16,12 @@ char cp437LookAlike(uint8_t byte);
 
 // The byte whose glyph is this code point, or -1 when code page 437 has none.
 int cp437FromCodePoint(uint32_t codePoint);
+
+// Whether the user's locale (and so the terminal and editor) is UTF-8.
+bool localeIsUtf8();
+
+// Text for the user's editor and back: bytes above 0x7F become their UTF-8
+// glyphs, and UTF-8 sequences become their bytes again ('?' for a character
+// code page 437 lacks). ASCII, and bytes that are not UTF-8, stay as they are.
+std::string cp437ToUtf8(const std::string& bytes);
+std::string utf8ToCp437(const std::string& text);

@@ -1,12 +1,10 @@
 // What terminfo and the locale tell of the terminal. Kept apart because
 // <term.h> defines every capability name as a macro.
+#include "ui/cp437.h"
 #include "ui/terminal_backend.h"
 
-#include <langinfo.h>
 #include <unistd.h>
 
-#include <cctype>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -26,26 +24,6 @@ std::string capability(const char* name) {
     collected.clear();
     tputs(value, 1, [](int character) { return collected += static_cast<char>(character), character; });
     return collected;
-}
-
-bool namesUtf8(std::string name) {
-    for (char& character : name) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-    return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
-}
-
-// The locale's character set; when the locale named in the environment is
-// not installed, the name itself tells, as the terminal is set up for it.
-bool localeIsUtf8() {
-    std::string previous = setlocale(LC_CTYPE, nullptr);
-    bool loaded = setlocale(LC_CTYPE, "") != nullptr;
-    std::string codeset = nl_langinfo(CODESET);
-    setlocale(LC_CTYPE, previous.c_str());
-    if (loaded) return namesUtf8(codeset);
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = getenv(variable);
-        if (value != nullptr && *value != '\0') return namesUtf8(value);
-    }
-    return false;
 }
 
 bool termNamesMouse() {

@@ -257,6 +257,35 @@ TEST_F(ComposeTest, AddRequestGoesToTheDoorAsLocalPrivateMail) {
     EXPECT_EQ(records()[1].header.substr(71, 25), field("DROP", 25));
 }
 
+// In a UTF-8 locale the editor gets the quote as UTF-8, and what the user
+// typed is stored as code page 437; elsewhere the bytes pass untouched.
+TEST_F(ComposeTest, TheEditorSeesTheTextInTheTerminalsCharacterSet) {
+    struct Case {
+        const char* locale;
+        std::string seenQuote, storedTyped;
+    } cases[] = {
+        {"C.UTF-8", "SS> Caf\xC3\xA9 au lait.", "Caf\x82 \xC9"},
+        {"C", "SS> Caf\x82 au lait.", "Caf\xC3\xA9 \xE2\x95\x94"},
+    };
+    const char* before = getenv("LC_ALL");
+    std::string saved = before ? before : "";
+    for (const Case& c : cases) {
+        setenv("LC_ALL", c.locale, 1);
+        useEditor("utf8.sh");
+        answerable("SYSOP", "ALL", ' ', ' ', {"Caf\x82 au lait."});
+        script.queueKey(KEY_ENTER);  // "Public Mail"
+        ASSERT_TRUE(composeMessage(COMPOSE_REPLY, 0, 0)) << c.locale;
+        EXPECT_NE(read("MESSAGE.XXX.seen").find(c.seenQuote), std::string::npos) << c.locale;
+        const std::string& text = records().back().text;
+        EXPECT_NE(text.find("SS> Caf\x82 au lait."), std::string::npos) << c.locale;
+        EXPECT_NE(text.find(c.storedTyped + "\xE3"), std::string::npos) << c.locale;
+    }
+    if (before)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+}
+
 TEST_F(ComposeTest, EditedTextIsOfferedWhateverTheEditorsExitStatus) {
     struct Case {
         const char* editor;

@@ -55,3 +55,24 @@ TEST(Cp437, ReverseMapFindsEveryByteFromItsGlyph) {
 }
 
 }  // namespace
+
+// Text goes to the user's editor as UTF-8 and comes back as code page 437.
+TEST(Cp437EditorText, RoundTripsAndMapsWhatItCan) {
+    struct Case {
+        std::string cp437;
+        std::string utf8;
+    } cases[] = {
+        {"plain ASCII\r\n\t\x1A", "plain ASCII\r\n\t\x1A"},
+        {"\xC9\xCD\xBB caf\x82", "╔═╗ café"},
+        {"\xAE\xAF \xF9", "«» ∙"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cp437ToUtf8(c.cp437), c.utf8) << c.utf8;
+        EXPECT_EQ(utf8ToCp437(c.utf8), c.cp437) << c.utf8;
+    }
+    // A character the code page lacks becomes '?'; bytes that are not UTF-8
+    // (an editor that saved Latin-1) and a cut sequence stay as they were.
+    EXPECT_EQ(utf8ToCp437("€ and ✓"), "? and ?");
+    EXPECT_EQ(utf8ToCp437("caf\xE9!"), "caf\xE9!");
+    EXPECT_EQ(utf8ToCp437("end\xE2\x95"), "end\xE2\x95");
+}
