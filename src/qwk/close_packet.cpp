@@ -59,7 +59,7 @@ bool hasFile(const std::string& path) {
 ArchiveKind replyKind() { return archiveKindForCompression(config().compression); }
 
 void tellReplyFailure(const std::string& bbsId, const ArchiveResult& result) {
-    std::string text = "The reply packet " + bbsId + ".REP could not be written:\n\r" + result.reason.substr(0, 56) +
+    std::string text = "The reply packet " + bbsId + ".REP could not be written:\n\r" + noticeReason(result.reason) +
                        "\n\n\rThe replies are kept in the work directory.";
     showPacketNotice("Replies Not Saved", text.c_str());
 }
@@ -97,7 +97,7 @@ void updatePacket(int mode, const std::string& workDir) {
     closeProgress(window, place, opened);
     if (result.ok) return;
     std::string text = std::string("The packet ") + info.packetName + " could not be updated:\n\r" +
-                       result.reason.substr(0, 56) + "\n\n\rIt keeps the marks of its last update.";
+                       noticeReason(result.reason) + "\n\n\rIt keeps the marks of its last update.";
     showPacketNotice("Packet Not Updated", text.c_str());
 }
 

@@ -28,6 +28,8 @@ std::string fileSafe(std::string text) {
         unsigned char byte = static_cast<unsigned char>(c);
         if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) c = '_';
     }
+    // A leading dot would hide the reply packet named after it.
+    if (!text.empty() && text[0] == '.') text[0] = '_';
     return text;
 }
 

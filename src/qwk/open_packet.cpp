@@ -268,7 +268,7 @@ int unpackAndRead(const std::string& name, const std::string& workDir) {
 void finishMessages() {
     ArchiveResult result = waitForMessages();
     if (result.ok) return;
-    std::string text = "MESSAGES.DAT could not be unpacked:\n\r" + result.reason.substr(0, 56);
+    std::string text = "MESSAGES.DAT could not be unpacked:\n\r" + noticeReason(result.reason);
     showPacketNotice("Packet Error", text.c_str());
 }
 

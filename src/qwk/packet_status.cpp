@@ -88,6 +88,18 @@ void runPacketStatusCommand() {
     closeStatusWindow(window);
 }
 
+std::string noticeReason(const std::string& reason) {
+    constexpr size_t WIDTH = 56;
+    std::string first = reason.substr(0, WIDTH);
+    std::string rest;
+    if (reason.size() > WIDTH) {
+        size_t space = first.rfind(' ');
+        if (space != std::string::npos && space > 0) first.resize(space);
+        rest = reason.substr(first.size() + (reason[first.size()] == ' ' ? 1 : 0), WIDTH);
+    }
+    return rest.empty() ? first : first + "\n\r" + rest;
+}
+
 void showPacketNotice(const char* title, const char* text) {
     const ColorScheme& colors = colorScheme();
     TextWindow box;

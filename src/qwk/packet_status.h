@@ -2,6 +2,8 @@
 // text conversion and the File menu, filled with the packet's facts.
 #pragma once
 
+#include <string>
+
 #include "ui/console.h"
 #include "ui/window.h"
 
@@ -31,6 +33,9 @@ void showPacketStatus();
 // A framed box telling of a packet problem (a reply packet that could not
 // be written, a packet that could not be updated), until a key.
 void showPacketNotice(const char* title, const char* text);
+// A reason for such a box in at most two lines of 56 characters, broken
+// between words ("\n\r" between the lines).
+std::string noticeReason(const std::string& reason);
 // File "Qwk Packet Status": the status window with the facts, or the
 // notice that no packet is open, until a key.
 void runPacketStatusCommand();

@@ -62,7 +62,7 @@ TEST(ControlFile, LineRules) {
     };
     EXPECT_STREQ(withLine(5, "12345").info.bbsId, "");
     EXPECT_STREQ(withLine(5, "1,A,B").info.bbsId, "A,B");
-    EXPECT_STREQ(withLine(5, "1,../X/Y").info.bbsId, ".._X_Y");  // never a path
+    EXPECT_STREQ(withLine(5, "1,../X/Y").info.bbsId, "_._X_Y");  // never a path, never hidden
     EXPECT_STREQ(withLine(5, "1,LONGBOARDNAME").info.bbsId, "LONGBOAR");
     EXPECT_STREQ(withLine(2, "   \t").info.bbsLocation, "Not provided.");
     EXPECT_STREQ(withLine(4, "No Comma Sysop   ").info.sysopName, "No Comma Sysop");

@@ -144,7 +144,7 @@ TEST_F(PacketSession, PacketWithoutAUsableBoardIdOpensAndSaysRepliesCannotBeSave
     // Whatever reply packet lies in the reply area, it cannot be this board's.
     ASSERT_TRUE(fixture::writeFile(reply + ".REP", "x"));
     ASSERT_TRUE(fixture::writeFile(reply + "MY BBS.REP", "x"));
-    for (const char* bbsId : {"", "MY BBS", ".."}) {
+    for (const char* bbsId : {"", "MY BBS", "X?Y"}) {
         SCOPED_TRACE(bbsId);
         fixture::Packet packet = packet_session::threeConferences();
         packet.bbsId = bbsId;

@@ -217,3 +217,17 @@ TEST_F(PacketSession, StatusCommandWithoutAPacketSaysSo) {
 }
 
 }  // namespace
+
+// Reasons in the packet's notice boxes take two lines, broken between words.
+TEST(NoticeReason, BreaksBetweenWordsIntoTwoLines) {
+    struct Case {
+        std::string reason, shown;
+    } cases[] = {
+        {"the archiver zip is not installed", "the archiver zip is not installed"},
+        {"cannot write in the reply directory: No such file or directory",
+         "cannot write in the reply directory: No such file or\n\rdirectory"},
+        {std::string(60, 'x'), std::string(56, 'x') + "\n\r" + std::string(4, 'x')},
+        {std::string(200, 'y'), std::string(56, 'y') + "\n\r" + std::string(56, 'y')},
+    };
+    for (const Case& c : cases) EXPECT_EQ(noticeReason(c.reason), c.shown) << c.reason;
+}
