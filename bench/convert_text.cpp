@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "fixture/fixture.h"
@@ -32,20 +32,9 @@ constexpr int CONFERENCES = 200;
 constexpr int BODY_LINES = 40;
 constexpr int RUNS = 5;
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 struct EnterBackend : ScriptedBackend {
     void waitForInput(const ScreenGrid&) override { pressKeyNow(KEY_ENTER); }
 };
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The reference: the file copied with 1 MiB reads and writes.
 double timeCopy(const std::string& from, const std::string& to) {

@@ -8,14 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "fixture/fixture.h"
@@ -36,12 +35,6 @@ constexpr int CONFERENCES = 200;
 constexpr int BODY_LINES = 40;
 constexpr int RUNS = 5;
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
 // Answers every wait with Enter and notes when the first wait came: the
 // status window is then on the screen with the counts.
 struct TimingBackend : ScriptedBackend {
@@ -59,18 +52,13 @@ void setField(char* field, const std::string& text) {
     std::strncpy(field, text.c_str(), CONFIG_STRING_BYTES - 1);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double timeUnzip(const std::string& packet, const std::string& root, int run) {
     std::string out = root + "/unzip-" + std::to_string(run);
     mkdir(out.c_str(), 0700);
     std::string command = "unzip -o -j -qq -d '" + out + "' -- '" + packet + "' </dev/null >/dev/null 2>&1";
     Clock::time_point start = Clock::now();
     int status = std::system(command.c_str());
-    double elapsed = millisecondsBetween(start, Clock::now());
+    double elapsed = millisecondsSince(start);
     if (status != 0) std::fprintf(stderr, "unzip returned %d\n", status);
     fixture::removeAll(out);
     return elapsed;

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_clock.h"
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "fixture/fixture.h"
@@ -35,12 +35,6 @@ constexpr int CONFERENCES = 50;  // 400 messages each
 constexpr int BODY_LINES = 20;
 constexpr int SHOWN_MESSAGES = 1000;
 constexpr int INDEX_LOADS = 200;
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // Every screen the program would show goes through the encoder into a pipe.
 struct EncodingBackend : ScriptedBackend {
