@@ -159,8 +159,6 @@ void shutDown() {
     if (settings.workDirName[0] && isDirectory(workDir) && changeDir(settings.workArea))
         rmdir(settings.workDirName);
     changeDir(initialDir());
-    setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
-    setAttribute(0x07);
     mouseHide();
     setTextMode();
     presentScreen();
