@@ -86,10 +86,8 @@ int16_t editNumber(EntryField& field, int16_t& value) {
     return 1;
 }
 
-int16_t runChoiceList(int16_t left, int16_t top, int16_t right, int16_t bottom, char* const* items,
-                      const bool* marked, int count) {
-    for (int index = 0; index < count; ++index)
-        items[index][std::strlen(items[index]) - 1] = marked[index] ? PICK_MARK : ' ';
+int16_t runDropList(int16_t left, int16_t top, int16_t right, int16_t bottom, const char* const* items,
+                    int count) {
     const ColorScheme& scheme = colorScheme();
     PickList list{};
     list.left = left;
@@ -100,7 +98,6 @@ int16_t runChoiceList(int16_t left, int16_t top, int16_t right, int16_t bottom, 
     list.background = scheme.lightGray;
     list.frameStyle = FRAME_SINGLE;
     list.hasShadow = 1;
-    list.hasTitle = 0;
     list.decorations = PICK_PLAIN;
     list.normalAttribute = scheme.blackOnGray;
     list.highlightAttribute = scheme.white;
@@ -112,4 +109,11 @@ int16_t runChoiceList(int16_t left, int16_t top, int16_t right, int16_t bottom, 
     closeWindow(list);
     restoreConsole(before);
     return choice;
+}
+
+int16_t runChoiceList(int16_t left, int16_t top, int16_t right, int16_t bottom, char* const* items,
+                      const bool* marked, int count) {
+    for (int index = 0; index < count; ++index)
+        items[index][std::strlen(items[index]) - 1] = marked[index] ? PICK_MARK : ' ';
+    return runDropList(left, top, right, bottom, items, count);
 }

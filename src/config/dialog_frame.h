@@ -41,8 +41,12 @@ int16_t editSetting(EntryField& field, char* setting);
 void prefillNumber(EntryField& field, int16_t value);
 int16_t editNumber(EntryField& field, int16_t& value);
 
-// Runs a small choice list dropped from the Configure menu and closes it.
-// Each item's last character is its mark cell: « where marked[i], else a
-// space. Returns the 1-based choice or 0.
+// Runs a list dropped from the menu bar, one item a row inside its single
+// frame, black on grey; then closes it and puts the console back. Returns
+// the 1-based choice or 0.
+int16_t runDropList(int16_t left, int16_t top, int16_t right, int16_t bottom, const char* const* items,
+                    int count);
+// A small choice list of the Configure menu, run as runDropList does. Each
+// item's last character is its mark cell: « where marked[i], else a space.
 int16_t runChoiceList(int16_t left, int16_t top, int16_t right, int16_t bottom, char* const* items,
                       const bool* marked, int count);

@@ -69,23 +69,6 @@ void updateMarkedItems() {
     setMark(personalMailItem, hasPersonalMail());
 }
 
-void fillMenuList(PickList& list, const DropDownMenu& menu) {
-    const ColorScheme& colors = colorScheme();
-    list = PickList{};
-    list.left = static_cast<int16_t>(menu.left);
-    list.top = static_cast<int16_t>(menu.top);
-    list.right = static_cast<int16_t>(menu.right);
-    list.bottom = static_cast<int16_t>(menu.bottom);
-    list.foreground = colors.black;
-    list.background = colors.lightGray;
-    list.frameStyle = FRAME_SINGLE;
-    list.hasShadow = 1;
-    list.decorations = PICK_PLAIN;
-    list.normalAttribute = colors.blackOnGray;
-    list.highlightAttribute = colors.white;
-    list.visibleRows = static_cast<int16_t>(menu.itemCount);
-}
-
 }  // namespace
 
 MenuTarget targetForEvent(InputEvent event, int clickRow, int clickColumn) {
@@ -110,13 +93,7 @@ const DropDownMenu& dropDownMenu(MenuId menu) {
 CommandOutcome runDropDown(MenuId menu) {
     mouseHide();
     const DropDownMenu& shape = dropDownMenu(menu);
-    PickList list;
-    fillMenuList(list, shape);
-    ConsoleState before = queryConsole();
-    int choice = runPickList(list, shape.items, shape.itemCount);
-    mouseHide();
-    closeWindow(list);
-    restoreConsole(before);
+    int choice = runDropList(shape.left, shape.top, shape.right, shape.bottom, shape.items, shape.itemCount);
     CommandOutcome outcome = runMenuCommand(menu, choice);
     mouseShow();
     return outcome;
