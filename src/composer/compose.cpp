@@ -13,7 +13,7 @@
 #include "qwk/control_file.h"
 #include "qwk/packet.h"
 #include "reader/conference_list.h"
-#include "reader/member_file.h"
+#include "qwk/member_file.h"
 #include "reader/message_index.h"
 #include "shell/external.h"
 #include "spitfire/net_status.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "composer/fields.h"
-#include "composer/work_file.h"
 #include "config/config.h"
 #include "qwk/control_file.h"
+#include "qwk/member_file.h"
 #include "qwk/packet.h"
 #include "reader/reader_screen.h"
 

@@ -11,7 +11,7 @@
 #include "config/config.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
-#include "reader/member_file.h"
+#include "qwk/member_file.h"
 #include "reader/message_index.h"
 #include "ui/window.h"
 

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "reader/member_file.h"
+#include "qwk/member_file.h"
 
 bool workFileExists(const char* name) {
     struct stat info;
@@ -23,15 +23,6 @@ bool truncateWorkFile(const char* name, long length) {
     bool done = ::ftruncate(fd, length) == 0;
     return ::close(fd) == 0 && done;
 }
-
-bool writeBytes(FILE* file, const void* bytes, size_t size) {
-    if (size > 0 && std::fwrite(bytes, 1, size, file) != size) return false;
-    return std::fflush(file) == 0;
-}
-
-bool writeBytes(FILE* file, const std::string& bytes) { return writeBytes(file, bytes.data(), bytes.size()); }
-
-bool closeChecked(FILE* file) { return std::fclose(file) == 0; }
 
 TextReadResult readWorkFile(const char* name, std::string& bytes, long maxBytes) {
     bytes.clear();

@@ -2,7 +2,6 @@
 // never through a link, read and written as DOS text or plain bytes.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 constexpr const char* MESSAGE_TEXT_FILE = "MESSAGE.XXX";
@@ -12,18 +11,12 @@ constexpr char DOS_END_OF_FILE = 0x1A;
 // Larger texts are no message a board would take; they are refused whole.
 constexpr long MAX_MESSAGE_TEXT_BYTES = 4L * 1024 * 1024;
 
-// Files are opened with openMember (reader/member_file.h): never through a link.
+// Files are opened with openMember (qwk/member_file.h): never through a link.
 bool workFileExists(const char* name);
 // -1 when the file cannot be examined.
 long workFileSize(const char* name);
 // Cuts the file back to length; used to undo a write that failed half-way.
 bool truncateWorkFile(const char* name, long length);
-
-// Writes every byte and flushes; false on any failure.
-bool writeBytes(FILE* file, const std::string& bytes);
-bool writeBytes(FILE* file, const void* bytes, size_t size);
-// Closes the file, false when the close reported a failed write.
-bool closeChecked(FILE* file);
 
 enum TextReadResult { TEXT_READ_OK, TEXT_READ_MISSING, TEXT_READ_FAILED, TEXT_READ_TOO_LARGE };
 

@@ -14,7 +14,7 @@
 #include "qwk/formats.h"
 #include "qwk/packet.h"
 #include "qwk/packet_status.h"
-#include "reader/member_file.h"
+#include "qwk/member_file.h"
 #include "shell/external.h"
 #include "ui/console.h"
 

@@ -1,4 +1,4 @@
-#include "reader/member_file.h"
+#include "qwk/member_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,3 +59,12 @@ long fileLength(FILE* file) {
     if (fstat(fileno(file), &info) != 0) return 0;
     return static_cast<long>(info.st_size);
 }
+
+bool writeBytes(FILE* file, const void* bytes, size_t size) {
+    if (size > 0 && std::fwrite(bytes, 1, size, file) != size) return false;
+    return std::fflush(file) == 0;
+}
+
+bool writeBytes(FILE* file, const std::string& bytes) { return writeBytes(file, bytes.data(), bytes.size()); }
+
+bool closeChecked(FILE* file) { return std::fclose(file) == 0; }

@@ -16,3 +16,9 @@ FILE* openOwnFile(const char* name, const char* mode);
 // MESSAGES.DAT, after any unpacking still running has finished.
 FILE* openMessagesFile(const char* mode);
 long fileLength(FILE* file);
+
+// Writes every byte and flushes; false on any failure.
+bool writeBytes(FILE* file, const std::string& bytes);
+bool writeBytes(FILE* file, const void* bytes, size_t size);
+// Closes the file, false when the close reported a failed write.
+bool closeChecked(FILE* file);

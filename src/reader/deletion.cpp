@@ -5,7 +5,7 @@
 #include "config/dialogs.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
-#include "reader/member_file.h"
+#include "qwk/member_file.h"
 #include "reader/message_index.h"
 #include "reader/reader_commands.h"
 #include "ui/window.h"

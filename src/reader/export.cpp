@@ -10,10 +10,10 @@
 
 #include "config/color_scheme.h"
 #include "config/config.h"
-#include "composer/work_file.h"
 #include "config/dialog_frame.h"
 #include "config/dialogs.h"
 #include "qwk/control_file.h"
+#include "qwk/member_file.h"
 #include "qwk/packet.h"
 #include "reader/message_index.h"
 #include "reader/reader_screen.h"

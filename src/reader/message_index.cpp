@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "qwk/packet.h"
-#include "reader/member_file.h"
+#include "qwk/member_file.h"
 
 namespace {
 

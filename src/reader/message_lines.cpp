@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "reader/member_file.h"
+#include "qwk/member_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "qwk/convert_text.h"
 #include "qwk/packet.h"
 #include "reader/export.h"
-#include "reader/member_file.h"
+#include "qwk/member_file.h"
 
 namespace {
 
