@@ -1,14 +1,11 @@
 #include "help/help_screens.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "config/color_scheme.h"
 #include "config/dialog_frame.h"
-#include "ui/console.h"
 #include "ui/events.h"
 #include "ui/keys.h"
-#include "ui/window.h"
 
 namespace {
 
@@ -24,27 +21,22 @@ constexpr PageFrame MAIL_FRAME = {6, 3, 74, 23};
 
 enum PageLook { HELP_LOOK, ABOUT_LOOK };
 
-TextWindow pageWindow(const PageFrame& frame, PageLook look, const char* title, const std::string& text) {
+DialogLayout pageLayout(const PageFrame& frame, PageLook look, const char* title, const std::string& text) {
     const ColorScheme& colors = colorScheme();
     const bool about = look == ABOUT_LOOK;
-    return dialogWindow({frame.left, frame.top, frame.right, frame.bottom, about ? colors.yellow : colors.black,
-                         colors.lightGray, -1, title, about ? colors.whiteOnMagenta : colors.lightRedOnWhite,
-                         text.c_str()});
+    return {frame.left, frame.top, frame.right, frame.bottom, about ? colors.yellow : colors.black,
+            colors.lightGray, -1, title, about ? colors.whiteOnMagenta : colors.lightRedOnWhite, text.c_str()};
 }
 
 // One page: open with the chirp, wait for a key or click, close. Returns
 // the key (a left click reads as Enter, a right click as Esc).
 InputEvent showPage(const PageFrame& frame, PageLook look, const char* title, const std::string& text) {
-    TextWindow window = pageWindow(frame, look, title, text);
-    ConsoleState before = queryConsole();
-    mouseHide();
-    openMessageWindow(window);
+    OpenDialog page;
+    openDialog(page, pageLayout(frame, look, title, text));
     chirp();
     mouseShow();
     InputEvent key = waitEvent();
-    mouseHide();
-    closeWindow(window);
-    restoreConsole(before);
+    closeDialog(page);
     mouseShow();
     return key;
 }

@@ -1,4 +1,4 @@
-// The about screen and the four help screens: framed-less windows with a
+// The about screen and the four help screens: frameless windows with a
 // title bar and a prepared text, each opened with the chirp and closed by a
 // key or a click.
 #pragma once

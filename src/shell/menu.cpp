@@ -6,10 +6,8 @@
 #include "config/dialog_frame.h"
 #include "help/help_screens.h"
 #include "qwk/packet.h"
-#include "ui/console.h"
 #include "ui/keys.h"
 #include "ui/picklist.h"
-#include "ui/window.h"
 
 namespace {
 
@@ -101,15 +99,11 @@ CommandOutcome runDropDown(MenuId menu) {
 
 InputEvent showShellNotice(const char* title, const char* text) {
     const ColorScheme& colors = colorScheme();
-    TextWindow box = dialogWindow({10, 9, 69, 15, colors.red, colors.lightGray, -1, title, colors.yellowOnRed, text});
-    ConsoleState before = queryConsole();
-    mouseHide();
-    openMessageWindow(box);
+    OpenDialog notice;
+    openDialog(notice, {10, 9, 69, 15, colors.red, colors.lightGray, -1, title, colors.yellowOnRed, text});
     mouseShow();
     InputEvent answer = waitEvent();
-    mouseHide();
-    closeWindow(box);
-    restoreConsole(before);
+    closeDialog(notice);
     mouseShow();
     return answer;
 }
