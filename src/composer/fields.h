@@ -2,7 +2,6 @@
 // the composer works with.
 #pragma once
 
-#include <cstring>
 #include <string>
 
 #include "qwk/control_file.h"
@@ -12,5 +11,3 @@
 inline std::string trimmedField(const char* field, size_t width) {
     return trimTrailingSpace(std::string(boundedText(field, width)));
 }
-
-inline std::string trimmedText(const char* text) { return trimmedField(text, std::strlen(text)); }
