@@ -8,6 +8,8 @@
 constexpr int CONFIG_STRING_BYTES = 80;  // at most 79 characters and a NUL
 constexpr int TAGLINE_MAX_CHARS = 59;
 constexpr int CONFIG_FILE_BYTES = 896;
+// Written into the settings file's version record and shown on the about screen.
+constexpr const char* PROGRAM_VERSION = "1.6";
 constexpr const char* CONFIG_FILE_NAME = "BRINDLEX.INI";
 constexpr const char* DEFAULT_WORK_DIR_NAME = "BRDXTEMP";
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr const char* PROGRAM_VERSION = "1.6";
 constexpr int TRAILING_ZERO_BYTES = 7;
 
 using StringField = char (Config::*)[CONFIG_STRING_BYTES];

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "config/color_scheme.h"
+#include "config/config.h"
 #include "config/dialog_frame.h"
 #include "ui/events.h"
 #include "ui/keys.h"

@@ -5,8 +5,6 @@
 
 #include <string>
 
-constexpr const char* PROGRAM_VERSION = "1.6";
-
 // help_screens.cpp
 void showAbout();
 void showKeyboardHelp();
