@@ -9,6 +9,10 @@
 #include "ui/picklist.h"
 #include "ui/window.h"
 
+// Colours that some dialogs keep in either colour mode.
+constexpr int16_t TITLE_BLACK_ON_BRIGHT_WHITE = 0xF0;
+constexpr int16_t LIGHT_GRAY_IN_BOTH_SCHEMES = 7;
+
 struct DialogLayout {
     int16_t left, top, right, bottom;
     int16_t foreground, background;

@@ -9,8 +9,6 @@ namespace {
 
 constexpr int16_t SHORTEST_FORMAT_LENGTH = 20;
 constexpr int16_t LONGEST_FORMAT_LENGTH = 79;
-constexpr int16_t TITLE_BLACK_ON_BRIGHT_WHITE = 0xF0;
-constexpr int16_t LIGHT_GRAY_IN_BOTH_SCHEMES = 7;
 
 EntryField numberField(int16_t row) { return dialogField(row, 22, 2, ENTRY_DIGITS, 2); }
 

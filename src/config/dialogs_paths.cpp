@@ -104,7 +104,8 @@ void editTagline() {
 }
 
 void editPacketExtension() {
-    editOneSetting({18, 6, 62, 15, colorScheme().black, 7, -1, "Qwk Packet Extension", 0xF0,
+    editOneSetting({18, 6, 62, 15, colorScheme().black, LIGHT_GRAY_IN_BOTH_SCHEMES, -1, "Qwk Packet Extension",
+                    TITLE_BLACK_ON_BRIGHT_WHITE,
                     "\n\r Enter Qwk Packet Extension...\n\n\r      Packet Extension :"
                     "\n\n\n\r          Press <ESC> to Quit"},
                    dialogField(5, 30, PACKET_EXT_WIDTH, ENTRY_LONG_UPPER, PACKET_EXT_WIDTH), config().packetExt);
