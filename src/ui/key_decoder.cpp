@@ -8,7 +8,6 @@
 #include "ui/cp437.h"
 #include "ui/events.h"
 #include "ui/keys.h"
-#include "ui/scripted_backend.h"
 
 namespace {
 

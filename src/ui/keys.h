@@ -46,3 +46,7 @@ constexpr uint16_t KEY_ALT_H = 0x2300;
 
 constexpr uint8_t keyScanCode(uint16_t key) { return static_cast<uint8_t>(key >> 8); }
 constexpr uint8_t keyCharacter(uint16_t key) { return static_cast<uint8_t>(key & 0xFF); }
+
+// key_tables.cpp: the code of a printable ASCII character, with its scan
+// code on a US keyboard; other bytes are returned as they are.
+uint16_t keyForCharacter(char character);

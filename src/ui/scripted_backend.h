@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/backend.h"
+#include "ui/keys.h"  // keyForCharacter, for the tests that queue text
 
 struct ScriptExhausted {};
 
@@ -75,9 +76,6 @@ private:
     bool pressPending[2] = {false, false};
     PendingPress press[2] = {};
 };
-
-// Key code of a printable ASCII character, with its PC scan code.
-uint16_t keyForCharacter(char character);
 
 // The grid read back: a row's characters as bytes (CP437), its attributes,
 // and the whole screen as 25 lines for failure messages.
