@@ -27,4 +27,3 @@ bool fileSize(const std::string& path, uint64_t& size);
 std::string baseName(const std::string& path);
 // The path made absolute against the current directory (not resolved).
 std::string absolutePath(const std::string& path);
-std::string lowerCase(std::string text);

@@ -92,12 +92,6 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string lowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
-
 std::string absolutePath(const std::string& path) {
     if (!path.empty() && path[0] == '/') return path;
     char buffer[4096];

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -84,11 +83,6 @@ struct MemberTable {
     std::unordered_set<std::string> exact;
     std::unordered_map<std::string, std::string> byLowerName;
 };
-
-std::string lowerCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 MemberTable listMembers() {
     MemberTable table;

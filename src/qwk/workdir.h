@@ -13,6 +13,9 @@ std::string findMember(const std::string& dir, const std::string& name);
 // The full path of that member when it is a regular file (not a link);
 // empty otherwise.
 std::string memberPath(const std::string& dir, const std::string& name);
+// The name with its ASCII letters in lower case: the key under which names
+// that differ only in case meet.
+std::string lowerCase(std::string text);
 // A name that can only mean a file directly in a directory: not empty, not
 // "." or "..", no '/', '\' or control character.
 bool isPlainFileName(const std::string& name);
