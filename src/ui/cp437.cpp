@@ -59,7 +59,7 @@ static_assert(sizeof lookAlikes == 257, "one look-alike per byte");
 int decodeUtf8(std::string_view text, uint32_t& codePoint) {
     if (text.empty()) return 0;
     auto lead = static_cast<unsigned char>(text[0]);
-    int extra = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xF0 && lead <= 0xF4 ? 3 : 0;
+    int extra = utf8ContinuationCount(lead);
     if (extra == 0 || text.size() <= static_cast<size_t>(extra)) return 0;
     codePoint = lead & (0x3F >> extra);
     for (int k = 1; k <= extra; ++k) {
@@ -95,6 +95,13 @@ bool namesUtf8(std::string name) {
 }  // namespace
 
 std::string_view cp437Glyph(uint8_t byte) { return glyphs[byte]; }
+
+int utf8ContinuationCount(uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 1;
+    if (lead >= 0xE0 && lead <= 0xEF) return 2;
+    if (lead >= 0xF0 && lead <= 0xF4) return 3;
+    return 0;
+}
 
 char cp437LookAlike(uint8_t byte) { return lookAlikes[byte]; }
 

@@ -17,6 +17,10 @@ char cp437LookAlike(uint8_t byte);
 // The byte whose glyph is this code point, or -1 when code page 437 has none.
 int cp437FromCodePoint(uint32_t codePoint);
 
+// How many continuation bytes a UTF-8 lead byte announces: 1 to 3, or 0
+// for ASCII and for bytes that cannot begin a UTF-8 character.
+int utf8ContinuationCount(uint8_t lead);
+
 // Whether the user's locale (and so the terminal and editor) is UTF-8.
 bool localeIsUtf8();
 

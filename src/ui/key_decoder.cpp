@@ -146,6 +146,17 @@ DecodeResult decodeByteMouseReport(std::string_view bytes) {
     return buttonReport(code, column, row, (code & 3) != 3, 6);
 }
 
+// An SGR mouse report: the parameters between "ESC [ <" and the final byte
+// ("b;x;y") and the final byte, 'M' for a press, 'm' for a release. Presses
+// of the left and right button inside the screen become presses; releases,
+// motion, the wheel and other buttons are dropped.
+DecodeResult decodeMouseReport(std::string_view parameters, char final) {
+    int length = static_cast<int>(parameters.size()) + 4;
+    std::vector<int> numbers;
+    if (!parseNumbers(parameters, numbers) || numbers.size() != 3) return dropped(length);
+    return buttonReport(numbers[0], numbers[1], numbers[2], final == 'M', length);
+}
+
 // "ESC [ ..." and "ESC O ...".
 DecodeResult decodeControlSequence(std::string_view pending, int waitedMs) {
     bool csi = pending[1] == '[';
@@ -160,11 +171,8 @@ DecodeResult decodeControlSequence(std::string_view pending, int waitedMs) {
     if (end == 0) return timedOut(waitedMs) ? dropped(static_cast<int>(pending.size())) : needMore();
     if (!complete) return dropped(static_cast<int>(end));
     std::string_view sequence = pending.substr(0, end);
-    if (csi && sequence.size() > 3 && sequence[2] == '<') {
-        DecodeResult mouse = decodeMouseReport(sequence.substr(3, end - 4), sequence.back());
-        mouse.length = static_cast<int>(end);
-        return mouse;
-    }
+    if (csi && sequence.size() > 3 && sequence[2] == '<')
+        return decodeMouseReport(sequence.substr(3, end - 4), sequence.back());
     if (csi && sequence == "\x1b[M") {  // a mouse report of the Linux console and older terminals
         if (pending.size() < 6) return timedOut(waitedMs) ? dropped(static_cast<int>(pending.size())) : needMore();
         return decodeByteMouseReport(pending.substr(3, 3));
@@ -205,7 +213,7 @@ DecodeResult typedCharacter(int length, uint32_t codePoint) {
 // bytes are not UTF-8.
 DecodeResult decodeNonAscii(std::string_view pending, int waitedMs) {
     auto lead = static_cast<unsigned char>(pending[0]);
-    int extra = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xF0 && lead <= 0xF4 ? 3 : 0;
+    int extra = utf8ContinuationCount(lead);
     if (extra == 0) return typedCharacter(1, lead);
     uint32_t codePoint = lead & (0x3F >> extra);
     for (int i = 1; i <= extra; ++i) {
@@ -228,11 +236,4 @@ DecodeResult decodeInput(std::string_view pending, int waitedMs) {
     if (byte == 0x7F) return keyResult(1, KEY_BACKSPACE, 0);
     if (byte < 0x80) return keyResult(1, keyForCharacter(static_cast<char>(byte)), 0);
     return decodeNonAscii(pending, waitedMs);
-}
-
-DecodeResult decodeMouseReport(std::string_view parameters, char final) {
-    int length = static_cast<int>(parameters.size()) + 4;
-    std::vector<int> numbers;
-    if (!parseNumbers(parameters, numbers) || numbers.size() != 3) return dropped(length);
-    return buttonReport(numbers[0], numbers[1], numbers[2], final == 'M', length);
 }

@@ -45,12 +45,6 @@ struct DecodeResult {
 // ESC_TIMEOUT_MS have passed, then a lone Esc is Esc.
 DecodeResult decodeInput(std::string_view pending, int waitedMs);
 
-// An SGR mouse report: the parameters between "ESC [ <" and the final byte
-// ("b;x;y") and the final byte, 'M' for a press, 'm' for a release. Presses
-// of the left and right button inside the screen become DECODE_PRESS;
-// releases, motion, the wheel and other buttons are dropped.
-DecodeResult decodeMouseReport(std::string_view parameters, char final);
-
 // The PC code of a key with Shift, Ctrl or Alt held, as the BIOS reports
 // it; the key itself when it has no such form.
 uint16_t modifiedKey(uint16_t key, uint8_t shift);
