@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "help/help_screens.h"
@@ -27,15 +28,11 @@ std::string joinLines(std::initializer_list<HelpLine> lines) {
     return text;
 }
 
-std::string withArrows(const char* format, char first, char second) {
+// A line with arrow glyphs put into its format.
+template <typename... Arrows>
+std::string withArrows(const char* format, Arrows... arrows) {
     char line[96];
-    std::snprintf(line, sizeof line, format, first, second);
-    return line;
-}
-
-std::string withArrow(const char* format, char arrow) {
-    char line[96];
-    std::snprintf(line, sizeof line, format, arrow);
+    std::snprintf(line, sizeof line, format, arrows...);
     return line;
 }
 
@@ -127,8 +124,8 @@ std::string mailHelpText(int page) {
         return joinLines({
             {2, "\xAF Additional Options while in Qwk Mail"},
             {4, "  Positioning Commands"},
-            {5, withArrow("   Ctrl\xF9%c          Go To Last Read message", ARROW_LEFT)},
-            {6, withArrow("   Ctrl\xF9%c          Go To First Unread message", ARROW_RIGHT)},
+            {5, withArrows("   Ctrl\xF9%c          Go To Last Read message", ARROW_LEFT)},
+            {6, withArrows("   Ctrl\xF9%c          Go To First Unread message", ARROW_RIGHT)},
             {7, "   Home            Go To the First Message in the Conference"},
             {8, "   End             Go To the Last Message in the Conference"},
             {10, "  Miscellaneous Commands"},
