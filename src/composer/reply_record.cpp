@@ -9,9 +9,9 @@
 #include "composer/work_file.h"
 #include "config/color_scheme.h"
 #include "config/config.h"
+#include "qwk/member_file.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
-#include "qwk/member_file.h"
 #include "reader/message_index.h"
 #include "ui/window.h"
 

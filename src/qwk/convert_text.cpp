@@ -12,9 +12,9 @@
 
 #include "config/config.h"
 #include "qwk/formats.h"
+#include "qwk/member_file.h"
 #include "qwk/packet.h"
 #include "qwk/packet_status.h"
-#include "qwk/member_file.h"
 #include "shell/external.h"
 #include "ui/console.h"
 

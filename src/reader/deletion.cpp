@@ -3,9 +3,9 @@
 
 #include "config/color_scheme.h"
 #include "config/dialogs.h"
+#include "qwk/member_file.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
-#include "qwk/member_file.h"
 #include "reader/message_index.h"
 #include "reader/reader_commands.h"
 #include "ui/window.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "qwk/packet.h"
 #include "qwk/member_file.h"
+#include "qwk/packet.h"
 
 namespace {
 

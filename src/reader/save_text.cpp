@@ -5,9 +5,9 @@
 
 #include "config/dialogs.h"
 #include "qwk/convert_text.h"
+#include "qwk/member_file.h"
 #include "qwk/packet.h"
 #include "reader/export.h"
-#include "qwk/member_file.h"
 
 namespace {
 
