@@ -3,17 +3,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
-#include "config/color_scheme.h"
 #include "config/config.h"
 #include "shell/external.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
 #include "ui/console.h"
-#include "ui/events.h"
-#include "ui/window.h"
 
 namespace {
 
