@@ -53,8 +53,7 @@ bool anyEntryMatches(const std::string& directory, const char* pattern) {
 void setTextMode() {
     setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
     setAttribute(0x07);
-    clearWindow();
-    moveCursor(1, 1);
+    clearWindow();  // also puts the cursor at the top left
     setCursorShape(CURSOR_NORMAL);
 }
 
