@@ -191,7 +191,7 @@ std::string sizeNotice(const OutputProfile& profile, int columns, int rows) {
     int row = 1;
     int used = 0;
     for (const char* word : words) {
-        int length = static_cast<int>(std::string(word).size());
+        int length = static_cast<int>(std::strlen(word));
         if (used > 0 && used + 1 + length > columns) {
             if (++row > rows) break;
             out += cursorTo(row, 1);
@@ -201,7 +201,7 @@ std::string sizeNotice(const OutputProfile& profile, int columns, int rows) {
             out += ' ';
             ++used;
         }
-        out += std::string(word).substr(0, static_cast<size_t>(columns > 0 ? columns : 0));
+        out += std::string_view(word).substr(0, static_cast<size_t>(columns > 0 ? columns : 0));
         used += length;
     }
     return out;
