@@ -15,6 +15,9 @@ constexpr uint8_t REPLY_MARK_REPLIED = '^';
 constexpr uint8_t REPLY_MARK_DELETED = 0x60;
 constexpr uint8_t REPLY_MARK_BOTH = '~';
 
+inline bool isRepliedMark(uint8_t replyMark) { return replyMark == REPLY_MARK_REPLIED || replyMark == REPLY_MARK_BOTH; }
+inline bool isDeletedMark(uint8_t replyMark) { return replyMark == REPLY_MARK_DELETED || replyMark == REPLY_MARK_BOTH; }
+
 // Text fields are blank-padded without a terminator; conference is
 // little-endian on disk, read and written through the helpers below.
 struct QwkHeader {

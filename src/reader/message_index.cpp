@@ -148,8 +148,6 @@ void refreshGotoMarks(int position) {
     MessageIndex& index = messageIndex();
     uint8_t mark = index.entries[position].header.replyMark;
     char* line = index.gotoLines[position];
-    bool replied = mark == REPLY_MARK_REPLIED || mark == REPLY_MARK_BOTH;
-    bool deleted = mark == REPLY_MARK_DELETED || mark == REPLY_MARK_BOTH;
-    line[GOTO_REPLIED_COLUMN] = replied ? 'r' : ' ';
-    line[GOTO_DELETED_COLUMN] = deleted ? 'd' : ' ';
+    line[GOTO_REPLIED_COLUMN] = isRepliedMark(mark) ? 'r' : ' ';
+    line[GOTO_DELETED_COLUMN] = isDeletedMark(mark) ? 'd' : ' ';
 }

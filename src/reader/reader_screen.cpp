@@ -160,8 +160,8 @@ void showReplyMarks(uint8_t replyMark) {
     const ColorScheme& colors = colorScheme();
     uint8_t green = static_cast<uint8_t>(colors.greenOnBlue);
     uint8_t blank = static_cast<uint8_t>(colors.whiteOnBlue);
-    bool replied = replyMark == REPLY_MARK_REPLIED || replyMark == REPLY_MARK_BOTH;
-    bool deleted = replyMark == REPLY_MARK_DELETED || replyMark == REPLY_MARK_BOTH;
+    bool replied = isRepliedMark(replyMark);
+    bool deleted = isDeletedMark(replyMark);
     putTextAt(replied ? "Replied" : "       ", 1, MARK_COLUMN, replied ? green : blank);
     putTextAt(deleted ? "Deleted" : "       ", 2, MARK_COLUMN, deleted ? green : blank);
 }
