@@ -64,7 +64,8 @@ bool appendRecord(const std::string& name, const std::string& record, bool creat
     return false;
 }
 
-void showReplyMarks(uint8_t mark) {
+// The marks of a message just answered, drawn in the reader's header.
+void showAnsweredMarks(uint8_t mark) {
     const ColorScheme& colors = colorScheme();
     auto attribute = static_cast<uint8_t>(colors.greenOnBlue);
     putTextAt("Replied", 1, MARK_COLUMN, attribute);
@@ -196,7 +197,7 @@ bool markReplied(int messageIndexPosition, bool deleteFromQueue) {
     const uint8_t mark = deleteFromQueue ? REPLY_MARK_BOTH : REPLY_MARK_REPLIED;
     entry.header.replyMark = mark;
     bool saved = writeHeaderByte(entry.block, REPLY_MARK_OFFSET, mark);
-    showReplyMarks(mark);
+    showAnsweredMarks(mark);
     refreshGotoMarks(messageIndexPosition);
     return saved;
 }
