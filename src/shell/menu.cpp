@@ -67,6 +67,22 @@ void updateMarkedItems() {
     setMark(personalMailItem, hasPersonalMail());
 }
 
+// Drops the menu down, lets the user pick, puts the screen back and runs
+// the picked command.
+CommandOutcome runDropDown(MenuId menu) {
+    mouseHide();
+    const DropDownMenu& shape = dropDownMenu(menu);
+    int choice = runDropList(shape.left, shape.top, shape.right, shape.bottom, shape.items, shape.itemCount);
+    CommandOutcome outcome = runMenuCommand(menu, choice);
+    mouseShow();
+    return outcome;
+}
+
+// The "EXIT" box: true when the user confirmed with Enter or a left click.
+bool confirmExit() {
+    return showShellNotice("EXIT", "\n\n\r       Press <ENTER> to Quit, any key to continue") == KEY_ENTER;
+}
+
 }  // namespace
 
 MenuTarget targetForEvent(InputEvent event, int clickRow, int clickColumn) {
@@ -88,15 +104,6 @@ const DropDownMenu& dropDownMenu(MenuId menu) {
     return MENUS[menu];
 }
 
-CommandOutcome runDropDown(MenuId menu) {
-    mouseHide();
-    const DropDownMenu& shape = dropDownMenu(menu);
-    int choice = runDropList(shape.left, shape.top, shape.right, shape.bottom, shape.items, shape.itemCount);
-    CommandOutcome outcome = runMenuCommand(menu, choice);
-    mouseShow();
-    return outcome;
-}
-
 InputEvent showShellNotice(const char* title, const char* text) {
     const ColorScheme& colors = colorScheme();
     OpenDialog notice;
@@ -106,10 +113,6 @@ InputEvent showShellNotice(const char* title, const char* text) {
     closeDialog(notice);
     mouseShow();
     return answer;
-}
-
-bool confirmExit() {
-    return showShellNotice("EXIT", "\n\n\r       Press <ENTER> to Quit, any key to continue") == KEY_ENTER;
 }
 
 void runMainMenu() {

@@ -27,13 +27,8 @@ MenuTarget targetForEvent(InputEvent event, int clickRow, int clickColumn);
 // The menu's rectangle and items, with the marked item texts brought up to
 // date for the open packet.
 const DropDownMenu& dropDownMenu(MenuId menu);
-// Drops the menu down, lets the user pick, puts the screen back and runs
-// the picked command.
-CommandOutcome runDropDown(MenuId menu);
 // The shell's red notice box with the title and text, shown with the
 // pointer until a key or click, which it returns.
 InputEvent showShellNotice(const char* title, const char* text);
-// The "EXIT" box: true when the user confirmed with Enter or a left click.
-bool confirmExit();
 // Runs until the user confirms the exit.
 void runMainMenu();
