@@ -18,7 +18,6 @@
 
 namespace {
 
-void shellToDos() { runInteractiveShell(); }
 void mailTerminal() { runTerminal(nullptr); }
 void saveSettings() { saveConfig(startupDir()); }
 
@@ -31,7 +30,7 @@ const CommandRow COMMAND_TABLE[] = {
     {MENU_FILE, 4, WITH_PACKET, showBulletinScreen, false},
     {MENU_FILE, 5, WITH_PACKET, showLogOffScreen, false},
     {MENU_FILE, 6, ANY_TIME, runPacketStatusCommand, false},
-    {MENU_FILE, 7, ANY_TIME, shellToDos, false},
+    {MENU_FILE, 7, ANY_TIME, runInteractiveShell, false},
     {MENU_FILE, 8, ANY_TIME, nullptr, true},
 
     {MENU_MAIL, 1, WITH_PACKET, readQwkMail, false},
