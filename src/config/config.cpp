@@ -22,13 +22,15 @@ int readConfigFile(const std::string& path, uint8_t* bytes) {
     return static_cast<int>(size);
 }
 
+// The name inside the directory; an empty directory leaves the name as it is.
+std::string inDirectory(std::string directory, const char* name) {
+    if (!directory.empty() && directory.back() != '/') directory += '/';
+    return directory + name;
+}
+
 }  // namespace
 
-std::string configFilePath(const char* startupDir) {
-    std::string path = startupDir;
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path + CONFIG_FILE_NAME;
-}
+std::string configFilePath(const char* startupDir) { return inDirectory(startupDir, CONFIG_FILE_NAME); }
 
 Config& config() { return theConfig; }
 
@@ -48,7 +50,7 @@ void anchorDir(char* directory) {
     if (directory[0] == '~' && (directory[1] == '/' || directory[1] == '\0') && home && home[0] == '/') {
         anchored = std::string(home) + (directory + 1);
     } else if (directory[0] != '\0' && directory[0] != '/' && directory[0] != '~' && !theHome.empty()) {
-        anchored = theHome + (theHome.back() == '/' ? "" : "/") + directory;
+        anchored = inDirectory(theHome, directory);
     } else {
         return;
     }
