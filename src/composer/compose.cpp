@@ -117,14 +117,7 @@ bool prepareReply(Composition& composition, int messageIndexPosition, int confer
     if (composition.netStatus == NET_ROUTED)
         settleNodeNumber(composition, findShilohNode(composition.nodeNumber, conferenceIndex));
 
-    std::remove(MESSAGE_TEXT_FILE);
-    FILE* file = openMember(MESSAGE_TEXT_FILE, "wb");
-    if (!file) {
-        showFileError();
-        return false;
-    }
-    bool written = writeQuote(file, composition);
-    if (!closeChecked(file) || !written) {
+    if (!createMessageText(replyQuote(composition))) {
         showFileError();
         return false;
     }

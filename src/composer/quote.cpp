@@ -6,7 +6,6 @@
 #include "composer/fields.h"
 #include "config/config.h"
 #include "qwk/control_file.h"
-#include "qwk/member_file.h"
 #include "qwk/packet.h"
 #include "reader/reader_screen.h"
 
@@ -155,9 +154,8 @@ std::string quoteText(const std::string& author, const std::string& recipient, c
     return out.text;
 }
 
-bool writeQuote(FILE* file, const Composition& composition) {
+std::string replyQuote(const Composition& composition) {
     const QwkHeader& answered = messageIndex().entries[composition.messageIndex].header;
-    std::string text = quoteText(quoteAuthor(answered, packetInfo().sysopName), composition.answeredRecipient,
-                                 composition.answeredDate, messageLines(), quoteSettingsFromConfig());
-    return writeBytes(file, dosText(text));
+    return quoteText(quoteAuthor(answered, packetInfo().sysopName), composition.answeredRecipient,
+                     composition.answeredDate, messageLines(), quoteSettingsFromConfig());
 }

@@ -2,7 +2,6 @@
 // Initials or the Outline style, optionally re-flowed to a line length.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "composer/composition.h"
@@ -41,5 +40,5 @@ void formatQuoteLine(const char* line, QuoteOutput& out, const std::string& pref
 std::string quoteText(const std::string& author, const std::string& recipient, const std::string& date,
                       const MessageLines& lines, const QuoteSettings& settings);
 // The quote of the composition's answered message (the one on the reader
-// screen) written to the open MESSAGE.XXX as DOS text; false when a write failed.
-bool writeQuote(FILE* file, const Composition& composition);
+// screen), the text a reply starts with.
+std::string replyQuote(const Composition& composition);
