@@ -51,9 +51,11 @@ bool absoluteDirectory(const std::string& path, bool create, std::string& out) {
 
 bool fits(const std::string& dir) { return dir.size() <= static_cast<size_t>(STARTUP_DIR_MAX_CHARS); }
 
-std::string tooLong(const std::string& dir) {
-    return "the directory " + dir + " is longer than " + std::to_string(STARTUP_DIR_MAX_CHARS) +
-           " characters";
+// True when the chosen directory is short enough, else false with the reason.
+bool fitsOrExplain(const std::string& dir, std::string& problem) {
+    if (fits(dir)) return true;
+    problem = "the directory " + dir + " is longer than " + std::to_string(STARTUP_DIR_MAX_CHARS) + " characters";
+    return false;
 }
 
 // The directory of the running program file.
@@ -93,9 +95,7 @@ bool resolveStartupDir(const char* brindlexHome, const char* programDir, const c
             problem = std::string("BRINDLEX_HOME ") + brindlexHome + " is not a directory that can be made";
             return false;
         }
-        if (fits(out)) return true;
-        problem = tooLong(out);
-        return false;
+        return fitsOrExplain(out, problem);
     }
     if (programDir && *programDir && access(programDir, W_OK) == 0 &&
         absoluteDirectory(programDir, false, out) && fits(out))
@@ -109,9 +109,7 @@ bool resolveStartupDir(const char* brindlexHome, const char* programDir, const c
         problem = "cannot make the directory " + fallback;
         return false;
     }
-    if (fits(out)) return true;
-    problem = tooLong(out);
-    return false;
+    return fitsOrExplain(out, problem);
 }
 
 bool terminalOption(int argc, char** argv, const char*& argument) {
