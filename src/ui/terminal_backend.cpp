@@ -314,6 +314,8 @@ struct TerminalBackend : Backend {
     void resume(const ScreenGrid& grid) override {
         if (!terminal.started || terminal.fullScreen) return;
         enterFullScreen();
+        // What was noted while the outside program ran is old news: the size
+        // is read afresh and the whole grid drawn in any case.
         bool resized = false;
         bool continued = false;
         drainSignalPipe(resized, continued);
