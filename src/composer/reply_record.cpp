@@ -18,7 +18,6 @@
 namespace {
 
 constexpr uint8_t TAGLINE_END = QWK_LINE_END;
-constexpr int REPLY_MARK_OFFSET = 126;
 constexpr int MARK_COLUMN = 71;
 
 // A blank-padded header field from a text: padField does the padding, a

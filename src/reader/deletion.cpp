@@ -98,7 +98,7 @@ std::string deletionFileName() {
 void setMessageFlag(int position, uint8_t flag) {
     MessageEntry& entry = messageIndex().entries[position];
     // A read-only packet copy keeps the mark in memory and on the screen.
-    writeHeaderByte(entry.block, 126, flag);
+    writeHeaderByte(entry.block, REPLY_MARK_OFFSET, flag);
     entry.header.replyMark = flag;
     putTextAt(flag == REPLY_MARK_DELETED ? "Deleted" : "       ", DELETED_ROW, DELETED_COLUMN,
               static_cast<uint8_t>(colorScheme().greenOnBlue));

@@ -57,6 +57,10 @@ void refreshGotoMarks(int position);
 void loadMessageLines(int position);
 void trimBlankLines();
 void freeMessageLines();
+// The header bytes the reader writes back into MESSAGES.DAT.
+constexpr int STATUS_OFFSET = 0;
+constexpr int READ_MARK_OFFSET = 125;
+constexpr int REPLY_MARK_OFFSET = 126;
 // Writes one byte of the message's header block in MESSAGES.DAT; false when
-// the file cannot be opened for writing. Offsets 0, 125 and 126 only.
+// the file cannot be opened for writing. The three offsets above only.
 bool writeHeaderByte(uint32_t block, int offset, uint8_t value);

@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr int STATUS_OFFSET = 0;
-constexpr int READ_MARK_OFFSET = 125;
-constexpr int REPLY_MARK_OFFSET = 126;
-
 // Splits text bytes into lines: 0xE3 ends a line, and a line is cut hard
 // after 80 characters.
 struct LineSplitter {
