@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -45,7 +44,6 @@ void syncCursor() {
 Console& console() { return theConsole; }
 
 void attachBackend(Backend* newBackend) {
-    std::memset(&theConsole.grid, 0, sizeof theConsole.grid);
     theConsole.backend = newBackend;
     theConsole.window = {1, 1, SCREEN_COLUMNS, SCREEN_ROWS};
     theConsole.attribute = 0x07;
