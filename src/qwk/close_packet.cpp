@@ -51,11 +51,6 @@ void closeProgress(TextWindow& window, const ConsolePlace& place, bool opened) {
     returnToConsolePlace(place);
 }
 
-bool hasFile(const std::string& path) {
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 ArchiveKind replyKind() { return archiveKindForCompression(config().compression); }
 
 void tellReplyFailure(const std::string& bbsId, const ArchiveResult& result) {
@@ -67,8 +62,8 @@ void tellReplyFailure(const std::string& bbsId, const ArchiveResult& result) {
 // The reply and deletion record steps for one board's files; false when
 // they had to stay in the work directory.
 bool saveReplies(int mode, const std::string& bbsId, const std::string& workDir) {
-    bool hasReplies = hasFile(workDir + "/" + bbsId + ".MSG");
-    bool hasDeletions = hasFile(workDir + "/" + bbsId + ".SDR");
+    bool hasReplies = isRegularEntry(workDir + "/" + bbsId + ".MSG");
+    bool hasDeletions = isRegularEntry(workDir + "/" + bbsId + ".SDR");
     if (!hasReplies && !hasDeletions) return true;
     TextWindow window;
     ConsolePlace place;

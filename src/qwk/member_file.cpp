@@ -18,11 +18,6 @@ int openFlags(const char* mode) {
     return O_RDONLY;
 }
 
-bool isRegularEntry(const char* name) {
-    struct stat info;
-    return lstat(name, &info) == 0 && S_ISREG(info.st_mode);
-}
-
 }  // namespace
 
 std::string resolveMemberName(const char* name) {

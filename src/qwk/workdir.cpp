@@ -45,9 +45,12 @@ std::string memberPath(const std::string& dir, const std::string& name) {
     std::string actual = findMember(dir, name);
     if (actual.empty()) return "";
     std::string path = dir + "/" + actual;
+    return isRegularEntry(path) ? path : "";
+}
+
+bool isRegularEntry(const std::string& path) {
     struct stat info;
-    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return "";
-    return path;
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::string lowerCase(std::string text) {

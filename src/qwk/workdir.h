@@ -13,6 +13,8 @@ std::string findMember(const std::string& dir, const std::string& name);
 // The full path of that member when it is a regular file (not a link);
 // empty otherwise.
 std::string memberPath(const std::string& dir, const std::string& name);
+// True when path names a regular file itself, not a link to one.
+bool isRegularEntry(const std::string& path);
 // The name with its ASCII letters in lower case: the key under which names
 // that differ only in case meet.
 std::string lowerCase(std::string text);
