@@ -41,11 +41,11 @@ void mouseInit(int enabled) {
 }
 
 void mouseShow() {
-    if (mouseUsable() && !theMouse.pointerVisible) theMouse.pointerVisible = 1;
+    if (mouseUsable()) theMouse.pointerVisible = 1;
 }
 
 void mouseHide() {
-    if (mouseUsable() && theMouse.pointerVisible) theMouse.pointerVisible = 0;
+    if (mouseUsable()) theMouse.pointerVisible = 0;
 }
 
 // The terminal draws its own pointer, so there is nothing to move.
