@@ -94,12 +94,12 @@ void showHeaderFields(const QwkHeader& header, int conference) {
     };
     const ColorScheme& colors = colorScheme();
     int i = 0;
-    for (const HeaderField& spec : HEADER_FIELDS) {
+    for (const HeaderField& layout : HEADER_FIELDS) {
         EntryField field = {};
-        field.row = static_cast<int16_t>(spec.row);
-        field.column = static_cast<int16_t>(spec.column);
-        field.width = static_cast<int16_t>(spec.width);
-        field.foreground = colors.*spec.foreground;
+        field.row = static_cast<int16_t>(layout.row);
+        field.column = static_cast<int16_t>(layout.column);
+        field.width = static_cast<int16_t>(layout.width);
+        field.foreground = colors.*layout.foreground;
         field.background = colors.blue;
         field.inputMode = ENTRY_TEXT;
         showEntryField(field, values[i++].c_str());
