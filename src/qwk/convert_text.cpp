@@ -163,11 +163,7 @@ bool isPrivate(const QwkHeader& header) { return header.status == '+' || header.
 
 void putPacketLines(TextOutput& out, const PacketInfo& info) {
     putRule(out);
-    put(out, "        BBS Name: " + std::string(info.bbsName) + "\n");
-    put(out, "    BBS Location: " + std::string(info.bbsLocation) + "\n");
-    put(out, "BBS Phone Number: " + std::string(info.bbsPhone) + "\n");
-    put(out, "     Packet Date: " + std::string(info.packetDate) + "\n");
-    put(out, "     Packet Time: " + std::string(info.packetTime) + "\n");
+    put(out, boardLines(info));
     put(out, "       User Name: " + std::string(info.userName) + "\n\n");
     put(out, "You have access to " + std::to_string(info.declaredConferences) + " conference" +
                  (info.declaredConferences == 1 ? "" : "s") + ".\n");

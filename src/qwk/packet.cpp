@@ -4,3 +4,13 @@ OpenPacket& openPacketState() {
     static OpenPacket packet;
     return packet;
 }
+
+std::string boardLines(const PacketInfo& info) {
+    std::string text;
+    text += std::string("        BBS Name: ") + info.bbsName + "\n";
+    text += std::string("    BBS Location: ") + info.bbsLocation + "\n";
+    text += std::string("BBS Phone Number: ") + info.bbsPhone + "\n";
+    text += std::string("     Packet Date: ") + info.packetDate + "\n";
+    text += std::string("     Packet Time: ") + info.packetTime + "\n";
+    return text;
+}

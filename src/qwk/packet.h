@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int MAX_CONFERENCES = 500;
 constexpr int MAX_PACKET_FILES = 150;
@@ -50,3 +51,7 @@ struct OpenPacket {
 
 OpenPacket& openPacketState();
 inline PacketInfo& packetInfo() { return openPacketState().info; }
+
+// The lines naming the board and the packet's date, "\n"-ended, that head
+// MESSAGES.TXT and every exported message.
+std::string boardLines(const PacketInfo& info);

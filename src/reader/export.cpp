@@ -105,12 +105,7 @@ void advanceExportCounter(const char* confirmedName) {
 std::string exportText(int position, int conference) {
     const PacketInfo& info = packetInfo();
     const QwkHeader& header = messageIndex().entries[position].header;
-    std::string text = RULE;
-    text += std::string("        BBS Name: ") + info.bbsName + "\n";
-    text += std::string("    BBS Location: ") + info.bbsLocation + "\n";
-    text += std::string("BBS Phone Number: ") + info.bbsPhone + "\n";
-    text += std::string("     Packet Date: ") + info.packetDate + "\n";
-    text += std::string("     Packet Time: ") + info.packetTime + "\n";
+    std::string text = RULE + boardLines(info);
     text += "      Message To: " + whole(header.toName);
     text += "\n    Message From: " + whole(header.fromName);
     text += "\n         Subject: " + whole(header.subject);
