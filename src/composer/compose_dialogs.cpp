@@ -53,7 +53,7 @@ std::tm localNow() {
 }  // namespace
 
 const SendAsChoice* sendAsChoices(const QwkHeader* answered, bool preferPrivate) {
-    bool answeredPrivate = answered && (answered->status == '+' || answered->status == '*');
+    bool answeredPrivate = answered && isPrivateMessage(*answered);
     return answeredPrivate || preferPrivate ? PRIVATE_FIRST : PUBLIC_FIRST;
 }
 

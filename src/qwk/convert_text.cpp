@@ -159,8 +159,6 @@ void putHeaderText(TextOutput& out, const char* field, size_t size, bool hasLine
 
 bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-bool isPrivate(const QwkHeader& header) { return header.status == '+' || header.status == '*'; }
-
 void putPacketLines(TextOutput& out, const PacketInfo& info) {
     putRule(out);
     put(out, boardLines(info));
@@ -178,7 +176,7 @@ void putHeaderLines(TextOutput& out, const Conference& conference, const QwkHead
     put(out, conference.name);
     putLiteral(out, "\r\nMessage:    ");
     putNumber(out, static_cast<unsigned>(fieldNumber(header.msgNumber, sizeof header.msgNumber)));
-    if (isPrivate(header)) putLiteral(out, "\t[PRIVATE]\r\nFrom:       ");
+    if (isPrivateMessage(header)) putLiteral(out, "\t[PRIVATE]\r\nFrom:       ");
     else putLiteral(out, "\t[PUBLIC]\r\nFrom:       ");
     putHeaderText(out, header.fromName, sizeof header.fromName, lineFeed);
     putLiteral(out, "\r\nTo:         ");
@@ -230,7 +228,7 @@ MessageOutcome convertMessage(BlockInput& in, TextOutput& out, const Conference&
     std::memcpy(&header, data, QWK_BLOCK);
     if (counts.total() % PROGRESS_EVERY == 0) showProgress(counts);
     putHeaderLines(out, conference, header);
-    ++(isPrivate(header) ? counts.privateMessages : counts.publicMessages);
+    ++(isPrivateMessage(header) ? counts.privateMessages : counts.publicMessages);
     // A count below 1 cannot be right; such a message is taken as a header alone.
     long textBlocks = std::max(0L, fieldNumber(header.blockCount, sizeof header.blockCount) - 1);
     while (textBlocks > 0) {

@@ -39,6 +39,9 @@ struct QwkHeader {
 };
 static_assert(sizeof(QwkHeader) == QWK_BLOCK, "a header is one block");
 
+// '+' private unread, '*' private read.
+inline bool isPrivateMessage(const QwkHeader& header) { return header.status == '+' || header.status == '*'; }
+
 struct NdxRecord {
     uint8_t block[4];  // Microsoft Binary Format single
     uint8_t conference;
