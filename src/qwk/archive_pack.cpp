@@ -40,12 +40,16 @@ const char* packProgram(ArchiveKind kind) {
     return kind == ARCHIVE_ZIP ? "zip" : kind == ARCHIVE_ARJ ? "arj" : "jlha";
 }
 
+// jlha's exit status means nothing: verification decides for it.
+ArchiveResult checkPackRun(ArchiveKind kind, const ProgramRun& run) {
+    return checkRun(run, packProgram(kind), kind == ARCHIVE_LHA || run.exitStatus == 0);
+}
+
 ArchiveResult runAdd(ArchiveKind kind, const std::string& archive, const std::string& dir, const std::string& name,
                      const std::string& privateDir) {
     AddRun add = addRun(kind, archive, dir, name, privateDir);
     ProgramRun run = runProgram(add.argv, add.cwd);
-    // jlha's exit status means nothing: verification decides for it.
-    ArchiveResult result = checkRun(run, packProgram(kind), kind == ARCHIVE_LHA || run.exitStatus == 0);
+    ArchiveResult result = checkPackRun(kind, run);
     if (!result.ok && result.code == ARCHIVE_FAILED && (run.exitStatus == 14 || run.exitStatus == 5))
         result.reason = std::string(packProgram(kind)) + " failed: the disk is full";
     return result;
@@ -113,7 +117,7 @@ ArchiveResult settleMessagesName(ArchiveKind kind, const std::string& archive, c
             continue;
         }
         ProgramRun run = runProgram(deleteArgv(kind, archive, entry.name));
-        ArchiveResult deleted = checkRun(run, packProgram(kind), kind == ARCHIVE_LHA || run.exitStatus == 0);
+        ArchiveResult deleted = checkPackRun(kind, run);
         if (!deleted.ok) return deleted;
     }
     if (storedName.empty()) storedName = "MESSAGES.DAT";
@@ -177,7 +181,6 @@ ArchiveResult updatePacketMessages(const std::string& givenPacketPath, const std
     ArchiveResult verified = verifyArchive(kind, copy, expected);
     if (!verified.ok) return finish(privateDir, verified);
     // The archivers write a new file: give it the packet's permissions.
-    struct stat original;
-    if (stat(packetPath.c_str(), &original) == 0) chmod(copy.c_str(), original.st_mode & 07777);
+    chmod(copy.c_str(), info.st_mode & 07777);
     return finish(privateDir, putInPlace(copy, packetPath));
 }
