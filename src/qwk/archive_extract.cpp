@@ -126,11 +126,8 @@ struct Plan {
 
 ArchiveResult makePlan(const std::string& archive, Plan& plan) {
     struct stat info;
-    if (stat(archive.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return archiveFailure(ARCHIVE_NO_FILE, "the file " + baseName(archive) + " does not exist");
-    plan.kind = detectArchiveKind(archive);
-    if (plan.kind == ARCHIVE_UNKNOWN)
-        return archiveFailure(ARCHIVE_NOT_ARCHIVE, baseName(archive) + " is not a ZIP, LHA or ARJ archive");
+    ArchiveResult identified = identifyArchive(archive, plan.kind, info);
+    if (!identified.ok) return identified;
     ArchiveResult listed = listArchive(archive, plan.kind, plan.entries);
     if (!listed.ok) return listed;
     bool messagesSimple = true, othersSimple = true;

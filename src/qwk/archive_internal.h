@@ -1,6 +1,8 @@
 // What the archiver modules share among themselves.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@
 bool readZipDirectory(const std::string& path, std::vector<ArchiveEntry>& entries);
 
 // archive_result.cpp
+// The archive is a regular file (its stat in info) of a kind known by its
+// first bytes; otherwise why it cannot be used.
+ArchiveResult identifyArchive(const std::string& path, ArchiveKind& kind, struct stat& info);
 ArchiveResult archiveSuccess();
 ArchiveResult archiveFailure(ArchiveCode code, const std::string& reason);
 // The failure text with strerror(errno) appended.

@@ -148,11 +148,9 @@ ArchiveResult buildReplyPacket(ArchiveKind kind, const std::string& givenReplyDi
 ArchiveResult updatePacketMessages(const std::string& givenPacketPath, const std::string& givenMessagesPath) {
     std::string packetPath = absolutePath(givenPacketPath), newMessagesPath = absolutePath(givenMessagesPath);
     struct stat info;
-    if (stat(packetPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return archiveFailure(ARCHIVE_NO_FILE, "the file " + baseName(packetPath) + " does not exist");
-    ArchiveKind kind = detectArchiveKind(packetPath);
-    if (kind == ARCHIVE_UNKNOWN)
-        return archiveFailure(ARCHIVE_NOT_ARCHIVE, baseName(packetPath) + " is not a ZIP, LHA or ARJ archive");
+    ArchiveKind kind = ARCHIVE_UNKNOWN;
+    ArchiveResult identified = identifyArchive(packetPath, kind, info);
+    if (!identified.ok) return identified;
     uint64_t newSize = 0;
     if (!fileSize(newMessagesPath, newSize)) return archiveFailure(ARCHIVE_NO_FILE, "MESSAGES.DAT is missing");
     removeStalePrivateDirs(parentDir(packetPath), ".brx-update-");

@@ -87,6 +87,15 @@ bool fileSize(const std::string& path, uint64_t& size) {
     return true;
 }
 
+ArchiveResult identifyArchive(const std::string& path, ArchiveKind& kind, struct stat& info) {
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return archiveFailure(ARCHIVE_NO_FILE, "the file " + baseName(path) + " does not exist");
+    kind = detectArchiveKind(path);
+    if (kind == ARCHIVE_UNKNOWN)
+        return archiveFailure(ARCHIVE_NOT_ARCHIVE, baseName(path) + " is not a ZIP, LHA or ARJ archive");
+    return archiveSuccess();
+}
+
 std::string baseName(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
