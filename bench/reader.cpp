@@ -119,17 +119,16 @@ double referenceReads(int count) {
     if (!messages) return 0;
     Clock::time_point start = Clock::now();
     uint8_t block[QWK_BLOCK];
-    long sum = 0;
     for (int shown = 0; shown < count; ++shown) {
         const MessageEntry& entry = messageIndex().entries[shown % messageIndex().count];
         long blocks = fieldNumber(entry.header.blockCount, sizeof entry.header.blockCount);
         std::fseek(messages, static_cast<long>(entry.block - 1) * QWK_BLOCK, SEEK_SET);
         for (long k = 0; k < blocks; ++k)
-            if (std::fread(block, sizeof block, 1, messages) == 1) sum += block[k % QWK_BLOCK];
+            if (std::fread(block, sizeof block, 1, messages) != 1) break;
     }
     double elapsed = millisecondsSince(start);
     std::fclose(messages);
-    return sum >= 0 ? elapsed : elapsed;
+    return elapsed;
 }
 
 long peakResidentKilobytes() {
