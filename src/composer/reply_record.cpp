@@ -71,6 +71,23 @@ void showAnsweredMarks(uint8_t mark) {
     putTextAt(mark == REPLY_MARK_BOTH ? "Deleted" : "       ", 2, MARK_COLUMN, attribute);
 }
 
+// "MYBBS.MSG" for the open packet.
+std::string replyFileName() {
+    // The board names the file; a name no reply packet could be made of (none
+    // at all, or one that could leave the work directory) is refused.
+    if (!hasUsableBoardId()) return "";
+    return std::string(packetInfo().bbsId) + ".MSG";
+}
+
+// The tag line that closes a message, its two QWK line ends included.
+std::string taglineLine(const char* tagline) {
+    std::string line(1, static_cast<char>(TAGLINE_END));
+    line += std::string(" * ") + TAGLINE_PRODUCT + " #" + TAGLINE_NUMBER + " * ";
+    line.append(tagline, strnlen(tagline, CONFIG_STRING_BYTES));
+    line += static_cast<char>(TAGLINE_END);
+    return line;
+}
+
 }  // namespace
 
 void padField(char* text, int width, char fill) {
@@ -78,14 +95,6 @@ void padField(char* text, int width, char fill) {
     if (length >= width) return;
     std::memset(text + length, fill, static_cast<size_t>(width - length));
     text[width] = '\0';
-}
-
-std::string taglineLine(const char* tagline) {
-    std::string line(1, static_cast<char>(TAGLINE_END));
-    line += std::string(" * ") + TAGLINE_PRODUCT + " #" + TAGLINE_NUMBER + " * ";
-    line.append(tagline, strnlen(tagline, CONFIG_STRING_BYTES));
-    line += static_cast<char>(TAGLINE_END);
-    return line;
 }
 
 StoreResult appendTagline() {
@@ -135,13 +144,6 @@ int makeTextBlocks(StoreResult& result) {
     }
     result = STORE_OK;
     return static_cast<int>(blocks.size() / QWK_BLOCK);
-}
-
-std::string replyFileName() {
-    // The board names the file; a name no reply packet could be made of (none
-    // at all, or one that could leave the work directory) is refused.
-    if (!hasUsableBoardId()) return "";
-    return std::string(packetInfo().bbsId) + ".MSG";
 }
 
 QwkHeader replyHeader(const Composition& composition, const Conference& conference, const char* userName,

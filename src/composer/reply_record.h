@@ -27,8 +27,6 @@ enum StoreResult {
 // there; a text of width characters or more stays as it is.
 void padField(char* text, int width, char fill);
 
-// The tag line that closes a message, its two QWK line ends included.
-std::string taglineLine(const char* tagline);
 // Adds the tag line to MESSAGE.XXX, in place of a Ctrl-Z at its end.
 StoreResult appendTagline();
 // The text of a DOS text file cut into 128-byte blocks, LF written as the
@@ -37,8 +35,6 @@ std::string textBlocks(const std::string& text);
 // MESSAGE.XXX into MESSAGE.YYY; the number of blocks, or -1 with result set.
 int makeTextBlocks(StoreResult& result);
 
-// "MYBBS.MSG" for the open packet.
-std::string replyFileName();
 // The header block of a reply record, field by field.
 QwkHeader replyHeader(const Composition& composition, const Conference& conference, const char* userName,
                       const QwkHeader* answered, int blockCount);

@@ -18,14 +18,16 @@ int openFlags(const char* mode) {
     return O_RDONLY;
 }
 
-}  // namespace
-
+// The name as it stands in the current directory (matched ignoring case),
+// or the name unchanged when no entry matches.
 std::string resolveMemberName(const char* name) {
     // The exact spelling is the usual case and needs no directory scan.
     if (isRegularEntry(name)) return name;
     std::string found = findMember(".", name);
     return found.empty() ? std::string(name) : found;
 }
+
+}  // namespace
 
 FILE* openMember(const char* name, const char* mode) {
     return openOwnFile(resolveMemberName(name).c_str(), mode);

@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <string>
 
-// The name as it stands in the current directory (matched ignoring case),
-// or the name unchanged when no entry matches.
-std::string resolveMemberName(const char* name);
 // fopen modes "rb", "r+b", "wb", "ab"; nullptr when it cannot be opened or
 // the entry is not a regular file.
 FILE* openMember(const char* name, const char* mode);

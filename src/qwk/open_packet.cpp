@@ -273,6 +273,34 @@ void tellWithoutBoardId() {
                                     "but replies to them cannot be saved.");
 }
 
+// The "QWK Files" pick list: the 1-based choice, 0 for Esc or an empty list.
+int choosePacket(const PacketList& list) {
+    const ColorScheme& colors = colorScheme();
+    PickList pick;
+    std::memset(&pick, 0, sizeof pick);
+    pick.left = 19;
+    pick.top = 2;
+    pick.right = 42;
+    pick.bottom = 14;
+    pick.frameStyle = FRAME_SINGLE;
+    pick.hasShadow = 1;
+    std::snprintf(pick.title, sizeof pick.title, "%s", "QWK Files");
+    pick.hasTitle = 1;
+    pick.titlePlacement = TITLE_TOP;
+    pick.titleAttribute = 0;
+    pick.decorations = PICK_BUTTONS;
+    pick.visibleRows = 9;
+    pick.foreground = colors.black;
+    pick.background = colors.lightGray;
+    pick.normalAttribute = colors.blackOnGray;
+    pick.highlightAttribute = colors.white;
+    const char* items[MAX_PACKET_FILES];
+    for (int i = 0; i < list.count; ++i) items[i] = list.items[i];
+    int choice = runPickList(pick, items, list.count);
+    if (pick.isOpen) closeWindow(pick);
+    return choice;
+}
+
 }  // namespace
 
 bool hasUsableBoardId() { return isSimpleMemberName(packetInfo().bbsId); }
@@ -312,33 +340,6 @@ void buildPacketList(const char* directory, const char* extension, PacketList& l
                       PACKET_LIST_ITEM_CHARS, name.c_str());
         ++list.count;
     }
-}
-
-int choosePacket(const PacketList& list) {
-    const ColorScheme& colors = colorScheme();
-    PickList pick;
-    std::memset(&pick, 0, sizeof pick);
-    pick.left = 19;
-    pick.top = 2;
-    pick.right = 42;
-    pick.bottom = 14;
-    pick.frameStyle = FRAME_SINGLE;
-    pick.hasShadow = 1;
-    std::snprintf(pick.title, sizeof pick.title, "%s", "QWK Files");
-    pick.hasTitle = 1;
-    pick.titlePlacement = TITLE_TOP;
-    pick.titleAttribute = 0;
-    pick.decorations = PICK_BUTTONS;
-    pick.visibleRows = 9;
-    pick.foreground = colors.black;
-    pick.background = colors.lightGray;
-    pick.normalAttribute = colors.blackOnGray;
-    pick.highlightAttribute = colors.white;
-    const char* items[MAX_PACKET_FILES];
-    for (int i = 0; i < list.count; ++i) items[i] = list.items[i];
-    int choice = runPickList(pick, items, list.count);
-    if (pick.isOpen) closeWindow(pick);
-    return choice;
 }
 
 int openPacket(const char* rawName) {

@@ -31,8 +31,6 @@ struct PacketList {
 // The regular files of directory whose extension is extension (without
 // regard to case), sorted by name, at most MAX_PACKET_FILES of them.
 void buildPacketList(const char* directory, const char* extension, PacketList& list);
-// The "QWK Files" pick list: the 1-based choice, 0 for Esc or an empty list.
-int choosePacket(const PacketList& list);
 // Opens the packet of that name in downloadArea; an OpenResult. The user
 // has seen the outcome in the status window.
 int openPacket(const char* name);

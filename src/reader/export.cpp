@@ -52,6 +52,25 @@ ExportWrite writeTextFile(const char* name, const std::string& text, bool append
     return EXPORT_WRITE_FAILED;
 }
 
+// The export file's text, "\n" line ends (written as CR LF).
+std::string exportText(int position, int conference) {
+    const PacketInfo& info = packetInfo();
+    const QwkHeader& header = messageIndex().entries[position].header;
+    std::string text = RULE + boardLines(info);
+    text += "      Message To: " + whole(header.toName);
+    text += "\n    Message From: " + whole(header.fromName);
+    text += "\n         Subject: " + whole(header.subject);
+    text += "\n      Conference: " + conferenceLabel(conference, header);
+    text += "\n       Message #: " + whole(header.msgNumber);
+    text += "      Refr #: " + whole(header.refNumber);
+    text += "\n            Time: " + whole(header.time);
+    text += "        Date: " + whole(header.date);
+    text += RULE;
+    const MessageLines& lines = messageLines();
+    for (int i = 0; i < lines.lineCount; ++i) text += std::string(lines.lines[i]) + "\n";
+    return text;
+}
+
 }  // namespace
 
 int16_t& exportCounter() {
@@ -100,24 +119,6 @@ void advanceExportCounter(const char* confirmedName) {
                      std::isdigit(static_cast<unsigned char>(ending[1])) &&
                      std::isdigit(static_cast<unsigned char>(ending[2]));
     if (allDigits) counter = static_cast<int16_t>(std::atoi(ending) + 1);
-}
-
-std::string exportText(int position, int conference) {
-    const PacketInfo& info = packetInfo();
-    const QwkHeader& header = messageIndex().entries[position].header;
-    std::string text = RULE + boardLines(info);
-    text += "      Message To: " + whole(header.toName);
-    text += "\n    Message From: " + whole(header.fromName);
-    text += "\n         Subject: " + whole(header.subject);
-    text += "\n      Conference: " + conferenceLabel(conference, header);
-    text += "\n       Message #: " + whole(header.msgNumber);
-    text += "      Refr #: " + whole(header.refNumber);
-    text += "\n            Time: " + whole(header.time);
-    text += "        Date: " + whole(header.date);
-    text += RULE;
-    const MessageLines& lines = messageLines();
-    for (int i = 0; i < lines.lineCount; ++i) text += std::string(lines.lines[i]) + "\n";
-    return text;
 }
 
 int exportMessage(int position, int conference, int append) {

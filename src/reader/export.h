@@ -24,8 +24,6 @@ std::string fileInTarget(const char* name, const std::string& fileName);
 std::string placedName(const char* name);
 // Moves the counter on from the confirmed name's last three characters.
 void advanceExportCounter(const char* confirmedName);
-// The export file's text, "\n" line ends (written as CR LF).
-std::string exportText(int position, int conference);
 // 1 when the file was written; 0 when cancelled or it could not be opened.
 int exportMessage(int position, int conference, int append);
 // 1 with the confirmed name in the buffer (81 bytes), 0 when cancelled

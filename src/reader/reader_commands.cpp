@@ -121,17 +121,7 @@ void carryOut(uint16_t command, int16_t position, int conference, PageState& pag
     setWindow(1, TEXT_AREA_TOP, SCREEN_COLUMNS, TEXT_AREA_BOTTOM);
 }
 
-}  // namespace
-
-uint16_t translateClick(int row, int column, uint8_t shift, int position, int count) {
-    for (const ClickArea& area : CLICK_AREAS) {
-        if (row < area.firstRow || row > area.lastRow) continue;
-        if (column < area.firstColumn || column > area.lastColumn) continue;
-        if (conditionHolds(area.condition, shift, position, count)) return area.command;
-    }
-    return 0;
-}
-
+// The new position a jump command asks for, or -1 when none qualifies.
 int jumpTarget(uint16_t command, int position) {
     int count = messageIndex().count;
     switch (command) {
@@ -149,6 +139,17 @@ int jumpTarget(uint16_t command, int position) {
     case KEY_END: return position != count - 1 ? count - 1 : -1;
     default: return -1;
     }
+}
+
+}  // namespace
+
+uint16_t translateClick(int row, int column, uint8_t shift, int position, int count) {
+    for (const ClickArea& area : CLICK_AREAS) {
+        if (row < area.firstRow || row > area.lastRow) continue;
+        if (column < area.firstColumn || column > area.lastColumn) continue;
+        if (conditionHolds(area.condition, shift, position, count)) return area.command;
+    }
+    return 0;
 }
 
 int16_t chooseMessage() {

@@ -23,8 +23,6 @@ InputEvent readMessage(int16_t& position, int conference);
 int16_t chooseMessage();
 // What a left click on the reader screen asks for; 0 when nothing.
 uint16_t translateClick(int row, int column, uint8_t shift, int position, int count);
-// The new position a jump command asks for, or -1 when none qualifies.
-int jumpTarget(uint16_t command, int position);
 
 // deletion.cpp
 DeletionRecord makeDeletionRecord(uint16_t conferenceNumber, long messageNumber);

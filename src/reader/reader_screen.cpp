@@ -140,8 +140,11 @@ void reportEmptyIndex() {
     restoreConsole(before);
 }
 
-}  // namespace
-
+// The table position of the first listed conference whose number is the
+// header's conference field. A number that names no listed conference
+// falls back to the conference being read when that is a listed one (the
+// board filed the message there); in the personal pseudo-conference it
+// gives -1, no conference.
 int messageConference(const QwkHeader& header) {
     const OpenPacket& packet = openPacketState();
     uint16_t number = headerConference(header);
@@ -150,6 +153,8 @@ int messageConference(const QwkHeader& header) {
     int reading = messageIndex().conference;
     return reading >= 0 && reading < packet.info.conferenceCount ? reading : -1;
 }
+
+}  // namespace
 
 std::string conferenceLabel(int conference, const QwkHeader& header) {
     if (conference >= 0) return openPacketState().conferences[conference].name;

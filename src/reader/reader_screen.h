@@ -21,12 +21,6 @@ struct PageState {
 // Shows the messages of the loaded index until the user leaves; an empty
 // index (its file failed to open) gets a message box instead.
 void runReader();
-// The table position of the first listed conference whose number is the
-// header's conference field. A number that names no listed conference
-// falls back to the conference being read when that is a listed one (the
-// board filed the message there); in the personal pseudo-conference it
-// gives -1, no conference.
-int messageConference(const QwkHeader& header);
 // The conference name to show and export: the conference's name, or for
 // -1 the header's conference number in decimal.
 std::string conferenceLabel(int conference, const QwkHeader& header);

@@ -53,6 +53,11 @@ TextWindow nodeWindow(const char* text) {
                          "SFNET Node", colors.blackOnWhite, text});
 }
 
+// True when the conference can carry routed mail (its name begins with '@').
+bool isSfnetConference(int conferenceIndex) {
+    return openPacketState().conferences[conferenceIndex].name[0] == SFNET_MARK;
+}
+
 }  // namespace
 
 const NetStatusChoice* netStatusChoices(const QwkHeader* answered) {
@@ -68,10 +73,6 @@ NetStatus askNetStatus(int messageIndexPosition) {
     for (int i = 0; i < NET_STATUS_CHOICES; ++i) items[i] = choices[i].label;
     int choice = runChoiceDialog("Select Net Status", 16, 4, items, NET_STATUS_CHOICES);
     return choice == 0 ? NET_CANCEL : choices[choice - 1].status;
-}
-
-bool isSfnetConference(int conferenceIndex) {
-    return openPacketState().conferences[conferenceIndex].name[0] == SFNET_MARK;
 }
 
 bool shilohNodeIn(const MessageLines& lines, char* node) {

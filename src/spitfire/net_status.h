@@ -22,8 +22,6 @@ const NetStatusChoice* netStatusChoices(const QwkHeader* answered);
 // message, or NO_MESSAGE.
 NetStatus askNetStatus(int messageIndex);
 
-// True when the conference can carry routed mail (its name begins with '@').
-bool isSfnetConference(int conferenceIndex);
 // The node number of a " * SHILOH" line's following origin line: its last
 // word when the line begins " * Origin:" and that word has 8 characters.
 bool shilohNodeIn(const MessageLines& lines, char* node);
