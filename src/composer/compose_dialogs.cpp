@@ -58,9 +58,7 @@ const SendAsChoice* sendAsChoices(const QwkHeader* answered, bool preferPrivate)
 }
 
 SendAs askSendAs(int messageIndexPosition, bool preferPrivate) {
-    const QwkHeader* answered =
-        messageIndexPosition == NO_MESSAGE ? nullptr : &messageIndex().entries[messageIndexPosition].header;
-    const SendAsChoice* choices = sendAsChoices(answered, preferPrivate);
+    const SendAsChoice* choices = sendAsChoices(answeredHeader(messageIndexPosition), preferPrivate);
     const char* items[SEND_AS_CHOICES];
     for (int i = 0; i < SEND_AS_CHOICES; ++i) items[i] = choices[i].label;
     int choice = runChoiceDialog("Send message as..", 15, 3, items, SEND_AS_CHOICES);

@@ -37,6 +37,12 @@ struct MessageLines {
 MessageIndex& messageIndex();
 MessageLines& messageLines();
 
+// The header of the answered message at this index position; nullptr for a
+// negative position, a message of no answered one.
+inline const QwkHeader* answeredHeader(int position) {
+    return position < 0 ? nullptr : &messageIndex().entries[position].header;
+}
+
 // message_index.cpp
 // Replaces the index by the messages of the conference at this table
 // position (the personal slot included). Records that do not lead to a

@@ -66,9 +66,7 @@ const NetStatusChoice* netStatusChoices(const QwkHeader* answered) {
 
 NetStatus askNetStatus(int messageIndexPosition) {
     if (packetInfo().lakotaDoor == 0) return NET_MAIL;
-    const QwkHeader* answered =
-        messageIndexPosition == NO_MESSAGE ? nullptr : &messageIndex().entries[messageIndexPosition].header;
-    const NetStatusChoice* choices = netStatusChoices(answered);
+    const NetStatusChoice* choices = netStatusChoices(answeredHeader(messageIndexPosition));
     const char* items[NET_STATUS_CHOICES];
     for (int i = 0; i < NET_STATUS_CHOICES; ++i) items[i] = choices[i].label;
     int choice = runChoiceDialog("Select Net Status", 16, 4, items, NET_STATUS_CHOICES);
