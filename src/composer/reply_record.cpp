@@ -9,6 +9,7 @@
 #include "composer/work_file.h"
 #include "config/color_scheme.h"
 #include "config/config.h"
+#include "qwk/control_file.h"
 #include "qwk/member_file.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"

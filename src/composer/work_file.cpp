@@ -40,13 +40,3 @@ TextReadResult readWorkFile(const char* name, std::string& bytes, long maxBytes)
     bytes.resize(got);
     return TEXT_READ_OK;
 }
-
-std::string textOfDosFile(const std::string& bytes) {
-    std::string text;
-    text.reserve(bytes.size());
-    for (char c : bytes) {
-        if (c == DOS_END_OF_FILE) break;
-        if (c != '\r') text += c;
-    }
-    return text;
-}

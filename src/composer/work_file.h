@@ -6,7 +6,6 @@
 
 constexpr const char* MESSAGE_TEXT_FILE = "MESSAGE.XXX";
 constexpr const char* MESSAGE_BLOCK_FILE = "MESSAGE.YYY";
-constexpr char DOS_END_OF_FILE = 0x1A;
 
 // Larger texts are no message a board would take; they are refused whole.
 constexpr long MAX_MESSAGE_TEXT_BYTES = 4L * 1024 * 1024;
@@ -22,5 +21,3 @@ enum TextReadResult { TEXT_READ_OK, TEXT_READ_MISSING, TEXT_READ_FAILED, TEXT_RE
 
 // The whole file as bytes; files larger than maxBytes are not read.
 TextReadResult readWorkFile(const char* name, std::string& bytes, long maxBytes = MAX_MESSAGE_TEXT_BYTES);
-// What text-mode reading gives of the bytes: CR dropped, a Ctrl-Z ends it.
-std::string textOfDosFile(const std::string& bytes);

@@ -12,6 +12,7 @@
 
 constexpr int CONTROL_LINE_CHARS = 127;
 constexpr int DOOR_ID_LINE_CHARS = 79;
+constexpr char DOS_END_OF_FILE = 0x1A;  // Ctrl-Z
 
 enum ControlStatus : int16_t {
     CONTROL_OK = 0,
@@ -53,6 +54,8 @@ ControlStatus parseControlText(const std::string& text, PacketInfo& info, Contro
 // cannot be opened.
 bool readDosTextLines(const std::string& path, int maxChars, std::vector<std::string>& lines);
 std::vector<std::string> splitDosTextLines(const std::string& text, int maxChars);
+// What text-mode reading gives of the bytes: CR dropped, a Ctrl-Z ends it.
+std::string textOfDosFile(const std::string& bytes);
 // Text as it reaches a DOS text file: every "\n" becomes CR LF.
 std::string dosText(const std::string& text);
 // Trailing blanks, tabs, carriage returns and line feeds removed.

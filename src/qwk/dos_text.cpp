@@ -8,7 +8,7 @@ std::vector<std::string> splitDosTextLines(const std::string& text, int maxChars
     std::string line;
     bool inLine = false;
     for (char c : text) {
-        if (c == '\x1A') break;
+        if (c == DOS_END_OF_FILE) break;
         if (c == '\r') continue;
         inLine = true;
         if (c == '\n') {
@@ -21,6 +21,16 @@ std::vector<std::string> splitDosTextLines(const std::string& text, int maxChars
     }
     if (inLine) lines.push_back(line);
     return lines;
+}
+
+std::string textOfDosFile(const std::string& bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (char c : bytes) {
+        if (c == DOS_END_OF_FILE) break;
+        if (c != '\r') text += c;
+    }
+    return text;
 }
 
 std::string dosText(const std::string& text) {
