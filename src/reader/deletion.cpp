@@ -33,8 +33,8 @@ uint16_t conferenceNumberOf(int conference, const QwkHeader& header) {
 bool appendRecord(const DeletionRecord& record) {
     FILE* file = openOwnFile(deletionFileName().c_str(), "ab");
     if (!file) return false;
-    bool written = std::fwrite(record.bytes, sizeof record.bytes, 1, file) == 1;
-    return std::fclose(file) == 0 && written;
+    bool written = writeBytes(file, record.bytes, sizeof record.bytes);
+    return closeChecked(file) && written;
 }
 
 // Copies every other record to TEMP.SDR; true when at least one matched.
