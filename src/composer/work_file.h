@@ -1,5 +1,5 @@
 // Files the composer keeps in the work directory: opened by bare name,
-// never through a link, read and written as DOS text or plain bytes.
+// never through a link, read whole as bytes.
 #pragma once
 
 #include <string>
