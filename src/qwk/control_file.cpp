@@ -1,10 +1,7 @@
 #include "qwk/control_file.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "qwk/text_field.h"
 
@@ -37,7 +34,6 @@ std::string fileSafe(std::string text) {
 bool convertsAsNumber(const std::string& line, int& value) {
     const char* start = line.c_str();
     char* end = nullptr;
-    errno = 0;
     long parsed = std::strtol(start, &end, 10);
     if (end == start) return false;
     if (parsed > INT_MAX) parsed = INT_MAX;
@@ -120,8 +116,7 @@ ControlStatus parseControlText(const std::string& text, PacketInfo& info, Contro
 
 ControlStatus readControlFile(const std::string& path, PacketInfo& info, ControlConferences& conferences,
                               const KeepConference& keep) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return CONTROL_MISSING;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!readWholeFile(path, text)) return CONTROL_MISSING;
     return parseControlText(text, info, conferences, keep);
 }

@@ -48,6 +48,8 @@ ControlStatus parseControlText(const std::string& text, PacketInfo& info, Contro
                                const KeepConference& keep = nullptr);
 
 // dos_text.cpp
+// The file's bytes; false when it cannot be opened.
+bool readWholeFile(const std::string& path, std::string& text);
 // The lines of a DOS text file: CR dropped, Ctrl-Z ends the file, each line
 // cut to maxChars characters (the rest of the line is skipped), the trailing
 // line feed removed but other trailing white space kept. False when the file

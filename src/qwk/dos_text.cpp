@@ -43,10 +43,16 @@ std::string dosText(const std::string& text) {
     return out;
 }
 
-bool readDosTextLines(const std::string& path, int maxChars, std::vector<std::string>& lines) {
+bool readWholeFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool readDosTextLines(const std::string& path, int maxChars, std::vector<std::string>& lines) {
+    std::string text;
+    if (!readWholeFile(path, text)) return false;
     lines = splitDosTextLines(text, maxChars);
     return true;
 }
