@@ -1,5 +1,6 @@
 // Opening the members of the open packet in the work directory: names are
 // matched without regard to case, and nothing is opened through a link.
+// Writes to them are checked to the last byte and the close.
 #pragma once
 
 #include <cstdio>
