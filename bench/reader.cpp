@@ -34,6 +34,7 @@ constexpr int PACKET_MESSAGES = 20000;
 constexpr int CONFERENCES = 50;  // 400 messages each
 constexpr int BODY_LINES = 20;
 constexpr int SHOWN_MESSAGES = 1000;
+constexpr int SHOWING_ROUNDS = 5;
 constexpr int INDEX_LOADS = 200;
 
 // Every screen the program would show goes through the encoder into a pipe.
@@ -168,10 +169,16 @@ int main() {
     backend.pipeOut = pipeEnds[1];
     attachBackend(&backend);
     mouseInit(1);
-    queueShowings(backend, SHOWN_MESSAGES);
-    start = Clock::now();
-    runReader();
-    double showMs = millisecondsSince(start);
+    // Several rounds of showings, the median reported, as the other
+    // benchmarks do: one round is short enough for the machine to disturb.
+    std::vector<double> rounds;
+    for (int round = 0; round < SHOWING_ROUNDS; ++round) {
+        queueShowings(backend, SHOWN_MESSAGES);
+        start = Clock::now();
+        runReader();
+        rounds.push_back(millisecondsSince(start));
+    }
+    double showMs = median(rounds);
     close(pipeEnds[1]);
     drain.join();
     close(pipeEnds[0]);
@@ -181,8 +188,10 @@ int main() {
     long peakKb = peakResidentKilobytes();
 
     std::printf("reader: index of %d messages loaded in %.3f ms\n", messageIndex().count, indexMs);
-    std::printf("reader: %d messages shown, %.4f ms per message (target < 0.05), %.0f bytes written per message\n",
-                SHOWN_MESSAGES, showMs / SHOWN_MESSAGES, double(backend.bytes) / SHOWN_MESSAGES);
+    std::printf("reader: %d messages shown, %.4f ms per message (target < 0.05, median of %d rounds), %.0f bytes "
+                "written per message\n",
+                SHOWN_MESSAGES, showMs / SHOWN_MESSAGES, SHOWING_ROUNDS,
+                double(backend.bytes) / (SHOWN_MESSAGES * SHOWING_ROUNDS));
     std::printf("reader: reference plain block reads %.4f ms per message, ratio %.1f\n",
                 referenceMs / SHOWN_MESSAGES, referenceMs > 0 ? showMs / referenceMs : 0.0);
     std::printf("reader: peak resident memory %.2f MB with a %d-message packet open (target < 6 MB)\n",
