@@ -83,7 +83,7 @@ std::string replyFileName() {
 // The tag line that closes a message, its two QWK line ends included.
 std::string taglineLine(const char* tagline) {
     std::string line(1, static_cast<char>(TAGLINE_END));
-    line += std::string(" * ") + TAGLINE_PRODUCT + " #" + TAGLINE_NUMBER + " * ";
+    line += std::string(" * ") + TAGLINE_PRODUCT + " #" + PROGRAM_VERSION + " * ";
     line.append(tagline, strnlen(tagline, CONFIG_STRING_BYTES));
     line += static_cast<char>(TAGLINE_END);
     return line;

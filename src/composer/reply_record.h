@@ -9,9 +9,8 @@
 #include "qwk/formats.h"
 #include "qwk/packet.h"
 
-// The tag line's product word and number.
+// The tag line's product word; its number is the program's version.
 constexpr const char* TAGLINE_PRODUCT = "Brindlex";
-constexpr const char* TAGLINE_NUMBER = "1.6";
 
 // Why storing stopped; each has its own notice.
 enum StoreResult {
