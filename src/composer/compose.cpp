@@ -17,7 +17,6 @@
 #include "reader/message_index.h"
 #include "shell/external.h"
 #include "spitfire/net_status.h"
-#include "ui/cp437.h"
 
 namespace {
 
@@ -150,35 +149,11 @@ bool checkEditedText() {
     return false;
 }
 
-// Rewrites MESSAGE.XXX through recode; a text too large to send is left
-// for the check after the editor to refuse.
-void recodeMessageText(std::string (*recode)(const std::string&)) {
-    std::string bytes;
-    if (readWorkFile(MESSAGE_TEXT_FILE, bytes) != TEXT_READ_OK) return;
-    std::string recoded = recode(bytes);
-    if (recoded == bytes) return;
-    FILE* file = openMember(MESSAGE_TEXT_FILE, "wb");
-    if (!file) return;
-    bool written = writeBytes(file, recoded);
-    if (!closeChecked(file) || !written) showFileError();
-}
-
-// The editor runs in the user's terminal, which shows UTF-8 where the
-// locale says so: the code page 437 text (quotes, frames, accented letters)
-// goes to it as UTF-8 and comes back as code page 437.
-int runEditor() {
-    bool utf8 = localeIsUtf8();
-    if (utf8) recodeMessageText(cp437ToUtf8);
-    int status = runShown(config().editorCommand, MESSAGE_TEXT_FILE);
-    if (utf8) recodeMessageText(utf8ToCp437);
-    return status;
-}
-
 bool runEditorStep(Composition& composition) {
     // Only an editor that never started stops the message: what an editor's
     // exit status means varies (vim ends with 1 after any error seen on the
     // way), so an error is told and the text is still offered, never lost.
-    int status = runEditor();
+    int status = runEditorOn(MESSAGE_TEXT_FILE);
     if (status == SHELL_COMMAND_NOT_FOUND) {
         showEditorNotStarted();
         return false;

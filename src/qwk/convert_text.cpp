@@ -339,5 +339,5 @@ int convertToText() {
 
 void runReadTextCommand() {
     if (!packetInfo().textConverted && !convertToText()) return;
-    if (config().editorCommand[0]) runShown(config().editorCommand, TEXT_FILE_NAME);
+    if (config().editorCommand[0]) runEditorOn(TEXT_FILE_NAME);
 }

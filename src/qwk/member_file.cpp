@@ -65,3 +65,23 @@ bool writeBytes(FILE* file, const void* bytes, size_t size) {
 bool writeBytes(FILE* file, const std::string& bytes) { return writeBytes(file, bytes.data(), bytes.size()); }
 
 bool closeChecked(FILE* file) { return std::fclose(file) == 0; }
+
+bool recodeOwnFile(const char* name, std::string (*recode)(const std::string&)) {
+    FILE* file = openOwnFile(name, "rb");
+    if (!file) return false;
+    std::string bytes;
+    char buffer[65536];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, got);
+    bool read = !std::ferror(file);
+    std::fclose(file);
+    if (!read) return false;
+    std::string recoded = recode(bytes);
+    if (recoded == bytes) return true;
+    std::string temporary = std::string(name) + ".NEW";
+    FILE* out = openOwnFile(temporary.c_str(), "wb");
+    if (!out) return false;
+    bool written = writeBytes(out, recoded);
+    if (closeChecked(out) && written && std::rename(temporary.c_str(), name) == 0) return true;
+    std::remove(temporary.c_str());
+    return false;
+}

@@ -20,3 +20,7 @@ bool writeBytes(FILE* file, const std::string& bytes);
 bool writeBytes(FILE* file, const void* bytes, size_t size);
 // Closes the file, false when the close reported a failed write.
 bool closeChecked(FILE* file);
+// Rewrites a file this program made through recode, by a temporary file
+// renamed over it; false (the file unchanged) when it cannot be read or
+// the new one cannot be written.
+bool recodeOwnFile(const char* name, std::string (*recode)(const std::string&));

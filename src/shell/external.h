@@ -38,6 +38,11 @@ std::string shellQuote(const std::string& name);
 // when the command was not found), -1 when it did not start or did not
 // exit normally; only the composer looks at it.
 int runShown(const char* commandLine, const char* fileName = nullptr);
+// The user's editor on a file of the work directory, through runShown. In a
+// UTF-8 locale the file's code page 437 text goes to the editor as UTF-8 and
+// comes back as code page 437, so frames, quotes and accented letters look
+// right and what the user types reaches the board in its code page.
+int runEditorOn(const char* fileName);
 // "Shell to Dos": the command processor, interactively, until the user
 // leaves it; afterwards the current directory is the one before.
 void runInteractiveShell();

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "config/config.h"
+#include "config/dialogs.h"
+#include "qwk/member_file.h"
 #include "shell/external.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
 #include "ui/console.h"
+#include "ui/cp437.h"
 
 namespace {
 
@@ -82,6 +85,14 @@ int runShown(const char* commandLine, const char* fileName) {
     std::string line = commandLine;
     if (fileName) line += " " + shellQuote(fileName);
     return runThroughShell(line);
+}
+
+int runEditorOn(const char* fileName) {
+    bool utf8 = localeIsUtf8();
+    if (utf8 && !recodeOwnFile(fileName, cp437ToUtf8)) utf8 = false;
+    int status = runShown(config().editorCommand, fileName);
+    if (utf8 && !recodeOwnFile(fileName, utf8ToCp437) && fileExists(fileName)) showFileError();
+    return status;
 }
 
 void runInteractiveShell() {

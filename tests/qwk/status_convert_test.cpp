@@ -172,6 +172,24 @@ TEST_F(ConvertTest, ReadTextConvertsOnceThenRunsTheEditorOnTheFile) {
     EXPECT_NE(access(work("MESSAGES.TXT").c_str(), F_OK), 0);
 }
 
+// In a UTF-8 locale the editor shows the code page 437 file as UTF-8; the
+// file itself stays in the code page for Save Text and the board.
+TEST_F(ConvertTest, ReadTextGivesAUtf8EditorUtf8AndKeepsTheFile) {
+    const char* before = getenv("LC_ALL");
+    std::string saved = before ? before : "";
+    setenv("LC_ALL", "C.UTF-8", 1);
+    packet_session::copyInto(config().editorCommand, "sh -c 'cp \"$0\" SEEN'");
+    packetInfo().textConverted = true;
+    fixture::writeFile(work("MESSAGES.TXT"), "Caf\x82 \xC9\xCD\xBB\r\n");
+    runReadTextCommand();
+    EXPECT_EQ(fixture::readFile(work("SEEN")), "Caf\xC3\xA9 \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\r\n");
+    EXPECT_EQ(fixture::readFile(work("MESSAGES.TXT")), "Caf\x82 \xC9\xCD\xBB\r\n");
+    if (before)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+}
+
 TEST_F(ConvertTest, ReadTextWithoutAnEditorStillConverts) {
     config().editorCommand[0] = '\0';
     script.queueKey(KEY_ENTER);
