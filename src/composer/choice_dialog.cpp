@@ -1,7 +1,6 @@
 #include "composer/choice_dialog.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "config/color_scheme.h"
 #include "qwk/packet_status.h"
@@ -60,20 +59,8 @@ int runChoiceDialog(const char* title, int boxBottom, int visibleRows, const cha
     return choice;
 }
 
-void showNoticeWindow(TextWindow& box) {
-    ConsoleState before = queryConsole();
-    mouseHide();
-    if (!openMessageWindow(box)) return;
-    waitEvent();
-    mouseHide();
-    closeWindow(box);
-    restoreConsole(before);
-}
-
 void showComposeNotice(const char* title, const char* text) {
-    ConsoleState before = queryConsole();
-    mouseHide();
+    // The notice puts the console back itself; the composer goes on drawing.
     showPacketNotice(title, text);
     mouseHide();
-    restoreConsole(before);
 }

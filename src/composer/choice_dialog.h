@@ -7,12 +7,6 @@
 // 23 to 57 from row 8 to boxBottom - 1. Returns the 1-based choice, 0 on Esc.
 int runChoiceDialog(const char* title, int boxBottom, int visibleRows, const char* const* items, int count);
 
-struct TextWindow;
-
-// Opens the prepared box with its text, waits for a key or click and closes
-// it again; the console is left as it was.
-void showNoticeWindow(TextWindow& box);
-
 // The program's problem box (the one the packet close uses) for the
 // composer's own notices; waits for a key or click. The console is left as
 // it was.

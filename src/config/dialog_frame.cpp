@@ -53,6 +53,16 @@ void closeDialog(OpenDialog& dialog) {
     restoreConsole(dialog.consoleBefore);
 }
 
+void showNoticeWindow(TextWindow& box) {
+    ConsoleState before = queryConsole();
+    mouseHide();
+    if (!openMessageWindow(box)) return;
+    waitEvent();
+    mouseHide();
+    closeWindow(box);
+    restoreConsole(before);
+}
+
 EntryField dialogField(int16_t row, int16_t column, int16_t width, int16_t inputMode,
                        int16_t maxLength) {
     EntryField field{};

@@ -34,6 +34,9 @@ TextWindow dialogWindow(const DialogLayout& layout);
 void openDialog(OpenDialog& dialog, const DialogLayout& layout);
 // Hides the pointer, closes the window and puts the console back.
 void closeDialog(OpenDialog& dialog);
+// Opens the prepared box with its text, waits for a key or click and closes
+// it again; the console is left as it was.
+void showNoticeWindow(TextWindow& box);
 
 // A field at (row, column) of the dialog, in white on black.
 EntryField dialogField(int16_t row, int16_t column, int16_t width, int16_t inputMode,

@@ -130,14 +130,7 @@ void reportEmptyIndex() {
     const ColorScheme& colors = colorScheme();
     TextWindow box = dialogWindow({20, 9, 60, 14, colors.black, colors.lightGray, 0, "Qwk Mail", colors.blackOnWhite,
                                    "\n\r   The messages of this conference\n\r        cannot be read."});
-    mouseHide();
-    ConsoleState before = queryConsole();
-    if (openMessageWindow(box)) {
-        waitEvent();
-        mouseHide();
-        closeWindow(box);
-    }
-    restoreConsole(before);
+    showNoticeWindow(box);
 }
 
 // The table position of the first listed conference whose number is the
