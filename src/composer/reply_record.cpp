@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr uint8_t TAGLINE_END = QWK_LINE_END;
+constexpr const char* PI_SPELT_OUT = "pi";
 constexpr int MARK_COLUMN = 71;
 
 // A blank-padded header field from a text: padField does the padding, a
@@ -80,13 +80,28 @@ std::string replyFileName() {
     return std::string(packetInfo().bbsId) + ".MSG";
 }
 
-// The tag line that closes a message, its two QWK line ends included.
+// The tag line that closes a message, as DOS text: its first line end ends
+// the user's last line (or leaves an empty line after a text that ended with
+// one), the second ends the tag line. A carbon copy's editor shows it as a
+// line of its own.
 std::string taglineLine(const char* tagline) {
-    std::string line(1, static_cast<char>(TAGLINE_END));
-    line += std::string(" * ") + TAGLINE_PRODUCT + " #" + PROGRAM_VERSION + " * ";
+    std::string line = std::string("\r\n * ") + TAGLINE_PRODUCT + " #" + PROGRAM_VERSION + " * ";
     line.append(tagline, strnlen(tagline, CONFIG_STRING_BYTES));
-    line += static_cast<char>(TAGLINE_END);
-    return line;
+    return line + "\r\n";
+}
+
+// The body a board takes: LF ends a line as 0xE3, and 0xE3 itself, the glyph
+// pi, is spelt out so that it can never end a line.
+std::string boardText(const std::string& text) {
+    std::string body;
+    body.reserve(text.size());
+    for (char c : text) {
+        if (c == static_cast<char>(QWK_LINE_END))
+            body += PI_SPELT_OUT;
+        else
+            body += c == '\n' ? static_cast<char>(QWK_LINE_END) : c;
+    }
+    return body;
 }
 
 }  // namespace
@@ -113,19 +128,15 @@ StoreResult appendTagline() {
 }
 
 std::string textBlocks(const std::string& text) {
-    std::string blocks;
-    size_t fullLength = text.size() / QWK_BLOCK * QWK_BLOCK;
-    blocks.assign(text, 0, fullLength);
+    std::string body = boardText(text);
+    size_t fullLength = body.size() / QWK_BLOCK * QWK_BLOCK;
+    std::string blocks(body, 0, fullLength);
     // The last, partial block ends at its first NUL and is filled with blanks;
     // a text of whole blocks gets one block of blanks.
-    std::string last = text.substr(fullLength);
+    std::string last = body.substr(fullLength);
     last.resize(strnlen(last.c_str(), last.size()));
     last.resize(QWK_BLOCK, ' ');
-    blocks += last;
-    for (char& c : blocks) {
-        if (c == '\n') c = static_cast<char>(QWK_LINE_END);
-    }
-    return blocks;
+    return blocks + last;
 }
 
 int makeTextBlocks(StoreResult& result) {

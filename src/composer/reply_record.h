@@ -26,10 +26,11 @@ enum StoreResult {
 // there; a text of width characters or more stays as it is.
 void padField(char* text, int width, char fill);
 
-// Adds the tag line to MESSAGE.XXX, in place of a Ctrl-Z at its end.
+// Adds the tag line to MESSAGE.XXX as a DOS text line, in place of a Ctrl-Z
+// at its end.
 StoreResult appendTagline();
 // The text of a DOS text file cut into 128-byte blocks, LF written as the
-// QWK line end, the last block filled with blanks.
+// QWK line end, a 0xE3 (pi) spelt "pi", the last block filled with blanks.
 std::string textBlocks(const std::string& text);
 // MESSAGE.XXX into MESSAGE.YYY; the number of blocks, or -1 with result set.
 int makeTextBlocks(StoreResult& result);

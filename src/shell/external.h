@@ -38,11 +38,16 @@ std::string shellQuote(const std::string& name);
 // when the command was not found), -1 when it did not start or did not
 // exit normally; only the composer looks at it.
 int runShown(const char* commandLine, const char* fileName = nullptr);
+// runEditorOn's result when the saved text could not be brought back to
+// code page 437; the File Error box has said so.
+constexpr int EDITOR_TEXT_NOT_CONVERTED = -2;
 // The user's editor on a file of the work directory, through runShown. In a
 // UTF-8 locale the file's code page 437 text goes to the editor as UTF-8 and
-// comes back as code page 437, so frames, quotes and accented letters look
-// right and what the user types reaches the board in its code page.
-int runEditorOn(const char* fileName);
+// what the editor saves (also a file it creates) comes back as code page
+// 437, so frames, quotes and accented letters look right and what the user
+// types reaches the board in its code page. With boardText, lines an editor
+// saved in UTF-8 in any other locale are brought back too.
+int runEditorOn(const char* fileName, bool boardText = false);
 // "Shell to Dos": the command processor, interactively, until the user
 // leaves it; afterwards the current directory is the one before.
 void runInteractiveShell();

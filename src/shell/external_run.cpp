@@ -87,12 +87,16 @@ int runShown(const char* commandLine, const char* fileName) {
     return runThroughShell(line);
 }
 
-int runEditorOn(const char* fileName) {
-    bool utf8 = localeIsUtf8();
-    if (utf8 && !recodeOwnFile(fileName, cp437ToUtf8)) utf8 = false;
+int runEditorOn(const char* fileName, bool boardText) {
+    // A file the editor is to create (a new message) has nothing to convert
+    // on the way there; what the editor saves comes back all the same.
+    bool handedUtf8 = localeIsUtf8() && (!fileExists(fileName) || recodeOwnFile(fileName, cp437ToUtf8));
     int status = runShown(config().editorCommand, fileName);
-    if (utf8 && !recodeOwnFile(fileName, utf8ToCp437) && fileExists(fileName)) showFileError();
-    return status;
+    std::string (*back)(const std::string&) = handedUtf8 ? utf8ToCp437 : boardText ? utf8LinesToCp437 : nullptr;
+    if (!back || !fileExists(fileName)) return status;
+    if (recodeOwnFile(fileName, back)) return status;
+    showFileError();
+    return EDITOR_TEXT_NOT_CONVERTED;
 }
 
 void runInteractiveShell() {

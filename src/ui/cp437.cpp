@@ -54,19 +54,26 @@ const char lookAlikes[] =
     "=+><()/~o..vn2# ";  // F0
 static_assert(sizeof lookAlikes == 257, "one look-alike per byte");
 
+// The smallest code point each length may carry: shorter forms of the same
+// character (overlong sequences) are no UTF-8.
+constexpr uint32_t smallestOfLength[4] = {0, 0x80, 0x800, 0x10000};
+
 // One UTF-8 sequence at the start of text: its code point and length in
 // bytes, or length 0 when the bytes there are not UTF-8 (ASCII included).
+// Overlong forms, surrogates and code points above U+10FFFF are not UTF-8.
 int decodeUtf8(std::string_view text, uint32_t& codePoint) {
     if (text.empty()) return 0;
     auto lead = static_cast<unsigned char>(text[0]);
     int extra = utf8ContinuationCount(lead);
     if (extra == 0 || text.size() <= static_cast<size_t>(extra)) return 0;
-    codePoint = lead & (0x3F >> extra);
+    uint32_t value = lead & (0x3F >> extra);
     for (int k = 1; k <= extra; ++k) {
         auto next = static_cast<unsigned char>(text[static_cast<size_t>(k)]);
         if ((next & 0xC0) != 0x80) return 0;
-        codePoint = codePoint << 6 | (next & 0x3F);
+        value = value << 6 | (next & 0x3F);
     }
+    if (value < smallestOfLength[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    codePoint = value;
     return extra + 1;
 }
 
@@ -75,6 +82,8 @@ uint32_t decodeGlyph(std::string_view glyph) {
     decodeUtf8(glyph, codePoint);
     return codePoint;
 }
+
+constexpr uint32_t BYTE_ORDER_MARK = 0xFEFF;
 
 using ReverseEntry = std::pair<uint32_t, uint8_t>;
 
@@ -150,9 +159,40 @@ std::string utf8ToCp437(const std::string& text) {
             bytes += text[at++];  // ASCII, or a byte that is no UTF-8: kept as it is
             continue;
         }
+        at += static_cast<size_t>(length);
+        // The byte order mark some editors put first shows nothing: it is dropped.
+        if (codePoint == BYTE_ORDER_MARK) continue;
         int byte = cp437FromCodePoint(codePoint);
         bytes += byte >= 0x80 ? static_cast<char>(byte) : '?';
+    }
+    return bytes;
+}
+
+bool isUtf8InPractice(std::string_view text) {
+    bool multiByte = false;
+    for (size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        uint32_t codePoint = 0;
+        int length = decodeUtf8(text.substr(at), codePoint);
+        if (length == 0) return false;
+        multiByte = true;
         at += static_cast<size_t>(length);
+    }
+    return multiByte;
+}
+
+std::string utf8LinesToCp437(const std::string& text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(start, end - start);
+        bytes += isUtf8InPractice(line) ? utf8ToCp437(line) : line;
+        start = end;
     }
     return bytes;
 }

@@ -26,6 +26,14 @@ bool localeIsUtf8();
 
 // Text for the user's editor and back: bytes above 0x7F become their UTF-8
 // glyphs, and UTF-8 sequences become their bytes again ('?' for a character
-// code page 437 lacks). ASCII, and bytes that are not UTF-8, stay as they are.
+// code page 437 lacks, nothing for a byte order mark). ASCII, and bytes that
+// are not UTF-8, stay as they are.
 std::string cp437ToUtf8(const std::string& bytes);
 std::string utf8ToCp437(const std::string& text);
+// Valid UTF-8 throughout and holding at least one multi-byte character:
+// code page 437 text almost never is.
+bool isUtf8InPractice(std::string_view text);
+// Each line that is UTF-8 in practice converted as utf8ToCp437 does, every
+// other line kept byte for byte: for an editor that saved UTF-8 although
+// it was given code page 437, around the lines it left as they were.
+std::string utf8LinesToCp437(const std::string& text);

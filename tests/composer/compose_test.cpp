@@ -13,6 +13,8 @@
 namespace {
 
 const std::string TAG = std::string(1, '\xE3') + " * Brindlex #1.6 * Tagged" + '\xE3';
+// The tag line as MESSAGE.XXX holds it.
+const std::string DOS_TAG = "\r\n * Brindlex #1.6 * Tagged\r\n";
 
 struct ComposeTest : ComposerTest {
     void SetUp() override {
@@ -154,7 +156,7 @@ TEST_F(ComposeTest, ReplyQuotesAndMarksTheAnsweredMessage) {
         if (c == '\n') c = '\xE3';
     EXPECT_EQ(trimmed(stored[0].text), quote + TAG);
     // The editor saw a DOS text file.
-    EXPECT_EQ(read(MESSAGE_TEXT_FILE), " Sam Sysop said to ALL on 01-31-95 \r\n\r\nSS> Plant them early.\r\n" + TAG);
+    EXPECT_EQ(read(MESSAGE_TEXT_FILE), " Sam Sysop said to ALL on 01-31-95 \r\n\r\nSS> Plant them early.\r\n" + DOS_TAG);
     EXPECT_EQ(read("MESSAGES.DAT")[2 * 128 - 2], '^');
     EXPECT_EQ(messageIndex().entries[0].header.replyMark, '^');
     EXPECT_EQ(screenRowText(1, 71, 77), "Replied");
@@ -193,7 +195,7 @@ TEST_F(ComposeTest, CarbonCopiesRepeatTheTextUntilOneIsCancelled) {
 
 TEST_F(ComposeTest, CarbonCopyStartsOnTheStoredTextWithItsTagline) {
     useEditor("keep.sh");
-    write(MESSAGE_TEXT_FILE, "Stored before.\r\n" + TAG);
+    write(MESSAGE_TEXT_FILE, "Stored before.\r\n" + DOS_TAG);
     script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});
     ASSERT_TRUE(composeMessage(COMPOSE_CARBON_COPY, NO_MESSAGE, 0));
     EXPECT_EQ(trimmed(records()[0].text), "Stored before.\xE3" + TAG);
@@ -257,28 +259,40 @@ TEST_F(ComposeTest, AddRequestGoesToTheDoorAsLocalPrivateMail) {
     EXPECT_EQ(records()[1].header.substr(71, 25), field("DROP", 25));
 }
 
-// In a UTF-8 locale the editor gets the quote as UTF-8, and what the user
-// typed is stored as code page 437; elsewhere the bytes pass untouched.
-TEST_F(ComposeTest, TheEditorSeesTheTextInTheTerminalsCharacterSet) {
+// Whatever the locale and the kind of message, what the user typed is
+// stored as code page 437 and a pi never ends a line. In a UTF-8 locale the
+// editor gets the text as UTF-8; elsewhere it gets the code page's bytes,
+// and the lines it saved in UTF-8 are brought back.
+TEST_F(ComposeTest, TypedTextIsStoredInTheCodePageWhateverTheLocaleAndKind) {
     struct Case {
         const char* locale;
-        std::string seenQuote, storedTyped;
+        std::string seenQuote;
     } cases[] = {
-        {"C.UTF-8", "SS> Caf\xC3\xA9 au lait.", "Caf\x82 \xC9"},
-        {"C", "SS> Caf\x82 au lait.", "Caf\xC3\xA9 \xE2\x95\x94"},
+        {"C.UTF-8", "SS> Caf\xC3\xA9 au lait."},
+        {"C", "SS> Caf\x82 au lait."},
     };
+    const std::string typed = "Caf\x82 \xC9 pi\xE3";
     const char* before = getenv("LC_ALL");
     std::string saved = before ? before : "";
+    useEditor("utf8.sh");
     for (const Case& c : cases) {
         setenv("LC_ALL", c.locale, 1);
-        useEditor("utf8.sh");
+        std::remove("MESSAGE.XXX.seen");
+        std::remove("MYBBS.MSG");
         answerable("SYSOP", "ALL", ' ', ' ', {"Caf\x82 au lait."});
-        script.queueKey(KEY_ENTER);  // "Public Mail"
-        ASSERT_TRUE(composeMessage(COMPOSE_REPLY, 0, 0)) << c.locale;
+        script.queueKey(KEY_ENTER);                                    // the reply: "Public Mail"
+        script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});  // its carbon copy
+        script.queueKey(KEY_ESC);                                      // no second copy
+        composeWithCarbonCopies(COMPOSE_REPLY, 0, 0);
         EXPECT_NE(read("MESSAGE.XXX.seen").find(c.seenQuote), std::string::npos) << c.locale;
-        const std::string& text = records().back().text;
-        EXPECT_NE(text.find("SS> Caf\x82 au lait."), std::string::npos) << c.locale;
-        EXPECT_NE(text.find(c.storedTyped + "\xE3"), std::string::npos) << c.locale;
+        script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});  // a new message: no file yet
+        ASSERT_TRUE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0)) << c.locale;
+
+        std::vector<Record> stored = records();
+        ASSERT_EQ(stored.size(), 3u) << c.locale;
+        EXPECT_NE(stored[0].text.find("SS> Caf\x82 au lait.\xE3" + typed), std::string::npos) << c.locale;
+        EXPECT_NE(stored[1].text.find(typed + TAG + typed), std::string::npos) << c.locale;
+        EXPECT_EQ(trimmed(stored[2].text), typed + TAG) << c.locale;
     }
     if (before)
         setenv("LC_ALL", saved.c_str(), 1);

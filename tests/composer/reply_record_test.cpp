@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+
 #include "composer/work_file.h"
 #include "composer_fixture.h"
 #include "ui/scripted_backend.h"
@@ -142,10 +144,20 @@ TEST_F(ReplyRecordTest, AddRequestIsTwoEmptyLinesAndTheTagline) {
 TEST_F(ReplyRecordTest, CtrlZIsReplacedByTheTagline) {
     write(MESSAGE_TEXT_FILE, "Hello\r\n\x1A");
     ASSERT_EQ(appendTagline(), STORE_OK);
-    EXPECT_EQ(read(MESSAGE_TEXT_FILE), "Hello\r\n" + std::string(1, E3) + " * Brindlex #1.6 * Tagged" + E3);
+    EXPECT_EQ(read(MESSAGE_TEXT_FILE), "Hello\r\n\r\n * Brindlex #1.6 * Tagged\r\n");
     write(MESSAGE_TEXT_FILE, "No line end");
     ASSERT_EQ(appendTagline(), STORE_OK);
-    EXPECT_EQ(read(MESSAGE_TEXT_FILE), "No line end" + std::string(1, E3) + " * Brindlex #1.6 * Tagged" + E3);
+    EXPECT_EQ(read(MESSAGE_TEXT_FILE), "No line end\r\n * Brindlex #1.6 * Tagged\r\n");
+}
+
+// A pi, typed or quoted, is the byte of the QWK line end: it is spelt out.
+TEST_F(ReplyRecordTest, PiNeverEndsALine) {
+    EXPECT_EQ(textBlocks("\xE3r\xFD = 3\xE3\n"), field("pir\xFD = 3pi" + std::string(1, E3), 128));
+    write(MESSAGE_TEXT_FILE, "Area \xE3r\xFD\r\n");
+    ASSERT_EQ(store(composition(COMPOSE_NEW, 0)), STORE_OK);
+    std::string text = read("MYBBS.MSG").substr(256);
+    EXPECT_EQ(text.substr(0, 10), "Area pir\xFD" + std::string(1, E3));
+    EXPECT_EQ(std::count(text.begin(), text.end(), E3), 3) << "the text's line end and the tag line's two";
 }
 
 TEST_F(ReplyRecordTest, FirstReplyCreatesTheBbsIdBlockLaterOnesAppend) {

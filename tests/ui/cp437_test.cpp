@@ -76,3 +76,21 @@ TEST(Cp437EditorText, RoundTripsAndMapsWhatItCan) {
     EXPECT_EQ(utf8ToCp437("caf\xE9!"), "caf\xE9!");
     EXPECT_EQ(utf8ToCp437("end\xE2\x95"), "end\xE2\x95");
 }
+
+// Text is taken for UTF-8 only when it is valid throughout and holds a
+// multi-byte character; overlong forms, surrogates and cut sequences are not.
+TEST(Cp437EditorText, Utf8InPracticeAndLineByLine) {
+    struct Case {
+        std::string text;
+        bool utf8;
+    } cases[] = {
+        {"caf\xC3\xA9", true},      {"plain ASCII", false},     {"caf\x82", false},
+        {"\xC0\xAF", false},        {"\xE0\x80\xAF", false},    {"\xED\xA0\x80", false},
+        {"\xF4\x90\x80\x80", false}, {"\xE2\x95\x94\xE2\x95", false}, {"\xF0\x9F\x98\x80", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isUtf8InPractice(c.text), c.utf8) << c.text;
+    // The code page's frame and accents stay where the editor left them.
+    EXPECT_EQ(utf8LinesToCp437("SS> Caf\x82\r\nCaf\xC3\xA9 \xCF\x80\r\n\xC9\xCD\xBB"),
+              "SS> Caf\x82\r\nCaf\x82 \xE3\r\n\xC9\xCD\xBB");
+    EXPECT_EQ(utf8ToCp437("\xEF\xBB\xBFHello"), "Hello");
+}
