@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # A new message on the sample packet in a private tmux server: Mail ->
 # Send Message, the conference, the "Send Message" dialog with a recipient
-# typed in lower case, a test editor script, "Private Mail", then File ->
-# Close. The reply packet must unpack (with the real archiver) to a reply
-# file holding that message.
+# typed in lower case, a test editor script typing UTF-8 (accents, a frame
+# and a pi) into the file it creates, "Private Mail", then File -> Close.
+# The reply packet must unpack (with the real archiver) to a reply file
+# holding that message in code page 437, the pi spelt out.
 #   bash compose_new.sh <brindlex binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/e2e.bash"
 e2e_begin compose-new "$@"
-editor=$(realpath "$(dirname "$0")/../composer/editors/append.sh")
+editor=$(realpath "$(dirname "$0")/../composer/editors/utf8.sh")
 sample_home "sh $editor" "Answered offline" at-close
 start_brindlex
 
@@ -42,7 +43,7 @@ assert header[71:96] == b"Swap meet".ljust(25), header[71:96]
 assert header[108:116] == b" " * 8, header[108:116]
 assert header[123:125] == b"\x01\x00", header[123:125]
 text = data[256:].rstrip(b" ")
-assert text == b"Written by the test editor.\xe3\xe3 * Brindlex #1.6 * Answered offline\xe3", text
+assert text == b"Caf\x82 \xc9 pi\xe3\xe3 * Brindlex #1.6 * Answered offline\xe3", text
 PY
 
 quit_brindlex
