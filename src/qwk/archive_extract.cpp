@@ -1,10 +1,11 @@
-#include <signal.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <strings.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -25,7 +26,8 @@ enum class Selection { All, AllExcept, Only };
 // The background run that unpacks MESSAGES.DAT while the program reads the
 // rest of the packet.
 struct MessagesRun {
-    pid_t pid = -1;
+    RunningProgram program;
+    uint64_t size = 0;  // MESSAGES.DAT's unpacked size, as listed
     ArchiveKind kind = ARCHIVE_UNKNOWN;
     std::string stagingDir;
     std::string workDir;
@@ -161,13 +163,16 @@ void startMessagesRun(const Plan& plan, const std::string& archive, const std::s
     run.workDir = workDir;
     run.kind = plan.kind;
     run.allowed = allowedNames(plan.entries);
+    run.size = 0;
+    for (const ArchiveEntry& entry : plan.entries)
+        if (entry.name == plan.messageNames[0]) run.size = entry.size;
     run.stagingDir = makeStagingDir(workDir);
     if (run.stagingDir.empty()) {
         run.result = systemFailure("cannot make a directory beside the work directory");
         return;
     }
-    run.pid = startProgram(extractArgv(plan.kind, archive, run.stagingDir, Selection::Only, {plan.messageNames[0]}));
-    if (run.pid < 0) {
+    run.program = startProgram(extractArgv(plan.kind, archive, run.stagingDir, Selection::Only, {plan.messageNames[0]}));
+    if (run.program.pid < 0) {
         run.result = archiveFailure(ARCHIVE_NO_PROGRAM, std::string("the archiver ") + extractProgram(plan.kind) +
                                                             " is not installed");
         removeTree(run.stagingDir);
@@ -181,7 +186,6 @@ void startMessagesRun(const Plan& plan, const std::string& archive, const std::s
 // its file into place.
 void finishMessagesRun(int exitStatus, bool timedOut) {
     MessagesRun& run = messagesRun();
-    run.pid = -1;
     if (timedOut) {
         run.result = archiveFailure(ARCHIVE_TIMED_OUT, "unpacking MESSAGES.DAT did not finish in time");
     } else if (!runSucceeded(run.kind, exitStatus)) {
@@ -194,27 +198,46 @@ void finishMessagesRun(int exitStatus, bool timedOut) {
     removeTree(run.stagingDir);
 }
 
-// One look at the background run; with block it waits for it to end.
+int millisecondsLeft(std::chrono::steady_clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left.count() <= 0 ? 0 : static_cast<int>(left.count());
+}
+
+// One look at the background run; with block it sleeps in the kernel
+// until the run ends or its time is up.
 void checkMessagesRun(bool block) {
     MessagesRun& run = messagesRun();
-    while (run.pid > 0) {
-        int status = 0;
-        pid_t done = waitpid(run.pid, &status, WNOHANG);
-        // Reaped elsewhere (ECHILD): how it ended is unknown, so its file
-        // is not trusted.
-        if (done == run.pid || (done < 0 && errno == ECHILD)) {
-            finishMessagesRun(done == run.pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1, false);
+    while (run.program.pid > 0) {
+        int exitStatus = -1;
+        if (reapIfEnded(run.program, exitStatus)) {
+            finishMessagesRun(exitStatus, false);
             return;
         }
-        if (std::chrono::steady_clock::now() >= run.deadline) {
-            kill(-run.pid, SIGKILL);
-            waitpid(run.pid, &status, 0);
+        int left = millisecondsLeft(run.deadline);
+        if (left == 0) {
+            killProgram(run.program);
             finishMessagesRun(-1, true);
             return;
         }
         if (!block) return;
-        usleep(1000);
+        pollfd end{endDescriptor(run.program), POLLIN, 0};
+        poll(&end, 1, left);
     }
+}
+
+// The bytes unpacked so far: the staging directory holds only the file
+// being written.
+uint64_t stagedBytes(const std::string& dir) {
+    uint64_t bytes = 0;
+    DIR* listing = opendir(dir.c_str());
+    if (!listing) return 0;
+    while (const dirent* entry = readdir(listing)) {
+        struct stat info;
+        if (fstatat(dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            bytes += static_cast<uint64_t>(info.st_size);
+    }
+    closedir(listing);
+    return bytes;
 }
 
 }  // namespace
@@ -252,7 +275,15 @@ ArchiveResult unpackPacket(const std::string& packetPath, const std::string& wor
 
 bool messagesPending() {
     checkMessagesRun(false);
-    return messagesRun().pid > 0;
+    return messagesRun().program.pid > 0;
+}
+
+int messagesDescriptor() { return endDescriptor(messagesRun().program); }
+
+UnpackProgress messagesProgress() {
+    const MessagesRun& run = messagesRun();
+    if (run.program.pid < 0) return {run.size, run.size};
+    return {std::min(stagedBytes(run.stagingDir), run.size), run.size};
 }
 
 ArchiveResult waitForMessages() {
@@ -262,11 +293,8 @@ ArchiveResult waitForMessages() {
 
 void abandonMessages() {
     MessagesRun& run = messagesRun();
-    if (run.pid > 0) {
-        kill(-run.pid, SIGKILL);
-        int status = 0;
-        waitpid(run.pid, &status, 0);
-        run.pid = -1;
+    if (run.program.pid > 0) {
+        killProgram(run.program);
         removeTree(run.stagingDir);
     }
     run.result = archiveSuccess();

@@ -2,11 +2,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <string>
 #include <cstring>
 
 #include "qwk/archiver.h"
@@ -90,17 +92,103 @@ void keepTail(std::string& output, const char* data, size_t size, size_t limit) 
 
 int exitStatusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
+// A descriptor that polls readable when the process ends; -1 on kernels
+// without pidfds, where the end of the output pipe has to tell instead.
+int openPidFd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
+
+bool havePidFds() {
+    static const bool have = [] {
+        int probe = openPidFd(getpid());
+        if (probe < 0) return false;
+        close(probe);
+        return true;
+    }();
+    return have;
+}
+
+int reap(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return exitStatusOf(status);
+}
+
+// Reads what the pipe holds now; false at its end (or on an error).
+bool readAvailable(int fd, std::string* output, size_t limit) {
+    char buffer[4096];
+    for (;;) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            if (output) keepTail(*output, buffer, size_t(got), limit);
+            continue;
+        }
+        return got < 0 && (errno == EAGAIN || errno == EINTR);
+    }
+}
+
+void closeDescriptor(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
 }  // namespace
 
-pid_t startProgram(const std::vector<std::string>& argv, const std::string& cwd) {
-    return spawnInGroup(argv, cwd, -1);
+RunningProgram startProgram(const std::vector<std::string>& argv, const std::string& cwd) {
+    RunningProgram program;
+    if (havePidFds()) {
+        program.pid = spawnInGroup(argv, cwd, -1);
+        if (program.pid >= 0) program.pidFd = openPidFd(program.pid);
+        if (program.pid < 0 || program.pidFd >= 0) return program;
+        // Out of descriptors: the run is of no use without a way to see its end.
+        killProgram(program);
+        return program;
+    }
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return program;
+    program.pid = spawnInGroup(argv, cwd, pipeFds[1]);
+    close(pipeFds[1]);
+    if (program.pid < 0) close(pipeFds[0]);
+    else program.outputFd = pipeFds[0];
+    return program;
+}
+
+int endDescriptor(const RunningProgram& program) {
+    if (program.pid < 0) return -1;
+    return program.pidFd >= 0 ? program.pidFd : program.outputFd;
+}
+
+bool reapIfEnded(RunningProgram& program, int& exitStatus) {
+    if (program.pid < 0) return false;
+    int status = 0;
+    bool ended = waitpid(program.pid, &status, WNOHANG) == program.pid;
+    if (ended) {
+        exitStatus = exitStatusOf(status);
+    } else if (program.pidFd < 0 && !readAvailable(program.outputFd, nullptr, 0)) {
+        // Its output closed: the program is ending, so this wait is short.
+        exitStatus = reap(program.pid);
+        ended = true;
+    }
+    if (!ended) return false;
+    closeDescriptor(program.pidFd);
+    closeDescriptor(program.outputFd);
+    program.pid = -1;
+    return true;
+}
+
+void killProgram(RunningProgram& program) {
+    if (program.pid < 0) return;
+    kill(-program.pid, SIGKILL);
+    reap(program.pid);
+    closeDescriptor(program.pidFd);
+    closeDescriptor(program.outputFd);
+    program.pid = -1;
 }
 
 ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& cwd, int timeoutSeconds,
                       size_t outputLimit) {
     ProgramRun run{false, false, -1, {}};
     int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) return run;
+    if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return run;
     pid_t pid = spawnInGroup(argv, cwd, pipeFds[1]);
     close(pipeFds[1]);
     if (pid < 0) {
@@ -108,45 +196,48 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& c
         return run;
     }
     run.started = true;
+    int pidFd = openPidFd(pid);
 
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
-    bool pipeOpen = true;
-    int status = 0;
+    int outputFd = pipeFds[0];
     bool exited = false;
     while (!exited) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) {
             kill(-pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            reap(pid);
             run.timedOut = true;
             break;
         }
-        if (pipeOpen) {
-            pollfd watch{pipeFds[0], POLLIN, 0};
-            // Wake up now and then to see whether the program ended while
-            // something it started still holds the pipe open.
-            int ready = poll(&watch, 1, int(left < 100 ? left : 100));
-            if (ready > 0) {
-                char buffer[4096];
-                ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
-                if (got > 0) keepTail(run.output, buffer, size_t(got), outputLimit);
-                else if (got == 0 || errno != EINTR) pipeOpen = false;
-            }
-        } else {
-            usleep(10000);
+        // The output pipe and the end of the program: whichever comes. A
+        // pidfd also sees an end while something the program started still
+        // holds the pipe open.
+        pollfd watched[2] = {{outputFd, POLLIN, 0}, {pidFd, POLLIN, 0}};
+        int ready = poll(watched, 2, int(left));
+        if (ready < 0 && errno != EINTR) {
+            kill(-pid, SIGKILL);
+            reap(pid);
+            break;
         }
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) exited = true;
+        if (outputFd >= 0 && watched[0].revents != 0 && !readAvailable(outputFd, &run.output, outputLimit)) {
+            closeDescriptor(outputFd);
+            // Without a pidfd the end of its output is the sign: the
+            // program is ending, so a plain wait is short.
+            if (pidFd < 0) {
+                run.exitStatus = reap(pid);
+                exited = true;
+            }
+        }
+        if (pidFd >= 0 && watched[1].revents != 0) {
+            run.exitStatus = reap(pid);
+            exited = true;
+        }
     }
-    if (exited) {
-        // Collect what is left in the pipe without waiting for stragglers.
-        char buffer[4096];
-        fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
-        ssize_t got;
-        while (pipeOpen && (got = read(pipeFds[0], buffer, sizeof buffer)) > 0) keepTail(run.output, buffer, size_t(got), outputLimit);
-    }
-    close(pipeFds[0]);
-    run.exitStatus = run.timedOut ? -1 : exitStatusOf(status);
+    // Collect what is left in the pipe without waiting for stragglers.
+    if (outputFd >= 0) readAvailable(outputFd, &run.output, outputLimit);
+    closeDescriptor(outputFd);
+    closeDescriptor(pidFd);
+    if (run.timedOut || !exited) run.exitStatus = -1;
     return run;
 }

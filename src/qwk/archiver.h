@@ -61,12 +61,27 @@ constexpr size_t LISTING_OUTPUT_KEPT = 16 * 1024 * 1024;
 // arguments, in cwd (empty: the current directory), waits for it and
 // collects its output (the last outputLimit bytes). The variables that change what the archivers do
 // (ARJ_SW, ZIP, ZIPOPT, UNZIP, UNZIPOPT and the Java option variables) are
-// removed from its environment.
+// removed from its environment. The wait sleeps in the kernel until the
+// program writes or ends: no fixed pauses.
 ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& cwd = "",
                       int timeoutSeconds = ARCHIVER_TIMEOUT_SECONDS, size_t outputLimit = RUN_OUTPUT_KEPT);
-// Starts the same kind of run without waiting; output goes to /dev/null.
-// The pid is also the process group id. -1 when it could not start.
-pid_t startProgram(const std::vector<std::string>& argv, const std::string& cwd = "");
+
+// The same kind of run started without waiting; its output is dropped.
+struct RunningProgram {
+    pid_t pid = -1;      // also its process group; -1 when none runs
+    int pidFd = -1;      // readable once the program has ended; -1 when the kernel offers none
+    int outputFd = -1;   // without a pidFd: its output pipe, at its end once the program has ended
+};
+RunningProgram startProgram(const std::vector<std::string>& argv, const std::string& cwd = "");
+// The descriptor that becomes readable when the program may have ended, for
+// a poll set; -1 when nothing runs.
+int endDescriptor(const RunningProgram& program);
+// Reaps the program when it has ended (its exit status, -1 when it did not
+// exit normally, in exitStatus) and closes its descriptors; never blocks
+// while it runs.
+bool reapIfEnded(RunningProgram& program, int& exitStatus);
+// Kills the program's whole process group and reaps it.
+void killProgram(RunningProgram& program);
 
 // archive_kind.cpp: telling kinds apart and listing members
 // The kind by the first bytes of the file, whatever its extension.
@@ -95,6 +110,14 @@ ArchiveResult unpackPacket(const std::string& packetPath, const std::string& wor
 // True while the background unpacking of MESSAGES.DAT still runs; never
 // blocks. When it has ended, its files are moved into place here.
 bool messagesPending();
+// The background unpacking's end descriptor, for a poll set: readable when
+// it may have ended (messagesPending then reaps it); -1 when none runs.
+int messagesDescriptor();
+struct UnpackProgress {
+    uint64_t done;   // bytes of MESSAGES.DAT unpacked so far
+    uint64_t total;  // its size as listed (0 when the listing had none)
+};
+UnpackProgress messagesProgress();
 // Waits for the background unpacking of MESSAGES.DAT and reports how it
 // ended (ok at once when nothing is pending). Call before anything reads
 // MESSAGES.DAT or the packet is closed. The result of a finished run is

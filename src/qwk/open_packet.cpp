@@ -21,6 +21,7 @@
 #include "qwk/formats.h"
 #include "qwk/packet_status.h"
 #include "qwk/text_field.h"
+#include "qwk/unpack_progress.h"
 #include "qwk/workdir.h"
 #include "reader/message_index.h"
 #include "shell/external.h"
@@ -220,6 +221,7 @@ void offerReplyPacket(const std::string& workDir) {
 
 // A failed open: nothing of the packet stays in the work directory.
 int abandonOpen(int result) {
+    stopWatchingMessagesUnpacking();
     abandonMessages();
     emptyWorkDirectory();
     releasePacket();
@@ -228,6 +230,7 @@ int abandonOpen(int result) {
 
 int unpackAndRead(const std::string& name, const std::string& workDir) {
     ArchiveResult unpacked = unpackPacket(std::string(config().downloadArea) + name, workDir);
+    watchMessagesUnpacking();
     if (!changeDir(workDir.c_str()) || !unpacked.ok) {
         printFailure("\n\n\rRequired file CONTROL.DAT not found.", &unpacked);
         return abandonOpen(OPEN_NO_CONTROL);
@@ -260,7 +263,7 @@ int unpackAndRead(const std::string& name, const std::string& workDir) {
 // After the status was read: MESSAGES.DAT has to be complete before the
 // reader or a close touches it.
 void finishMessages() {
-    ArchiveResult result = waitForMessages();
+    ArchiveResult result = waitForMessagesWithProgress();
     if (result.ok) return;
     std::string text = "MESSAGES.DAT could not be unpacked:\n\r" + noticeReason(result.reason);
     showPacketNotice("Packet Error", text.c_str());

@@ -35,6 +35,10 @@ struct Backend {
     virtual void present(const ScreenGrid& grid) = 0;
     // Nothing is pending: show the grid and wait until something arrives.
     virtual void waitForInput(const ScreenGrid& grid) = 0;
+    // The same wait, which also ends when fd (-1: none) turns readable or
+    // after timeoutMs (-1: no limit); true when fd is readable. Input that
+    // arrives stays pending for the next look.
+    virtual bool waitForInputOr(const ScreenGrid& grid, int fd, int timeoutMs) = 0;
 
     // Around an outside program: leave full-screen mode, then come back and
     // draw the whole grid again.

@@ -7,6 +7,12 @@ namespace {
 
 MouseState theMouse;
 
+struct DescriptorWatch {
+    int fd = -1;
+    void (*onReady)() = nullptr;
+};
+DescriptorWatch theWatch;
+
 bool mouseUsable() { return theMouse.mousePresent > 0 && theMouse.mouseEnabled; }
 
 // One look at the keyboard and the buttons, in their fixed order.
@@ -54,9 +60,17 @@ void mouseMoveTo(int, int) {}
 InputEvent pollEvent() {
     InputEvent event = takeEvent();
     if (event != EVENT_NONE) return event;
-    backend().waitForInput(console().grid);
+    if (theWatch.fd < 0) {
+        backend().waitForInput(console().grid);
+    } else if (backend().waitForInputOr(console().grid, theWatch.fd, -1) && theWatch.onReady) {
+        theWatch.onReady();
+    }
     return takeEvent();
 }
+
+bool waitForDescriptor(int fd, int timeoutMs) { return backend().waitForInputOr(console().grid, fd, timeoutMs); }
+
+void watchDescriptor(int fd, void (*onReady)()) { theWatch = DescriptorWatch{fd, fd >= 0 ? onReady : nullptr}; }
 
 InputEvent waitEvent() {
     for (;;) {

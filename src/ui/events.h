@@ -35,6 +35,14 @@ InputEvent pollEvent();
 // Polls until something happens: a left click gives KEY_ENTER, a right click
 // KEY_ESC, a key its code.
 InputEvent waitEvent();
+// Shows the screen and sleeps until input, a resize, fd turning readable or
+// timeoutMs (-1: no limit) has passed; true when fd is readable. What was
+// typed stays pending.
+bool waitForDescriptor(int fd, int timeoutMs);
+// A descriptor that every wait for input also watches, handing its
+// readiness to onReady at once (a finished unpacker is reaped while the
+// user reads the screen). One at a time; fd -1 ends the watch.
+void watchDescriptor(int fd, void (*onReady)());
 
 void startClickTimer();
 bool withinDoubleClick();

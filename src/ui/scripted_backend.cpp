@@ -1,5 +1,7 @@
 #include "ui/scripted_backend.h"
 
+#include <poll.h>
+
 #include "ui/console.h"
 
 void ScriptedBackend::queueKey(uint16_t key, uint8_t shiftBits) {
@@ -65,6 +67,16 @@ void ScriptedBackend::waitForInput(const ScreenGrid&) {
         pressKeyNow(step.key, step.shift);
     else
         pressButtonNow(step.button, step.row, step.column, step.shift);
+}
+
+bool ScriptedBackend::waitForInputOr(const ScreenGrid& grid, int fd, int timeoutMs) {
+    if (fd >= 0) {
+        pollfd watched{fd, POLLIN, 0};
+        if (poll(&watched, 1, timeoutMs < 0 ? 0 : timeoutMs) > 0) return true;
+    }
+    if (timeoutMs >= 0) return false;
+    waitForInput(grid);
+    return false;
 }
 
 std::string screenRowText(int row, int fromColumn, int toColumn) {

@@ -59,6 +59,9 @@ struct ScriptedBackend : Backend {
     void silence() override { tones.push_back({0, 0}); }
     void present(const ScreenGrid&) override { ++presents; }
     void waitForInput(const ScreenGrid& grid) override;
+    // A real descriptor is really waited for (up to timeoutMs); a wait with
+    // no time limit and nothing ready takes the next script step.
+    bool waitForInputOr(const ScreenGrid& grid, int fd, int timeoutMs) override;
     void suspend() override { ++suspends; }
     void resume(const ScreenGrid&) override {}
 

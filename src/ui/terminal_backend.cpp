@@ -287,16 +287,22 @@ struct TerminalBackend : Backend {
 
     // Sleeps in the kernel until input or a signal arrives; only a pending
     // Esc sets a time limit.
-    void waitForInput(const ScreenGrid& grid) override {
-        if (!terminal.fullScreen) return;
+    void waitForInput(const ScreenGrid& grid) override { waitForInputOr(grid, -1, -1); }
+
+    bool waitForInputOr(const ScreenGrid& grid, int fd, int timeoutMs) override {
+        if (!terminal.fullScreen) {
+            pollfd watched{fd, POLLIN, 0};
+            return fd >= 0 && poll(&watched, 1, timeoutMs) > 0;
+        }
         present(grid);
-        int timeout = -1;
+        int timeout = timeoutMs;
         if (!terminal.pending.empty()) {
             int left = ESC_TIMEOUT_MS - millisecondsSince(terminal.lastByte) + 1;
-            timeout = left > 0 ? left : 0;
+            left = left > 0 ? left : 0;
+            if (timeout < 0 || left < timeout) timeout = left;
         }
-        pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal.signalPipe[0], POLLIN, 0}};
-        if (poll(watched, 2, timeout) < 0 && errno != EINTR) terminalLost();
+        pollfd watched[3] = {{STDIN_FILENO, POLLIN, 0}, {terminal.signalPipe[0], POLLIN, 0}, {fd, POLLIN, 0}};
+        if (poll(watched, 3, timeout) < 0 && errno != EINTR) terminalLost();
         bool resized = false;
         bool continued = false;
         drainSignalPipe(resized, continued);
@@ -307,6 +313,7 @@ struct TerminalBackend : Backend {
         }
         readAvailable();
         decodePending();
+        return fd >= 0 && watched[2].revents != 0;
     }
 
     void suspend() override { leaveFullScreen(); }

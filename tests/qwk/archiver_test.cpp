@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,6 +92,36 @@ TEST_F(ArchiverTest, RunProgramCapturesOutputAndKillsOnTimeout) {
 
     EXPECT_FALSE(runProgram({"no-such-archiver-here"}).started);
     EXPECT_EQ(runProgram({"pwd"}, root).output, root + "\n");
+}
+
+// The end of the program ends the wait, even while something it started
+// still holds its output open.
+TEST_F(ArchiverTest, RunProgramReturnsWhenTheProgramEnds) {
+    std::string marker = root + "/straggler-done";
+    ProgramRun run = runProgram({"sh", "-c", "(sleep 2; touch " + marker + ") & echo started"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output, "started\n");
+    EXPECT_FALSE(fs::exists(marker)) << "the wait went on for the program's child";
+}
+
+// The background run's descriptor turns readable when it ends; one look
+// then reaps it, with no blocking wait.
+TEST_F(ArchiverTest, TheMessagesRunIsReapedAsSoonAsItEnds) {
+    std::string path = root + "/P.QWK";
+    ASSERT_TRUE(fixture::buildPacket(smallPacket(), ARCHIVE_ZIP, path));
+    ASSERT_TRUE(unpackPacket(path, work).ok);
+    int fd = messagesDescriptor();
+    ASSERT_GE(fd, 0);
+    pollfd end{fd, POLLIN, 0};
+    ASSERT_EQ(poll(&end, 1, 20000), 1);
+    EXPECT_FALSE(messagesPending());
+    EXPECT_EQ(messagesDescriptor(), -1);
+    int status = 0;
+    EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "no child left, not even a zombie";
+    EXPECT_TRUE(waitForMessages().ok);
+    UnpackProgress progress = messagesProgress();
+    EXPECT_EQ(progress.done, progress.total);
+    EXPECT_EQ(progress.total, fixture::messagesDat(smallPacket()).size());
 }
 
 TEST_F(ArchiverTest, DetectsTheKindByTheFirstBytes) {

@@ -329,6 +329,31 @@ TEST_F(PacketSession, AMessagesFileThatFailsToUnpackIsToldAndThePacketKept) {
     EXPECT_EQ(fixture::readFile(download + "FIXTURE.QWK"), bytes);
 }
 
+// An unzip that takes its time over MESSAGES.DAT: after the status the
+// open waits in a progress window, and returns with the packet whole.
+TEST_F(PacketSession, ASlowMessagesUnpackShowsItsProgressAfterTheStatus) {
+    fixture::Packet packet = fixture::bigPacket(40, 2, 10);
+    ASSERT_TRUE(makePacket(packet));
+    std::string messages = fixture::messagesDat(packet);
+    std::string bin = root + "/slowbin";
+    mkdir(bin.c_str(), 0700);
+    std::string path = std::getenv("PATH");
+    ASSERT_TRUE(fixture::writeFile(bin + "/unzip", "#!/bin/sh\ncase \" $* \" in *\" -x \"*) ;; *MESSAGES.DAT*) sleep 1 ;; esac\n"
+                                                   "PATH='" + path + "' exec unzip \"$@\"\n"));
+    chmod((bin + "/unzip").c_str(), 0700);
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    int result = open();
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_EQ(result, OPEN_OK);
+    EXPECT_TRUE(script.scriptEmpty());
+    EXPECT_TRUE(wasShown(script, "Open Qwk Packet"));
+    EXPECT_TRUE(wasShown(script, "Unpacking MESSAGES.DAT ..."));
+    EXPECT_TRUE(wasShown(script, "0 of " + std::to_string(messages.size()) + " bytes (0%)"));
+    EXPECT_FALSE(wasShown(script, "could not be unpacked"));
+    EXPECT_EQ(fixture::readFile(workDir() + "/MESSAGES.DAT"), messages);
+    EXPECT_EQ(screenRowText(10).find("Unpacking"), std::string::npos) << "the window is gone";
+}
+
 TEST_F(PacketSession, IndexRecordsPastTheEndAreCountedAndTheOpenStaysSound) {
     fixture::Packet packet = packet_session::threeConferences();
     std::string dir = root + "/made";

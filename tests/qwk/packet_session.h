@@ -42,6 +42,10 @@ struct RecordingBackend : ScriptedBackend {
         seen.push_back(grid);
         ScriptedBackend::waitForInput(grid);
     }
+    bool waitForInputOr(const ScreenGrid& grid, int fd, int timeoutMs) override {
+        seen.push_back(grid);
+        return ScriptedBackend::waitForInputOr(grid, fd, timeoutMs);
+    }
 };
 
 inline std::string gridRow(const ScreenGrid& grid, int row, int from = 1, int to = 80) {

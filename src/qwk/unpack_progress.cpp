@@ -1,0 +1,75 @@
+#include "qwk/unpack_progress.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "qwk/packet_status.h"
+#include "ui/console.h"
+#include "ui/events.h"
+#include "ui/window.h"
+
+namespace {
+
+// How often the byte count is redrawn while the unpacker runs.
+constexpr int PROGRESS_REFRESH_MS = 100;
+
+constexpr int PROGRESS_LEFT = 15;
+constexpr int PROGRESS_RIGHT = 65;
+
+void reapWhenEnded() {
+    if (!messagesPending()) stopWatchingMessagesUnpacking();
+}
+
+// A line centred in the window, the rest of its width blanked.
+void putCentred(const char* text, int row) {
+    constexpr int WIDTH = PROGRESS_RIGHT - PROGRESS_LEFT - 1;
+    char line[WIDTH + 1];
+    int length = static_cast<int>(std::strlen(text));
+    if (length > WIDTH) length = WIDTH;
+    int before = (WIDTH - length) / 2;
+    std::snprintf(line, sizeof line, "%*s%.*s%*s", before, "", length, text, WIDTH - before - length, "");
+    putTextAt(line, row, PROGRESS_LEFT + 1, 0x70);
+}
+
+void showBytesDone(const UnpackProgress& progress) {
+    char text[64];
+    if (progress.total > 0) {
+        unsigned percent = static_cast<unsigned>(progress.done * 100 / progress.total);
+        std::snprintf(text, sizeof text, "%" PRIu64 " of %" PRIu64 " bytes (%u%%)", progress.done, progress.total,
+                      percent);
+    } else {
+        std::snprintf(text, sizeof text, "%" PRIu64 " bytes", progress.done);
+    }
+    putCentred(text, 12);
+}
+
+}  // namespace
+
+void watchMessagesUnpacking() {
+    if (messagesPending()) watchDescriptor(messagesDescriptor(), reapWhenEnded);
+}
+
+void stopWatchingMessagesUnpacking() { watchDescriptor(-1, nullptr); }
+
+ArchiveResult waitForMessagesWithProgress() {
+    stopWatchingMessagesUnpacking();
+    if (!messagesPending()) return waitForMessages();
+    TextWindow window;
+    std::memset(&window, 0, sizeof window);
+    describePacketWindow(window, PROGRESS_LEFT, 7, PROGRESS_RIGHT, 14, "Open Qwk Packet");
+    ConsolePlace place = keepConsolePlace();
+    mouseHide();
+    bool opened = openWindow(window);
+    if (opened) putCentred("Unpacking MESSAGES.DAT ...", 10);
+    while (messagesPending()) {
+        if (opened) showBytesDone(messagesProgress());
+        waitForDescriptor(messagesDescriptor(), PROGRESS_REFRESH_MS);
+    }
+    if (opened) {
+        closeWindow(window);
+        returnToConsolePlace(place);
+        mouseShow();
+    }
+    return waitForMessages();
+}
