@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "composer/choice_dialog.h"
 #include "composer/fields.h"
 #include "composer/quote.h"
 #include "composer/reply_record.h"
 #include "composer/work_file.h"
 #include "config/config.h"
+#include "config/dialog_frame.h"
 #include "config/dialogs.h"
 #include "qwk/control_file.h"
 #include "qwk/member_file.h"
@@ -24,7 +24,7 @@ constexpr int SHELL_COMMAND_NOT_FOUND = 127;
 constexpr const char* REQUEST_TEXT = "\n\r";  // two empty lines once the tag line follows
 
 void showEditorNotStarted() {
-    showComposeNotice("Editor", "The editor could not be started. Check the editor\n\rcommand in the Configure menu."
+    showProblemNotice("Editor", "The editor could not be started. Check the editor\n\rcommand in the Configure menu."
                                 "\n\n\rThe message was not sent.");
 }
 
@@ -34,23 +34,23 @@ void showEditorFailed(int status) {
                   "The editor ended with an error (status %d).\n\n\rWhat it saved is offered for sending; choose"
                   "\n\rCancel This Message to drop it.",
                   status);
-    showComposeNotice("Editor", text);
+    showProblemNotice("Editor", text);
 }
 
 void showTextRefused(const char* why) {
     char text[300];
     std::snprintf(text, sizeof text, "MESSAGE.XXX %s\n\n\rThe message was not sent.", why);
-    showComposeNotice("Message Text", text);
+    showProblemNotice("Message Text", text);
 }
 
 void showReplyFileError() {
-    showComposeNotice("Reply File",
+    showProblemNotice("Reply File",
                       "The message could not be added to the reply file: the\n\rdisk may be full or the work "
                       "directory read-only.\n\n\rIt was not stored; the messages stored before are kept.");
 }
 
 void showMarkNotSaved() {
-    showComposeNotice("Reply Stored",
+    showProblemNotice("Reply Stored",
                       "The reply was stored, but its replied mark could not\n\rbe written to MESSAGES.DAT.");
 }
 
@@ -98,7 +98,7 @@ bool isAnswerable(int messageIndexPosition, int conferenceIndex) {
 
 bool prepareReply(Composition& composition, int messageIndexPosition, int conferenceIndex) {
     if (!isAnswerable(messageIndexPosition, conferenceIndex)) {
-        showComposeNotice("Reply", "The conference of this message is not in the packet,\n\rso it cannot be "
+        showProblemNotice("Reply", "The conference of this message is not in the packet,\n\rso it cannot be "
                                    "answered here.");
         return false;
     }

@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "composer/choice_dialog.h"
 #include "composer/compose.h"
 #include "composer/fields.h"
 #include "config/color_scheme.h"

@@ -6,7 +6,6 @@
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "qwk/text_field.h"
-#include "ui/events.h"
 
 namespace {
 
@@ -18,50 +17,10 @@ int16_t parseNumber(const char* text) {
     return static_cast<int16_t>(value);
 }
 
+constexpr int16_t QUESTION_LEFT = 20, QUESTION_TOP = 6, QUESTION_RIGHT = 60;
+constexpr int16_t QUESTION_LIST_LEFT = 23, QUESTION_LIST_TOP = 8, QUESTION_LIST_RIGHT = 57;
+
 }  // namespace
-
-TextWindow dialogWindow(const DialogLayout& layout) {
-    TextWindow window{};
-    window.left = layout.left;
-    window.top = layout.top;
-    window.right = layout.right;
-    window.bottom = layout.bottom;
-    window.foreground = layout.foreground;
-    window.background = layout.background;
-    window.frameStyle = FRAME_NONE;
-    copyText(window.title, layout.title);
-    window.titlePlacement = TITLE_BAR;
-    window.titleAttribute = layout.titleAttribute;
-    window.hasShadow = 1;
-    window.hasTitle = 1;
-    window.hasText = 1;
-    window.textColor = layout.textColor;
-    copyText(window.text, layout.text);
-    return window;
-}
-
-void openDialog(OpenDialog& dialog, const DialogLayout& layout) {
-    mouseHide();
-    dialog.consoleBefore = queryConsole();
-    dialog.window = dialogWindow(layout);
-    openMessageWindow(dialog.window);
-}
-
-void closeDialog(OpenDialog& dialog) {
-    mouseHide();
-    closeWindow(dialog.window);
-    restoreConsole(dialog.consoleBefore);
-}
-
-void showNoticeWindow(TextWindow& box) {
-    ConsoleState before = queryConsole();
-    mouseHide();
-    if (!openMessageWindow(box)) return;
-    waitEvent();
-    mouseHide();
-    closeWindow(box);
-    restoreConsole(before);
-}
 
 EntryField dialogField(int16_t row, int16_t column, int16_t width, int16_t inputMode,
                        int16_t maxLength) {
@@ -96,34 +55,37 @@ int16_t editNumber(EntryField& field, int16_t& value) {
     return 1;
 }
 
-int16_t runDropList(int16_t left, int16_t top, int16_t right, int16_t bottom, const char* const* items,
-                    int count) {
+ListColors menuListColors() {
     const ColorScheme& scheme = colorScheme();
-    PickList list{};
-    list.left = left;
-    list.top = top;
-    list.right = right;
-    list.bottom = bottom;
-    list.foreground = scheme.black;
-    list.background = scheme.lightGray;
-    list.frameStyle = FRAME_SINGLE;
-    list.hasShadow = 1;
-    list.decorations = PICK_PLAIN;
-    list.normalAttribute = scheme.blackOnGray;
-    list.highlightAttribute = scheme.white;
-    list.visibleRows = static_cast<int16_t>(bottom - top - 1);
-    const ConsoleState before = queryConsole();
-    mouseHide();
-    const int16_t choice = runPickList(list, items, count);
-    mouseHide();
-    closeWindow(list);
-    restoreConsole(before);
-    return choice;
+    return {scheme.black, scheme.lightGray, scheme.blackOnGray, scheme.white};
+}
+
+ListLayout dropListLayout(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    return {left, top, right, bottom, menuListColors(), PICK_PLAIN, static_cast<int16_t>(bottom - top - 1), 1};
 }
 
 int16_t runChoiceList(int16_t left, int16_t top, int16_t right, int16_t bottom, char* const* items,
                       const bool* marked, int count) {
     for (int index = 0; index < count; ++index)
         items[index][std::strlen(items[index]) - 1] = marked[index] ? PICK_MARK : ' ';
-    return runDropList(left, top, right, bottom, items, count);
+    return runDropList(dropListLayout(left, top, right, bottom), items, count);
+}
+
+int16_t runChoiceDialog(const char* title, int boxBottom, int visibleRows, const char* const* items, int count) {
+    const ColorScheme& colors = colorScheme();
+    const auto bottom = static_cast<int16_t>(boxBottom);
+    const DialogLayout box = {QUESTION_LEFT, QUESTION_TOP, QUESTION_RIGHT, bottom, colors.yellow, colors.lightGray,
+                              -1,            title,        colors.blackOnWhite, nullptr};
+    const ListLayout list = {QUESTION_LIST_LEFT,  QUESTION_LIST_TOP,   QUESTION_LIST_RIGHT,
+                             static_cast<int16_t>(bottom - 1), menuListColors(), PICK_BUTTONS_FRAMED,
+                             static_cast<int16_t>(visibleRows), 0};
+    return runBoxedList(box, list, items, count);
+}
+
+void showProblemNotice(const char* title, const char* text) {
+    const ColorScheme& colors = colorScheme();
+    char message[sizeof TextWindow::text];
+    std::snprintf(message, sizeof message, "\n\r%s\n\n\r                 Press any key to continue", text);
+    showNotice({8, 8, 72, 17, colors.red, colors.lightGray, colors.black, title, colors.yellowOnRed, message,
+                FRAME_SINGLE});
 }

@@ -1,42 +1,17 @@
-// What the dialogs share: the titled message window they open, their
-// white-on-black entry fields, and the Configure menu's small choice lists.
+// The dialogs' looks in the colour scheme: the white-on-black entry fields
+// of the settings, the lists dropped from the menu bar, the question boxes
+// of the composer and the Lakota door, and the problem notice. The boxes
+// and lists themselves are built by ui/dialog.
 #pragma once
 
 #include <cstdint>
 
-#include "ui/console.h"
+#include "ui/dialog.h"
 #include "ui/entry.h"
-#include "ui/picklist.h"
-#include "ui/window.h"
 
 // Colours that some dialogs keep in either colour mode.
 constexpr int16_t TITLE_BLACK_ON_BRIGHT_WHITE = 0xF0;
 constexpr int16_t LIGHT_GRAY_IN_BOTH_SCHEMES = 7;
-
-struct DialogLayout {
-    int16_t left, top, right, bottom;
-    int16_t foreground, background;
-    int16_t textColor;  // negative: the foreground
-    const char* title;
-    int16_t titleAttribute;
-    const char* text;
-};
-
-// A dialog while it is on the screen, with the console state to put back.
-struct OpenDialog {
-    TextWindow window;
-    ConsoleState consoleBefore;
-};
-
-// The frameless, shadowed, title-barred window of the layout, not yet open.
-TextWindow dialogWindow(const DialogLayout& layout);
-// Hides the pointer and opens the dialog's window.
-void openDialog(OpenDialog& dialog, const DialogLayout& layout);
-// Hides the pointer, closes the window and puts the console back.
-void closeDialog(OpenDialog& dialog);
-// Opens the prepared box with its text, waits for a key or click and closes
-// it again; the console is left as it was.
-void showNoticeWindow(TextWindow& box);
 
 // A field at (row, column) of the dialog, in white on black.
 EntryField dialogField(int16_t row, int16_t column, int16_t width, int16_t inputMode,
@@ -48,12 +23,21 @@ int16_t editSetting(EntryField& field, char* setting);
 void prefillNumber(EntryField& field, int16_t value);
 int16_t editNumber(EntryField& field, int16_t& value);
 
-// Runs a list dropped from the menu bar, one item a row inside its single
-// frame, black on grey; then closes it and puts the console back. Returns
-// the 1-based choice or 0.
-int16_t runDropList(int16_t left, int16_t top, int16_t right, int16_t bottom, const char* const* items,
-                    int count);
+// The colours of every list of choices: black on grey, the current item
+// in white.
+ListColors menuListColors();
+// A list dropped from the menu bar: one item a row inside a single frame,
+// with a shadow.
+ListLayout dropListLayout(int16_t left, int16_t top, int16_t right, int16_t bottom);
 // A small choice list of the Configure menu, run as runDropList does. Each
 // item's last character is its mark cell: « where marked[i], else a space.
 int16_t runChoiceList(int16_t left, int16_t top, int16_t right, int16_t bottom, char* const* items,
                       const bool* marked, int count);
+// A question of the composer or the Lakota door: a yellow-on-grey box with a
+// title bar over columns 20 to 60, rows 6 to boxBottom, holding a framed
+// list with OK and ESC buttons. Returns the 1-based choice, 0 on Esc.
+int16_t runChoiceDialog(const char* title, int boxBottom, int visibleRows, const char* const* items, int count);
+// The program's problem box (a reply packet that could not be written, an
+// editor that did not start): red on grey in a single frame, until a key or
+// click; the console is left as it was.
+void showProblemNotice(const char* title, const char* text);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "config/config.h"
+#include "config/dialog_frame.h"
 #include "qwk/archiver.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
@@ -36,8 +37,7 @@ constexpr ProgressStep UPDATING_PACKET = {"Updating Qwk Packet ...", 10, 28};
 // goes back to where it was when the window closes.
 bool openProgress(TextWindow& window, ConsolePlace& place, int mode, const ProgressStep& step) {
     place = keepConsolePlace();
-    std::memset(&window, 0, sizeof window);
-    describePacketWindow(window, 15, 7, 65, 14, mode == CLOSE_FULL ? "Close Qwk Packet" : "Updating Work");
+    window = packetWindow(15, 7, 65, 14, mode == CLOSE_FULL ? "Close Qwk Packet" : "Updating Work");
     mouseHide();
     if (!openWindow(window)) return false;
     putTextAt(step.text, step.row, step.column, 0x70);
@@ -56,7 +56,7 @@ ArchiveKind replyKind() { return archiveKindForCompression(config().compression)
 void tellReplyFailure(const std::string& bbsId, const ArchiveResult& result) {
     std::string text = "The reply packet " + bbsId + ".REP could not be written:\n\r" + noticeReason(result.reason) +
                        "\n\n\rThe replies are kept in the work directory.";
-    showPacketNotice("Replies Not Saved", text.c_str());
+    showProblemNotice("Replies Not Saved", text.c_str());
 }
 
 // The reply and deletion record steps for one board's files; false when
@@ -93,7 +93,7 @@ void updatePacket(int mode, const std::string& workDir) {
     if (result.ok) return;
     std::string text = std::string("The packet ") + info.packetName + " could not be updated:\n\r" +
                        noticeReason(result.reason) + "\n\n\rIt keeps the marks of its last update.";
-    showPacketNotice("Packet Not Updated", text.c_str());
+    showProblemNotice("Packet Not Updated", text.c_str());
 }
 
 // Reply files of a run that ended abnormally, by board: every X.MSG and

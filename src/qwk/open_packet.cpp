@@ -13,8 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "config/color_scheme.h"
 #include "config/config.h"
+#include "config/dialog_frame.h"
 #include "qwk/archiver.h"
 #include "qwk/close_packet.h"
 #include "qwk/control_file.h"
@@ -266,37 +266,19 @@ void finishMessages() {
     ArchiveResult result = waitForMessagesWithProgress();
     if (result.ok) return;
     std::string text = "MESSAGES.DAT could not be unpacked:\n\r" + noticeReason(result.reason);
-    showPacketNotice("Packet Error", text.c_str());
+    showProblemNotice("Packet Error", text.c_str());
 }
 
 void tellWithoutBoardId() {
     if (hasUsableBoardId()) return;
-    showPacketNotice("No Board Id", "CONTROL.DAT of this packet names no usable board id, so no\n\r"
+    showProblemNotice("No Board Id", "CONTROL.DAT of this packet names no usable board id, so no\n\r"
                                     "reply packet can be made for it: its messages can be read,\n\r"
                                     "but replies to them cannot be saved.");
 }
 
 // The "QWK Files" pick list: the 1-based choice, 0 for Esc or an empty list.
 int choosePacket(const PacketList& list) {
-    const ColorScheme& colors = colorScheme();
-    PickList pick;
-    std::memset(&pick, 0, sizeof pick);
-    pick.left = 19;
-    pick.top = 2;
-    pick.right = 42;
-    pick.bottom = 14;
-    pick.frameStyle = FRAME_SINGLE;
-    pick.hasShadow = 1;
-    std::snprintf(pick.title, sizeof pick.title, "%s", "QWK Files");
-    pick.hasTitle = 1;
-    pick.titlePlacement = TITLE_TOP;
-    pick.titleAttribute = 0;
-    pick.decorations = PICK_BUTTONS;
-    pick.visibleRows = 9;
-    pick.foreground = colors.black;
-    pick.background = colors.lightGray;
-    pick.normalAttribute = colors.blackOnGray;
-    pick.highlightAttribute = colors.white;
+    PickList pick = pickListWindow({19, 2, 42, 14, menuListColors(), PICK_BUTTONS, 9, 1, "QWK Files"});
     const char* items[MAX_PACKET_FILES];
     for (int i = 0; i < list.count; ++i) items[i] = list.items[i];
     int choice = runPickList(pick, items, list.count);

@@ -11,43 +11,17 @@
 
 namespace {
 
-void describeStatusWindow(TextWindow& window, const char* text) {
-    std::memset(&window, 0, sizeof window);
-    describePacketWindow(window, 11, 5, 69, 15, "Status on Mail Packet");
-    window.textColor = -1;
-    if (text) {
-        window.hasText = 1;
-        std::snprintf(window.text, sizeof window.text, "%s", text);
-    }
-}
+TextWindow statusWindow(const char* text) { return packetWindow(11, 5, 69, 15, "Status on Mail Packet", text); }
 
 }  // namespace
 
-void describePacketWindow(WindowHead& window, int left, int top, int right, int bottom, const char* title) {
+TextWindow packetWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, const char* title, const char* text) {
     const ColorScheme& colors = colorScheme();
-    window.left = static_cast<int16_t>(left);
-    window.top = static_cast<int16_t>(top);
-    window.right = static_cast<int16_t>(right);
-    window.bottom = static_cast<int16_t>(bottom);
-    window.frameStyle = 0;
-    window.hasShadow = 1;
-    window.foreground = colors.black;
-    window.background = colors.lightGray;
-    std::snprintf(window.title, sizeof window.title, "%s", title);
-    window.hasTitle = 1;
-    window.titlePlacement = TITLE_BAR;
-    window.titleAttribute = colors.blackOnWhite;
-}
-
-ConsolePlace keepConsolePlace() { return ConsolePlace{queryConsole(), cursorColumn(), cursorRow()}; }
-
-void returnToConsolePlace(const ConsolePlace& place) {
-    restoreConsole(place.state);
-    moveCursor(place.column, place.row);
+    return dialogWindow({left, top, right, bottom, colors.black, colors.lightGray, -1, title, colors.blackOnWhite, text});
 }
 
 bool openStatusWindow(TextWindow& window) {
-    describeStatusWindow(window, nullptr);
+    window = statusWindow(nullptr);
     return openMessageWindow(window);
 }
 
@@ -80,9 +54,8 @@ void showPacketStatus() {
 }
 
 void runPacketStatusCommand() {
-    TextWindow window;
     bool open = packetInfo().packetOpen;
-    describeStatusWindow(window, open ? nullptr : "\n\n\r      No Mail Packet Has Been Opened");
+    TextWindow window = statusWindow(open ? nullptr : "\n\n\r      No Mail Packet Has Been Opened");
     if (!openMessageWindow(window)) return;
     if (open) showPacketStatus();
     closeStatusWindow(window);
@@ -98,31 +71,4 @@ std::string noticeReason(const std::string& reason) {
         rest = reason.substr(first.size() + (reason[first.size()] == ' ' ? 1 : 0), WIDTH);
     }
     return rest.empty() ? first : first + "\n\r" + rest;
-}
-
-void showPacketNotice(const char* title, const char* text) {
-    const ColorScheme& colors = colorScheme();
-    TextWindow box;
-    std::memset(&box, 0, sizeof box);
-    box.left = 8;
-    box.top = 8;
-    box.right = 72;
-    box.bottom = 17;
-    box.frameStyle = FRAME_SINGLE;
-    box.hasShadow = 1;
-    box.foreground = colors.red;
-    box.background = colors.lightGray;
-    std::snprintf(box.title, sizeof box.title, "%s", title);
-    box.hasTitle = 1;
-    box.titlePlacement = TITLE_BAR;
-    box.titleAttribute = colors.yellowOnRed;
-    box.textColor = colors.black;
-    box.hasText = 1;
-    std::snprintf(box.text, sizeof box.text, "\n\r%s\n\n\r                 Press any key to continue", text);
-    ConsolePlace place = keepConsolePlace();
-    if (!openMessageWindow(box)) return;
-    waitEvent();
-    closeWindow(box);
-    returnToConsolePlace(place);
-    mouseShow();
 }

@@ -4,21 +4,13 @@
 
 #include <string>
 
-#include "ui/console.h"
-#include "ui/window.h"
+#include "ui/dialog.h"
 
 // packet_status.cpp
-// The console's window, attribute and cursor, kept while a box of a packet
-// step comes and goes, so the text being written carries on where it was.
-struct ConsolePlace {
-    ConsoleState state;
-    int column, row;
-};
-ConsolePlace keepConsolePlace();
-void returnToConsolePlace(const ConsolePlace& place);
 // The windows of the packet's own steps: no frame, a shadow, black on
 // light gray, the title as a bar in black on white.
-void describePacketWindow(WindowHead& window, int left, int top, int right, int bottom, const char* title);
+TextWindow packetWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, const char* title,
+                        const char* text = nullptr);
 // Opens the "Status on Mail Packet" window (columns 11-69, rows 5-15). The
 // caller closes it with closeStatusWindow.
 bool openStatusWindow(TextWindow& window);
@@ -30,9 +22,6 @@ void setStatusRegion(int left, int top, int right, int bottom);
 void closeStatusWindow(TextWindow& window);
 // Prints the packet's facts into the open status window; does not wait.
 void showPacketStatus();
-// A framed box telling of a packet problem (a reply packet that could not
-// be written, a packet that could not be updated), until a key.
-void showPacketNotice(const char* title, const char* text);
 // A reason for such a box in at most two lines of 56 characters, broken
 // between words ("\n\r" between the lines).
 std::string noticeReason(const std::string& reason);

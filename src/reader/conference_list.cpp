@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "config/color_scheme.h"
+#include "config/dialog_frame.h"
 #include "qwk/packet.h"
 #include "reader/message_index.h"
 #include "reader/reader_screen.h"
@@ -11,43 +12,14 @@
 
 namespace {
 
-void describeOuterWindow(TextWindow& outer) {
-    const ColorScheme& colors = colorScheme();
-    outer.left = 26, outer.top = 2, outer.right = 62, outer.bottom = 15;
-    outer.foreground = colors.black;
-    outer.background = colors.lightGray;
-    outer.frameStyle = FRAME_NONE;
-    outer.hasShadow = 1;
-    outer.hasTitle = 1;
-    std::snprintf(outer.title, sizeof outer.title, "Choose Conference");
-    outer.titlePlacement = TITLE_TOP;
-    outer.titleAttribute = 0;
-}
-
-void describeList(PickList& list) {
-    const ColorScheme& colors = colorScheme();
-    list.left = 26, list.top = 3, list.right = 62, list.bottom = 15;
-    list.foreground = colors.black;
-    list.background = colors.lightGray;
-    list.frameStyle = FRAME_SINGLE;
-    list.hasShadow = 0;
-    list.hasTitle = 1;
-    std::snprintf(list.title, sizeof list.title, "name           num   msg");
-    list.titlePlacement = TITLE_TOP;
-    list.titleAttribute = 0;
-    list.decorations = PICK_BUTTONS_FRAMED;
-    list.normalAttribute = colors.blackOnGray;
-    list.highlightAttribute = colors.white;
-    list.visibleRows = 9;
-    list.firstVisible = 0, list.cursorRow = 0, list.isOpen = 0;
-}
-
 int16_t pickConference() {
     OpenPacket& packet = openPacketState();
-    TextWindow outer = {};
-    describeOuterWindow(outer);
-    PickList list = {};
-    describeList(list);
+    const ColorScheme& colors = colorScheme();
+    DialogLayout outerLayout = {26, 2, 62, 15, colors.black, colors.lightGray, 0, "Choose Conference", 0, nullptr};
+    outerLayout.titlePlacement = TITLE_TOP;
+    TextWindow outer = dialogWindow(outerLayout);
+    PickList list =
+        pickListWindow({26, 3, 62, 15, menuListColors(), PICK_BUTTONS_FRAMED, 9, 0, "name           num   msg"});
     const char* items[MAX_CONFERENCES];
     int count = packet.info.conferenceCount;
     for (int i = 0; i < count; ++i) items[i] = packet.conferenceLines[i];

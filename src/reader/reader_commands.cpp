@@ -3,6 +3,7 @@
 #include "composer/compose.h"
 #include "config/color_scheme.h"
 #include "config/config.h"
+#include "config/dialog_frame.h"
 #include "config/dialogs.h"
 #include "help/help_screens.h"
 #include "qwk/close_packet.h"
@@ -153,18 +154,8 @@ uint16_t translateClick(int row, int column, uint8_t shift, int position, int co
 }
 
 int16_t chooseMessage() {
-    const ColorScheme& colors = colorScheme();
     MessageIndex& index = messageIndex();
-    PickList list = {};
-    list.left = 4, list.top = 7, list.right = 76, list.bottom = 24;
-    list.foreground = colors.black;
-    list.background = colors.lightGray;
-    list.frameStyle = FRAME_SINGLE;
-    list.hasShadow = 1;
-    list.decorations = PICK_BUTTONS_FRAMED;
-    list.normalAttribute = colors.blackOnGray;
-    list.highlightAttribute = colors.white;
-    list.visibleRows = 14;
+    PickList list = pickListWindow({4, 7, 76, 24, menuListColors(), PICK_BUTTONS_FRAMED, 14, 1});
     const char* items[MAX_INDEX_MESSAGES];
     for (int p = 0; p < index.count; ++p) items[p] = index.gotoLines[p];
     mouseHide();

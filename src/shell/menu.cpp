@@ -72,7 +72,7 @@ void updateMarkedItems() {
 CommandOutcome runDropDown(MenuId menu) {
     mouseHide();
     const DropDownMenu& shape = dropDownMenu(menu);
-    int choice = runDropList(shape.left, shape.top, shape.right, shape.bottom, shape.items, shape.itemCount);
+    int choice = runDropList(dropListLayout(shape.left, shape.top, shape.right, shape.bottom), shape.items, shape.itemCount);
     CommandOutcome outcome = runMenuCommand(menu, choice);
     mouseShow();
     return outcome;

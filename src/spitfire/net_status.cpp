@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "composer/choice_dialog.h"
 #include "config/color_scheme.h"
 #include "config/dialog_frame.h"
 #include "qwk/packet.h"

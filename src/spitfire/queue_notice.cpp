@@ -1,6 +1,5 @@
 #include <cstdio>
 
-#include "composer/choice_dialog.h"
 #include "config/dialog_frame.h"
 #include "spitfire/queue_requests.h"
 #include "ui/window.h"
