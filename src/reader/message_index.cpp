@@ -66,7 +66,7 @@ void buildGotoLine(int position) {
     char* line = index.gotoLines[position];
     std::memset(line, ' ', GOTO_LINE_WIDTH);
     line[GOTO_LINE_WIDTH] = '\0';
-    char number[8];
+    char number[12];  // room for any int
     std::snprintf(number, sizeof number, "%3i", position + 1);
     std::memcpy(line + 2, number, 3);
     copyField(line + 6, header.fromName, 20);

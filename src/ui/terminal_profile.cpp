@@ -34,16 +34,8 @@ bool termNamesMouse() {
     return false;
 }
 
-}  // namespace
-
-OutputProfile loadOutputProfile() {
-    bool utf8 = localeIsUtf8();
-    int error = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
-        OutputProfile profile = standardProfile(8, utf8);
-        profile.mouse = termNamesMouse();
-        return profile;
-    }
+// The profile from the terminfo entry setupterm has loaded.
+OutputProfile profileOfEntry(bool utf8) {
     int colors = tigetnum("colors");
     OutputProfile profile = standardProfile(colors > 0 ? colors : 0, utf8);
     profile.mouse = !capability("kmous").empty() || termNamesMouse();
@@ -64,6 +56,23 @@ OutputProfile loadOutputProfile() {
         profile.hideCursor = hide;
         profile.showCursor = show;
     }
+    return profile;
+}
+
+}  // namespace
+
+OutputProfile loadOutputProfile() {
+    bool utf8 = localeIsUtf8();
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+        OutputProfile profile = standardProfile(8, utf8);
+        profile.mouse = termNamesMouse();
+        return profile;
+    }
+    OutputProfile profile = profileOfEntry(utf8);
+    // Everything needed is copied out; each load would otherwise keep its
+    // own copy of the entry.
+    del_curterm(cur_term);
     return profile;
 }
 
