@@ -55,9 +55,7 @@ void stopWatchingMessagesUnpacking() { watchDescriptor(-1, nullptr); }
 ArchiveResult waitForMessagesWithProgress() {
     stopWatchingMessagesUnpacking();
     if (!messagesPending()) return waitForMessages();
-    TextWindow window;
-    std::memset(&window, 0, sizeof window);
-    describePacketWindow(window, PROGRESS_LEFT, 7, PROGRESS_RIGHT, 14, "Open Qwk Packet");
+    TextWindow window = packetWindow(PROGRESS_LEFT, 7, PROGRESS_RIGHT, 14, "Open Qwk Packet");
     ConsolePlace place = keepConsolePlace();
     mouseHide();
     bool opened = openWindow(window);
