@@ -13,6 +13,7 @@
 #include "qwk/archiver.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
+#include "qwk/packet_messages.h"
 #include "qwk/packet_status.h"
 #include "qwk/workdir.h"
 #include "reader/message_index.h"
@@ -132,6 +133,7 @@ void emptyWorkDirectory() {
 void releasePacket() {
     changeDir(startupDir());
     freeConferenceIndex();
+    forgetPacketMessages();
     OpenPacket& packet = openPacketState();
     std::memset(packet.conferences, 0, sizeof packet.conferences);
     std::memset(packet.conferenceLines, 0, sizeof packet.conferenceLines);

@@ -54,32 +54,9 @@ const char lookAlikes[] =
     "=+><()/~o..vn2# ";  // F0
 static_assert(sizeof lookAlikes == 257, "one look-alike per byte");
 
-// The smallest code point each length may carry: shorter forms of the same
-// character (overlong sequences) are no UTF-8.
-constexpr uint32_t smallestOfLength[4] = {0, 0x80, 0x800, 0x10000};
-
-// One UTF-8 sequence at the start of text: its code point and length in
-// bytes, or length 0 when the bytes there are not UTF-8 (ASCII included).
-// Overlong forms, surrogates and code points above U+10FFFF are not UTF-8.
-int decodeUtf8(std::string_view text, uint32_t& codePoint) {
-    if (text.empty()) return 0;
-    auto lead = static_cast<unsigned char>(text[0]);
-    int extra = utf8ContinuationCount(lead);
-    if (extra == 0 || text.size() <= static_cast<size_t>(extra)) return 0;
-    uint32_t value = lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        auto next = static_cast<unsigned char>(text[static_cast<size_t>(k)]);
-        if ((next & 0xC0) != 0x80) return 0;
-        value = value << 6 | (next & 0x3F);
-    }
-    if (value < smallestOfLength[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    codePoint = value;
-    return extra + 1;
-}
-
 uint32_t decodeGlyph(std::string_view glyph) {
     uint32_t codePoint = static_cast<unsigned char>(glyph[0]);
-    decodeUtf8(glyph, codePoint);
+    utf8SequenceAt(glyph, codePoint);
     return codePoint;
 }
 
@@ -110,6 +87,27 @@ int utf8ContinuationCount(uint8_t lead) {
     if (lead >= 0xE0 && lead <= 0xEF) return 2;
     if (lead >= 0xF0 && lead <= 0xF4) return 3;
     return 0;
+}
+
+int utf8SequenceAt(std::string_view text, uint32_t& codePoint) {
+    if (text.empty()) return 0;
+    auto lead = static_cast<unsigned char>(text[0]);
+    int extra = utf8ContinuationCount(lead);
+    if (extra == 0 || text.size() <= static_cast<size_t>(extra)) return 0;
+    // The second byte's range rules out overlong forms, surrogates and
+    // code points above U+10FFFF.
+    auto second = static_cast<unsigned char>(text[1]);
+    unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (second < low || second > high) return 0;
+    uint32_t value = lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        auto next = static_cast<unsigned char>(text[static_cast<size_t>(k)]);
+        if ((next & 0xC0) != 0x80) return 0;
+        value = value << 6 | (next & 0x3F);
+    }
+    codePoint = value;
+    return extra + 1;
 }
 
 char cp437LookAlike(uint8_t byte) { return lookAlikes[byte]; }
@@ -154,7 +152,7 @@ std::string utf8ToCp437(const std::string& text) {
     bytes.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
         uint32_t codePoint = 0;
-        int length = decodeUtf8(std::string_view(text).substr(at), codePoint);
+        int length = utf8SequenceAt(std::string_view(text).substr(at), codePoint);
         if (length == 0) {
             bytes += text[at++];  // ASCII, or a byte that is no UTF-8: kept as it is
             continue;
@@ -176,7 +174,7 @@ bool isUtf8InPractice(std::string_view text) {
             continue;
         }
         uint32_t codePoint = 0;
-        int length = decodeUtf8(text.substr(at), codePoint);
+        int length = utf8SequenceAt(text.substr(at), codePoint);
         if (length == 0) return false;
         multiByte = true;
         at += static_cast<size_t>(length);

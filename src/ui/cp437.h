@@ -21,6 +21,11 @@ int cp437FromCodePoint(uint32_t codePoint);
 // for ASCII and for bytes that cannot begin a UTF-8 character.
 int utf8ContinuationCount(uint8_t lead);
 
+// The well-formed UTF-8 sequence at the start of text: its length (2 to 4)
+// with its code point; 0 for ASCII, for a byte that cannot begin one, and
+// for overlong, surrogate or cut sequences (codePoint then unchanged).
+int utf8SequenceAt(std::string_view text, uint32_t& codePoint);
+
 // Whether the user's locale (and so the terminal and editor) is UTF-8.
 bool localeIsUtf8();
 

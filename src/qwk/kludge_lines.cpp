@@ -1,0 +1,87 @@
+#include "qwk/kludge_lines.h"
+
+#include <strings.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char FIDO_KLUDGE = 0x01;
+constexpr uint8_t QWK_LINE_END = 0xE3;
+// Kludge lines are short; a body whose top holds more is text after all.
+constexpr size_t MOST_KLUDGE_LINES = 64;
+
+constexpr std::string_view BOARD_PREFIXES[] = {"@MSGID:", "@REPLY:", "@TZ:", "@VIA:", "@REPLYTO:"};
+
+struct LongFieldPrefix {
+    std::string_view prefix;
+    std::string KludgeFields::*field;
+};
+
+constexpr LongFieldPrefix LONG_FIELD_PREFIXES[] = {
+    {"To:", &KludgeFields::to},
+    {"From:", &KludgeFields::from},
+    {"Subject:", &KludgeFields::subject},
+};
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string_view trimmed(std::string_view text) {
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+// "\x01CHRS: UTF-8 4" names UTF-8; any other name a code page.
+BodyCharset charsetOfLine(std::string_view line) {
+    constexpr std::string_view CHRS = "\x01" "CHRS:";
+    if (!startsWith(line, CHRS)) return CHARSET_UNMARKED;
+    std::string_view name = trimmed(line.substr(CHRS.size()));
+    name = name.substr(0, name.find(' '));
+    bool utf8 = (name.size() == 5 && strncasecmp(name.data(), "UTF-8", 5) == 0) ||
+                (name.size() == 4 && strncasecmp(name.data(), "UTF8", 4) == 0);
+    return utf8 ? CHARSET_UTF8 : CHARSET_CP437;
+}
+
+}  // namespace
+
+bool isKludgeLine(std::string_view line) {
+    if (!line.empty() && line[0] == FIDO_KLUDGE) return true;
+    for (std::string_view prefix : BOARD_PREFIXES)
+        if (startsWith(line, prefix)) return true;
+    for (const LongFieldPrefix& field : LONG_FIELD_PREFIXES)
+        if (startsWith(line, field.prefix)) return true;
+    return false;
+}
+
+size_t readKludgeLines(const std::vector<std::string>& lines, KludgeFields& fields) {
+    size_t count = 0;
+    size_t most = std::min(lines.size(), MOST_KLUDGE_LINES);
+    while (count < most && isKludgeLine(lines[count])) {
+        std::string_view line = lines[count++];
+        BodyCharset charset = charsetOfLine(line);
+        if (charset != CHARSET_UNMARKED) fields.charset = charset;
+        for (const LongFieldPrefix& field : LONG_FIELD_PREFIXES)
+            if (startsWith(line, field.prefix)) fields.*field.field = std::string(trimmed(line.substr(field.prefix.size())).substr(0, LONG_FIELD_MOST));
+    }
+    return count;
+}
+
+BodyCharset markedCharset(std::string_view body) {
+    BodyCharset charset = CHARSET_UNMARKED;
+    size_t at = 0;
+    for (size_t line = 0; line < MOST_KLUDGE_LINES && at < body.size(); ++line) {
+        size_t end = at;
+        while (end < body.size() && body[end] != '\n' && static_cast<uint8_t>(body[end]) != QWK_LINE_END) ++end;
+        std::string_view text = body.substr(at, end - at);
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        if (!isKludgeLine(text)) break;
+        BodyCharset named = charsetOfLine(text);
+        if (named != CHARSET_UNMARKED) charset = named;
+        at = end + 1;
+    }
+    return charset;
+}

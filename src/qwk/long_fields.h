@@ -1,0 +1,27 @@
+// The whole To, From and Subject of a message, in code page 437: from
+// HEADERS.DAT, else from the QWKE kludge lines at the top of its text,
+// else the 25-character fields of its header (as stored, blank-padded).
+// UTF-8 values are decoded.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "qwk/formats.h"
+#include "qwk/headers_dat.h"
+#include "qwk/message_text.h"
+
+struct LongFields {
+    std::string to, from, subject;
+    bool utf8 = false;  // the message's text is UTF-8
+};
+
+// long_fields.cpp
+// The choice for a message from its header, its HEADERS.DAT section (may
+// be null) and its decoded text.
+LongFields chooseLongFields(const QwkHeader& header, const HeaderSection* section, const MessageText& text);
+// The charset HEADERS.DAT gives the message, CHARSET_UNMARKED when none.
+BodyCharset sectionCharset(const HeaderSection* section);
+// For the message whose header block is at block in MESSAGES.DAT of the
+// open packet (the work directory is the current directory).
+LongFields messageLongFields(const QwkHeader& header, uint32_t block);

@@ -1,0 +1,75 @@
+#include "qwk/message_text.h"
+
+#include <cstring>
+
+#include "qwk/utf8_text.h"
+#include "ui/cp437.h"
+
+namespace {
+
+constexpr char LINE_END_437 = static_cast<char>(0xE3);
+
+// Lines ended by one byte; a carriage return before a line feed belongs
+// to the line end.
+std::vector<std::string> splitAt(std::string_view body, char end) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < body.size()) {
+        const void* found = std::memchr(body.data() + at, end, body.size() - at);
+        size_t stop = found ? static_cast<size_t>(static_cast<const char*>(found) - body.data()) : body.size();
+        size_t length = stop - at;
+        if (end == '\n' && length > 0 && body[stop - 1] == '\r') --length;
+        lines.emplace_back(body.substr(at, length));
+        at = stop + 1;
+    }
+    return lines;
+}
+
+// Raw lines of a UTF-8 body: a line feed ends one, and so does a 0xE3
+// that begins no character (a board's classic line end).
+std::vector<std::string> splitUtf8(std::string_view body) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t at = 0; at < body.size();) {
+        auto byte = static_cast<uint8_t>(body[at]);
+        uint32_t codePoint = 0;
+        int length = byte < 0x80 ? 0 : utf8SequenceAt(body.substr(at), codePoint);
+        if (length > 0) {
+            at += static_cast<size_t>(length);
+            continue;
+        }
+        if (byte == '\n' || body[at] == LINE_END_437) {
+            size_t stop = at;
+            if (byte == '\n' && stop > start && body[stop - 1] == '\r') --stop;
+            lines.emplace_back(body.substr(start, stop - start));
+            start = at + 1;
+        }
+        ++at;
+    }
+    if (start < body.size()) lines.emplace_back(body.substr(start));
+    return lines;
+}
+
+// Lines of a code page 437 body: 0xE3 ends them, or a line feed in a body
+// that holds no 0xE3; every byte is kept.
+std::vector<std::string> splitCp437(std::string_view body) {
+    bool classicEnds = std::memchr(body.data(), LINE_END_437, body.size()) != nullptr;
+    return splitAt(body, classicEnds ? LINE_END_437 : '\n');
+}
+
+}  // namespace
+
+MessageText decodeMessageText(std::string_view body, BodyCharset marked) {
+    MessageText text;
+    text.utf8 = bodyIsUtf8(body, marked);
+    // Kludge lines are told by their bytes, before decoding: a decoded
+    // character such as U+263A lands on the byte 0x01 that leads one.
+    text.lines = text.utf8 ? splitUtf8(body) : splitCp437(body);
+    size_t kludges = readKludgeLines(text.lines, text.kludges);
+    text.lines.erase(text.lines.begin(), text.lines.begin() + static_cast<long>(kludges));
+    if (!text.utf8) return text;
+    for (std::string& line : text.lines) line = utf8FieldToCp437(line);
+    for (std::string* field : {&text.kludges.to, &text.kludges.from, &text.kludges.subject})
+        *field = utf8FieldToCp437(*field);
+    return text;
+}

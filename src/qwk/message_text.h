@@ -1,0 +1,27 @@
+// The text of a message as the reader shows, quotes and exports it and the
+// conversion writes it: the body's bytes split into code page 437 lines
+// (UTF-8 decoded, its lines ended by line feeds), the kludge lines at the
+// top taken out and their fields kept. The packet's bytes are never
+// changed. Pure functions over the body's bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qwk/kludge_lines.h"
+
+struct MessageText {
+    std::vector<std::string> lines;  // code page 437, without line ends; kludge lines left out
+    KludgeFields kludges;
+    bool utf8 = false;
+};
+
+// message_text.cpp
+// The body's lines: UTF-8 ends them at a line feed (a carriage return
+// before it dropped) and decodes every character, a 0xE3 that begins no
+// UTF-8 character ending a line too; code page 437 ends them at 0xE3, or
+// at a line feed in a body that holds no 0xE3, and keeps every byte.
+// marked: what HEADERS.DAT says of the message, CHARSET_UNMARKED when it
+// says nothing.
+MessageText decodeMessageText(std::string_view body, BodyCharset marked);

@@ -1,0 +1,68 @@
+#include "qwk/utf8_text.h"
+
+#include "ui/cp437.h"
+
+namespace {
+
+struct LookAlike {
+    uint32_t first, last;
+    uint8_t byte;
+};
+
+// Punctuation of today's text that code page 437 lacks.
+constexpr LookAlike LOOK_ALIKES[] = {
+    {0x2010, 0x2015, '-'},  {0x2018, 0x201B, '\''}, {0x201C, 0x201F, '"'}, {0x2022, 0x2022, 0xF9},
+    {0x2032, 0x2032, '\''}, {0x2033, 0x2033, '"'},  {0x2212, 0x2212, '-'},
+};
+
+// Control bytes that move the cursor, end a line or a DOS file, or start
+// an escape sequence.
+bool actsAsControl(int byte) {
+    return byte == 0x00 || (byte >= 0x07 && byte <= 0x0D) || byte == 0x1A || byte == 0x1B || byte == 0x7F;
+}
+
+// The bytes without a sequence cut by their end: a body read in part may
+// stop inside a character.
+std::string_view withoutCutTail(std::string_view bytes) {
+    for (size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        auto byte = static_cast<uint8_t>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;
+        if (utf8ContinuationCount(byte) >= static_cast<int>(back)) bytes.remove_suffix(back);
+        break;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+bool bodyIsUtf8(std::string_view body, BodyCharset marked) {
+    if (marked == CHARSET_UNMARKED) marked = markedCharset(body);
+    if (marked != CHARSET_UNMARKED) return marked == CHARSET_UTF8;
+    return isUtf8InPractice(withoutCutTail(body));
+}
+
+uint8_t cp437CellFor(uint32_t codePoint) {
+    int byte = cp437FromCodePoint(codePoint);
+    if (byte >= 0 && !actsAsControl(byte)) return static_cast<uint8_t>(byte);
+    for (const LookAlike& alike : LOOK_ALIKES)
+        if (codePoint >= alike.first && codePoint <= alike.last) return alike.byte;
+    return UTF8_SUBSTITUTE;
+}
+
+std::string utf8FieldToCp437(std::string_view text) {
+    std::string cells;
+    cells.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        auto byte = static_cast<uint8_t>(text[at]);
+        uint32_t codePoint = 0;
+        int length = byte < 0x80 ? 0 : utf8SequenceAt(text.substr(at), codePoint);
+        if (length == 0) {
+            cells += byte < 0x80 ? text[at] : UTF8_SUBSTITUTE;
+            ++at;
+            continue;
+        }
+        cells += static_cast<char>(cp437CellFor(codePoint));
+        at += static_cast<size_t>(length);
+    }
+    return cells;
+}

@@ -1,0 +1,26 @@
+// UTF-8 in packets: telling a UTF-8 body from a code page 437 one, and
+// turning UTF-8 into code page 437 cells through the one code page table
+// (ui/cp437): a character with a glyph becomes its byte, any other one
+// substitute cell. Pure functions over bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "qwk/kludge_lines.h"
+
+constexpr char UTF8_SUBSTITUTE = '?';
+
+// utf8_text.cpp
+// Marked UTF-8 (HEADERS.DAT or a CHRS line), or unmarked and UTF-8 in
+// practice (a character cut by the end of a body read in part allowed).
+bool bodyIsUtf8(std::string_view body, BodyCharset marked);
+// The code page 437 byte for a character: its glyph's byte, a look-alike
+// for common punctuation, else the substitute. Glyphs that live on control
+// bytes a terminal or a text file acts on (line ends, tab, Esc, Ctrl-Z)
+// are substituted too.
+uint8_t cp437CellFor(uint32_t codePoint);
+// A UTF-8 value without line ends (a name, a subject) in code page 437:
+// each character one cell, each byte that is no UTF-8 one substitute.
+std::string utf8FieldToCp437(std::string_view text);

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "qwk/long_fields.h"
+
+namespace {
+
+QwkHeader headerWith(const char* to, const char* from, const char* subject) {
+    QwkHeader header;
+    std::memset(&header, ' ', sizeof header);
+    std::memcpy(header.toName, to, std::strlen(to));
+    std::memcpy(header.fromName, from, std::strlen(from));
+    std::memcpy(header.subject, subject, std::strlen(subject));
+    return header;
+}
+
+std::string padded(std::string text) {
+    text.resize(25, ' ');
+    return text;
+}
+
+// HEADERS.DAT first, then the QWKE lines, then the header's own fields.
+TEST(LongFields, TakeTheWholestSourceThere) {
+    const QwkHeader header = headerWith("ALL", "A WRITER CUT AT TWENTY-FI", "Cut subject");
+    HeaderSection section;
+    section.subject = "Subject of the section, over twenty-five";
+    section.from = "Writer \xC3\xA9";  // UTF-8 in practice although unmarked
+    MessageText text = decodeMessageText("To: The Whole Recipient Of The Kludge\xE3" "From: Kludge Writer\xE3" "Hi\xE3",
+                                         CHARSET_UNMARKED);
+
+    LongFields both = chooseLongFields(header, &section, text);
+    EXPECT_EQ(both.subject, "Subject of the section, over twenty-five");
+    EXPECT_EQ(both.from, "Writer \x82");
+    EXPECT_EQ(both.to, "The Whole Recipient Of The Kludge");
+
+    LongFields kludgesOnly = chooseLongFields(header, nullptr, text);
+    EXPECT_EQ(kludgesOnly.from, "Kludge Writer");
+    EXPECT_EQ(kludgesOnly.subject, padded("Cut subject"));
+
+    LongFields classic = chooseLongFields(header, nullptr, decodeMessageText("Hi\xE3", CHARSET_UNMARKED));
+    EXPECT_EQ(classic.to, padded("ALL"));
+    EXPECT_EQ(classic.from, "A WRITER CUT AT TWENTY-FI");
+    EXPECT_FALSE(classic.utf8);
+}
+
+TEST(LongFields, DecodeByTheMarkOfTheSection) {
+    const QwkHeader header = headerWith("ALL", "Jos\xC3\xA9", "x");
+    HeaderSection cp437;
+    cp437.subject = "Caf\xC3\xA9";
+    cp437.charset = CHARSET_CP437;
+    MessageText body = decodeMessageText("Hi\n", CHARSET_CP437);
+    EXPECT_EQ(chooseLongFields(header, &cp437, body).subject, "Caf\xC3\xA9");  // code page 437 bytes kept
+
+    HeaderSection utf8;
+    utf8.subject = "Caf\xC3\xA9 \xC3";
+    utf8.charset = CHARSET_UTF8;
+    MessageText utf8Body = decodeMessageText("Hi \xC3\xA9\n", CHARSET_UTF8);
+    LongFields fields = chooseLongFields(header, &utf8, utf8Body);
+    EXPECT_EQ(fields.subject, "Caf\x82 ?");
+    EXPECT_EQ(fields.from, "Jos\x82" + std::string(20, ' '));  // the header of a UTF-8 message, decoded too
+    EXPECT_TRUE(fields.utf8);
+}
+
+}  // namespace
