@@ -107,8 +107,8 @@ bool prepareReply(Composition& composition, int messageIndexPosition, int confer
     composition.netStatus = askNetStatus(messageIndexPosition);
     if (composition.netStatus == NET_CANCEL) return false;
     const QwkHeader& answered = messageIndex().entries[messageIndexPosition].header;
-    copyText(composition.to, sizeof composition.to, trimmedField(answered.fromName, sizeof answered.fromName));
-    copyText(composition.subject, sizeof composition.subject, trimmedField(answered.subject, sizeof answered.subject));
+    composition.to = trimmedField(answered.fromName, sizeof answered.fromName);
+    composition.subject = trimmedField(answered.subject, sizeof answered.subject);
     copyText(composition.answeredRecipient, sizeof composition.answeredRecipient,
              trimmedField(answered.toName, sizeof answered.toName));
     copyText(composition.answeredDate, sizeof composition.answeredDate,
@@ -125,8 +125,8 @@ bool prepareReply(Composition& composition, int messageIndexPosition, int confer
 
 bool prepareRequest(Composition& composition) {
     if (!chooseDestination(composition)) return false;
-    copyText(composition.to, sizeof composition.to, packetInfo().controlName);
-    copyText(composition.subject, sizeof composition.subject, composition.kind == COMPOSE_ADD ? "ADD" : "DROP");
+    composition.to = boundedText(packetInfo().controlName, sizeof packetInfo().controlName);
+    composition.subject = composition.kind == COMPOSE_ADD ? "ADD" : "DROP";
     composition.sendAs = SEND_PRIVATE;
     composition.netStatus = NET_LOCAL_ECHO;
     if (!createMessageText(REQUEST_TEXT)) {

@@ -76,8 +76,8 @@ bool askRecipientAndSubject(Composition& composition) {
     char about[81] = "";
     bool accepted = editEntryField(recipient, to) == 1 && editEntryField(subject, about) == 1;
     if (accepted) {
-        copyText(composition.to, sizeof composition.to, to);
-        copyText(composition.subject, sizeof composition.subject, about);
+        composition.to = to;
+        composition.subject = about;
     }
     mouseHide();
     closeWindow(box);

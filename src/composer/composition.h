@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 enum ComposeKind : int16_t {
     COMPOSE_NEW,
@@ -28,8 +29,10 @@ struct Composition {
     NetStatus netStatus;
     char nodeNumber[NODE_NUMBER_LENGTH + 1];
     bool nodeVerified;
-    char to[COMPOSE_NAME_LENGTH + 1];
-    char subject[COMPOSE_NAME_LENGTH + 1];
+    // Whole, as a reply takes them from the answered message; a new message's
+    // dialog gives at most COMPOSE_NAME_LENGTH characters.
+    std::string to;
+    std::string subject;
     char answeredRecipient[COMPOSE_NAME_LENGTH + 1];  // reply: toName, trailing blanks removed
     char answeredDate[9];                             // reply: the 8 date characters as stored
     char dateText[9];                                 // taken once, when composing begins

@@ -13,6 +13,7 @@
 #include "qwk/member_file.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
+#include "qwk/reply_headers.h"
 #include "reader/message_index.h"
 #include "ui/window.h"
 
@@ -48,20 +49,54 @@ std::string bbsIdBlock() {
     return block;
 }
 
-// Writes the whole record or nothing: on any failure the file is cut back
-// to its length before (or removed when this write created it).
-bool appendRecord(const std::string& name, const std::string& record, bool created, long lengthBefore) {
+// A work file as it was before an append: cut back to its length, or
+// removed when the append created it.
+struct FileBefore {
+    bool existed;
+    long length;
+};
+
+bool examine(const std::string& name, FileBefore& before) {
+    before.existed = workFileExists(name.c_str());
+    before.length = before.existed ? workFileSize(name.c_str()) : 0;
+    return before.length >= 0;
+}
+
+void undoAppend(const std::string& name, const FileBefore& before) {
+    if (before.existed) {
+        truncateWorkFile(name.c_str(), before.length);
+    } else {
+        std::remove(name.c_str());
+    }
+}
+
+// Writes the whole record or nothing.
+bool appendRecord(const std::string& name, const std::string& record, const FileBefore& before) {
     FILE* file = openMember(name.c_str(), "ab");
     if (!file) return false;
     bool written = writeBytes(file, record) && ::fsync(fileno(file)) == 0;
     bool closed = closeChecked(file);
     if (written && closed) return true;
-    if (created) {
-        std::remove(name.c_str());
-    } else {
-        truncateWorkFile(name.c_str(), lengthBefore);
-    }
+    undoAppend(name, before);
     return false;
+}
+
+// What the reply adds to the headings file: its section once the file
+// exists; the sections of every reply so far when this is the first reply
+// too long for its header, so that each reply has one; else nothing.
+bool headingsToAdd(const std::string& headersName, const std::string& replyName, const ReplyHeading& heading,
+                   std::string& sections) {
+    sections.clear();
+    if (!workFileExists(headersName.c_str())) {
+        if (!needsReplyHeadings(heading.to, heading.subject)) return true;
+        std::string replies;
+        if (workFileExists(replyName.c_str()) &&
+            readWorkFile(replyName.c_str(), replies, MAX_REPLY_FILE_BYTES) != TEXT_READ_OK)
+            return false;
+        for (const ReplyHeading& earlier : replyFileHeadings(replies)) sections += replyHeadingSection(earlier);
+    }
+    sections += replyHeadingSection(heading);
+    return true;
 }
 
 // The marks of a message just answered, drawn in the reader's header.
@@ -187,9 +222,9 @@ StoreResult storeReply(const Composition& composition, int blockCount) {
         return STORE_BLOCKS_UNWRITABLE;
     std::string name = replyFileName();
     if (name.empty()) return STORE_REPLY_UNWRITABLE;
-    const bool exists = workFileExists(name.c_str());
-    const long lengthBefore = exists ? workFileSize(name.c_str()) : 0;
-    if (lengthBefore < 0) return STORE_REPLY_UNWRITABLE;
+    const std::string headersName = replyHeadersFileName(packetInfo().bbsId);
+    FileBefore replies, headers;
+    if (!examine(name, replies) || !examine(headersName, headers)) return STORE_REPLY_UNWRITABLE;
 
     const OpenPacket& packet = openPacketState();
     const QwkHeader* answered =
@@ -197,10 +232,18 @@ StoreResult storeReply(const Composition& composition, int blockCount) {
     QwkHeader header = replyHeader(composition, packet.conferences[composition.conferenceIndex],
                                    packet.info.userName, answered, blockCount);
     // A reply file without its first block (an empty one) gets it now.
-    std::string record = lengthBefore == 0 ? bbsIdBlock() : std::string();
+    std::string record = replies.length == 0 ? bbsIdBlock() : std::string();
+    const uint64_t offset = replies.length + record.size();
     record.append(reinterpret_cast<const char*>(&header), sizeof header);
     record += blocks;
-    return appendRecord(name, record, !exists, lengthBefore) ? STORE_OK : STORE_REPLY_UNWRITABLE;
+    std::string sections;
+    if (!headingsToAdd(headersName, name, {offset, composition.to, composition.subject}, sections))
+        return STORE_REPLY_UNWRITABLE;
+    if (!appendRecord(name, record, replies)) return STORE_REPLY_UNWRITABLE;
+    if (sections.empty() || appendRecord(headersName, sections, headers)) return STORE_OK;
+    // A reply whose whole fields cannot go with it is not stored cut.
+    undoAppend(name, replies);
+    return STORE_REPLY_UNWRITABLE;
 }
 
 bool markReplied(int messageIndexPosition, bool deleteFromQueue) {

@@ -9,6 +9,9 @@ constexpr const char* MESSAGE_BLOCK_FILE = "MESSAGE.YYY";
 
 // Larger texts are no message a board would take; they are refused whole.
 constexpr long MAX_MESSAGE_TEXT_BYTES = 4L * 1024 * 1024;
+// A reply file is read whole only to list its replies; far beyond any
+// user's replies.
+constexpr long MAX_REPLY_FILE_BYTES = 256L * 1024 * 1024;
 
 // Files are opened with openMember (qwk/member_file.h): never through a link.
 bool workFileExists(const char* name);

@@ -7,6 +7,7 @@
 
 #include "qwk/archive_internal.h"
 #include "qwk/archiver.h"
+#include "qwk/reply_headers.h"
 #include "qwk/workdir.h"
 
 namespace {
@@ -85,19 +86,40 @@ ArchiveResult finish(const std::string& privateDir, ArchiveResult result) {
     return result;
 }
 
+// A file to add: the directory it lies in and its name there, which is
+// the name it is stored under.
+struct Member {
+    std::string dir, name;
+};
+
 ArchiveResult buildInPrivateDir(ArchiveKind kind, const std::string& privateDir, const std::string& target,
-                                const std::string& workDir, const std::vector<std::string>& members) {
+                                const std::vector<Member>& members) {
     std::string built = privateDir + "/" + baseName(target);
     std::map<std::string, uint64_t> expected;
-    for (const std::string& name : members) {
-        if (!fileSize(workDir + "/" + name, expected[name]))
-            return archiveFailure(ARCHIVE_NO_FILE, name + " is missing from the work directory");
-        ArchiveResult added = runAdd(kind, built, workDir, name, privateDir);
+    for (const Member& member : members) {
+        if (!fileSize(member.dir + "/" + member.name, expected[member.name]))
+            return archiveFailure(ARCHIVE_NO_FILE, member.name + " is missing from the work directory");
+        ArchiveResult added = runAdd(kind, built, member.dir, member.name, privateDir);
         if (!added.ok) return added;
     }
     ArchiveResult verified = verifyArchive(kind, built, expected);
     if (!verified.ok) return verified;
     return putInPlace(built, target);
+}
+
+// The long fields of the replies go in under the name boards read, from a
+// copy beside the build: the work directory has the packet's own file of
+// that name.
+ArchiveResult stageReplyHeadings(const std::string& workDir, const std::string& bbsId, const std::string& privateDir,
+                                 std::vector<Member>& members) {
+    uint64_t size = 0;
+    std::string headings = workDir + "/" + replyHeadersFileName(bbsId);
+    if (!fileSize(workDir + "/" + bbsId + ".MSG", size) || !fileSize(headings, size)) return archiveSuccess();
+    std::string stage = privateDir + "/stage";
+    if (mkdir(stage.c_str(), 0700) != 0) return systemFailure("cannot write in the reply directory");
+    ArchiveResult copied = copyFile(headings, stage + "/" + REPLY_HEADERS_MEMBER);
+    if (copied.ok) members.push_back({stage, REPLY_HEADERS_MEMBER});
+    return copied;
 }
 
 // The stored name of MESSAGES.DAT: the first plain match ignoring case, the
@@ -132,17 +154,19 @@ ArchiveResult buildReplyPacket(ArchiveKind kind, const std::string& givenReplyDi
     std::string replyDir = absolutePath(givenReplyDir), workDir = absolutePath(givenWorkDir);
     if (kind == ARCHIVE_UNKNOWN) return archiveFailure(ARCHIVE_NOT_ARCHIVE, "no archiver is chosen");
     if (!isSimpleMemberName(bbsId)) return archiveFailure(ARCHIVE_UNSAFE_NAME, "the board identifier is not a file name");
-    std::vector<std::string> members;
+    std::vector<Member> members;
     for (const char* extension : {".MSG", ".SDR"}) {
         uint64_t size = 0;
-        if (fileSize(workDir + "/" + bbsId + extension, size)) members.push_back(bbsId + extension);
+        if (fileSize(workDir + "/" + bbsId + extension, size)) members.push_back({workDir, bbsId + extension});
     }
     if (members.empty()) return archiveFailure(ARCHIVE_NO_FILE, "there are no replies to pack");
     removeStalePrivateDirs(replyDir, ".brx-reply-");
     std::string privateDir = makePrivateDir(replyDir, ".brx-reply-");
     if (privateDir.empty()) return systemFailure("cannot write in the reply directory");
+    ArchiveResult staged = stageReplyHeadings(workDir, bbsId, privateDir, members);
+    if (!staged.ok) return finish(privateDir, staged);
     std::string target = replyDir + "/" + bbsId + ".REP";
-    return finish(privateDir, buildInPrivateDir(kind, privateDir, target, workDir, members));
+    return finish(privateDir, buildInPrivateDir(kind, privateDir, target, members));
 }
 
 ArchiveResult updatePacketMessages(const std::string& givenPacketPath, const std::string& givenMessagesPath) {

@@ -20,6 +20,7 @@
 #include "qwk/control_file.h"
 #include "qwk/formats.h"
 #include "qwk/packet_status.h"
+#include "qwk/reply_headers.h"
 #include "qwk/text_field.h"
 #include "qwk/unpack_progress.h"
 #include "qwk/workdir.h"
@@ -179,22 +180,29 @@ void removeReplyLookalikes() {
         size_t dot = name.rfind('.');
         if (dot == std::string::npos) continue;
         const char* extension = name.c_str() + dot + 1;
-        if (!strcasecmp(extension, "MSG") || !strcasecmp(extension, "SDR")) unlink(name.c_str());
+        if (!strcasecmp(extension, "MSG") || !strcasecmp(extension, "SDR") || !strcasecmp(extension, "HDR"))
+            unlink(name.c_str());
     }
 }
 
-// Moves bbsId.MSG and bbsId.SDR of the old reply packet into the work
-// directory under the names the composer uses; nothing else of it.
+// Moves bbsId.MSG, bbsId.SDR and the replies' HEADERS.DAT of the old reply
+// packet into the work directory under the names the composer uses;
+// nothing else of it.
 ArchiveResult continueReplyPacket(const std::string& replyPacket, const std::string& workDir) {
     std::string staging = makePrivateDir(parentDir(workDir), ".brx-reply-");
     if (staging.empty()) return {false, ARCHIVE_SYSTEM_ERROR, "cannot make a directory beside the work directory"};
     ArchiveResult result = extractArchive(replyPacket, staging);
     const std::string bbsId = packetInfo().bbsId;
-    for (const char* extension : {".MSG", ".SDR"}) {
+    const std::pair<std::string, std::string> kept[] = {
+        {bbsId + ".MSG", bbsId + ".MSG"},
+        {bbsId + ".SDR", bbsId + ".SDR"},
+        {REPLY_HEADERS_MEMBER, replyHeadersFileName(bbsId)},
+    };
+    for (const auto& [stored, workName] : kept) {
         if (!result.ok) break;
-        std::string found = memberPath(staging, bbsId + extension);
-        if (!found.empty() && rename(found.c_str(), (workDir + "/" + bbsId + extension).c_str()) != 0)
-            result = {false, ARCHIVE_SYSTEM_ERROR, "cannot move " + bbsId + extension + " into the work directory"};
+        std::string found = memberPath(staging, stored);
+        if (!found.empty() && rename(found.c_str(), (workDir + "/" + workName).c_str()) != 0)
+            result = {false, ARCHIVE_SYSTEM_ERROR, "cannot move " + stored + " into the work directory"};
     }
     removeTree(staging);
     return result;

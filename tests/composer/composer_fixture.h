@@ -63,8 +63,8 @@ struct ComposerTest : ScreenTest {
         c.netStatus = NET_MAIL;
         std::strcpy(c.dateText, "02-03-26");
         std::strcpy(c.timeText, "04:05");
-        std::strcpy(c.to, "ALL");
-        std::strcpy(c.subject, "Hello");
+        c.to = "ALL";
+        c.subject = "Hello";
         return c;
     }
 

@@ -59,8 +59,8 @@ TEST_F(ReplyRecordTest, HeadersByteForByte) {
     QwkHeader answered = answeredHeader("1234   ", ' ');
 
     Composition reply = composition(COMPOSE_REPLY, 0);
-    std::strcpy(reply.to, "SAM SYSOP");
-    std::strcpy(reply.subject, "A subject that is far too long for the field");
+    reply.to = "SAM SYSOP";
+    reply.subject = "A subject that is far too long for the field";
     EXPECT_EQ(headerBytes(replyHeader(reply, packet.conferences[0], "JOHN DOE", &answered, 1)),
               " 7      02-03-2604:05" + field("SAM SYSOP", 25) + field("JOHN DOE", 25) +
                   "A subject that is far too" + tail("", "1234", 2, 7));
@@ -195,6 +195,67 @@ TEST_F(ReplyRecordTest, FailedWriteLeavesTheReplyFileAsItWas) {
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_EQ(result, STORE_REPLY_UNWRITABLE);
     EXPECT_EQ(read("MYBBS.MSG"), before);
+}
+
+// A reply too long for the header's fields brings the whole values in the
+// headings file, with a section for every reply stored before and after;
+// replies that fit bring none.
+TEST_F(ReplyRecordTest, LongToOrSubjectKeepsTheWholeValuesBesideTheReplyFile) {
+    const std::string longSubject = "A subject of sixty characters, far more than the header holds";
+    write(MESSAGE_TEXT_FILE, "first\r\n");
+    ASSERT_EQ(store(composition(COMPOSE_NEW, 0)), STORE_OK);
+    EXPECT_FALSE(workFileExists("MYBBS.HDR")) << "classic replies need none";
+
+    Composition reply = composition(COMPOSE_REPLY, 1);
+    reply.to = "BARTHOLOMEW MAXIMILIAN FEATHERSTONE";
+    reply.subject = longSubject;
+    write(MESSAGE_TEXT_FILE, std::string(200, 'y') + "\r\n");
+    ASSERT_EQ(store(reply), STORE_OK);
+    write(MESSAGE_TEXT_FILE, "third\r\n");
+    ASSERT_EQ(store(composition(COMPOSE_NEW, 0)), STORE_OK);
+
+    std::string file = read("MYBBS.MSG");
+    ASSERT_EQ(file.size(), 8u * 128);
+    EXPECT_EQ(file.substr(384 + 21, 25), "BARTHOLOMEW MAXIMILIAN FE");
+    EXPECT_EQ(file.substr(384 + 71, 25), longSubject.substr(0, 25));
+    EXPECT_EQ(read("MYBBS.HDR"), "[80]\r\nTo=ALL\r\nSubject=Hello\r\n"
+                                 "[180]\r\nTo=BARTHOLOMEW MAXIMILIAN FEATHERSTONE\r\nSubject=" +
+                                     longSubject + "\r\n[300]\r\nTo=ALL\r\nSubject=Hello\r\n");
+}
+
+TEST_F(ReplyRecordTest, ReplyWhoseWholeFieldsCannotBeKeptIsNotStoredCut) {
+    Composition reply = composition(COMPOSE_NEW, 0);
+    reply.subject = std::string(40, 's');
+    write(MESSAGE_TEXT_FILE, "first\r\n");
+    ASSERT_EQ(store(reply), STORE_OK);
+    std::string replies = read("MYBBS.MSG");
+    // Earlier sections make the headings file the larger one: a file size
+    // limit between the two lets the reply file take its record and stops
+    // the headings file, as a disk that fills up in between would.
+    std::string headings = read("MYBBS.HDR") + std::string(2000, ';') + "\r\n";
+    write("MYBBS.HDR", headings);
+    write(MESSAGE_TEXT_FILE, "second\r\n");
+    StoreResult blocksResult;
+    ASSERT_EQ(appendTagline(), STORE_OK);
+    int blocks = makeTextBlocks(blocksResult);
+    ASSERT_GT(blocks, 0);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = headings.size() - 100;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    StoreResult result = storeReply(reply, blocks);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(result, STORE_REPLY_UNWRITABLE);
+    EXPECT_EQ(read("MYBBS.MSG"), replies);
+    EXPECT_EQ(read("MYBBS.HDR"), headings);
+
+    // A headings file that is no file refuses the reply before anything is written.
+    std::remove("MYBBS.HDR");
+    ASSERT_EQ(mkdir("MYBBS.HDR", 0755), 0);
+    EXPECT_EQ(store(composition(COMPOSE_NEW, 0)), STORE_REPLY_UNWRITABLE);
+    EXPECT_EQ(read("MYBBS.MSG"), replies);
 }
 
 TEST_F(ReplyRecordTest, ReplyFileThatCannotBeOpenedIsReported) {

@@ -101,16 +101,21 @@ TEST_F(ClosePacketTest, FullCloseWithNothingToSaveShowsNoWindow) {
 
 TEST_F(ClosePacketTest, ReplyPacketHoldsWhatTheWorkDirectoryHeldForEveryArchiver) {
     struct Case {
-        bool replies, deletions;
+        bool replies, deletions, headings;
         Names expected;
         const char* firstText;
         int column;
     };
     const Case cases[] = {
-        {true, false, {"FIXTURE.MSG"}, "Saving replies ...", 31},
-        {false, true, {"FIXTURE.SDR"}, "Saving Deletion Record ...", 27},
-        {true, true, {"FIXTURE.MSG", "FIXTURE.SDR"}, "Saving replies ...", 31},
+        {true, false, false, {"FIXTURE.MSG"}, "Saving replies ...", 31},
+        {false, true, false, {"FIXTURE.SDR"}, "Saving Deletion Record ...", 27},
+        {true, true, false, {"FIXTURE.MSG", "FIXTURE.SDR"}, "Saving replies ...", 31},
+        // The long fields of the replies go in under the name boards read,
+        // and only beside replies.
+        {true, true, true, {"FIXTURE.MSG", "FIXTURE.SDR", "HEADERS.DAT"}, "Saving replies ...", 31},
+        {false, true, true, {"FIXTURE.SDR"}, "Saving Deletion Record ...", 27},
     };
+    const std::string headings = "[80]\r\nTo=ALL\r\nSubject=" + std::string(60, 's') + "\r\n";
     for (int compression : {1, 2, 3}) {
         config().compression = int16_t(compression);
         for (const Case& each : cases) {
@@ -121,6 +126,7 @@ TEST_F(ClosePacketTest, ReplyPacketHoldsWhatTheWorkDirectoryHeldForEveryArchiver
             openWith(compression);
             if (each.replies) writeWork("FIXTURE.MSG", repliesText);
             if (each.deletions) writeWork("FIXTURE.SDR", deletions);
+            if (each.headings) writeWork("FIXTURE.HDR", headings);
             EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
             EXPECT_TRUE(packet_session::wasShownAt(script, 10, each.column, each.firstText, 0x70));
             if (each.deletions) {
@@ -130,6 +136,7 @@ TEST_F(ClosePacketTest, ReplyPacketHoldsWhatTheWorkDirectoryHeldForEveryArchiver
             EXPECT_EQ(sortedNames(replyPacket()), each.expected);
             if (each.replies) {
                 EXPECT_EQ(memberOf(replyPacket(), "FIXTURE.MSG"), repliesText);
+                if (each.headings) EXPECT_EQ(memberOf(replyPacket(), "HEADERS.DAT"), headings);
             }
             EXPECT_TRUE(workIsEmpty());
         }

@@ -103,17 +103,21 @@ struct ReplyPacketTest : PacketSession {
         PacketSession::SetUp();
         ASSERT_TRUE(makePacket(packet_session::threeConferences()));
     }
-    // A reply packet of the user's, as a reader (maybe not this one) made it.
+    // A reply packet of the user's, as a reader (maybe not this one) made
+    // it, with the long fields of its replies.
     void makeReplyPacket(int compression, bool lowerCase) {
         std::string dir = root + "/made";
         mkdir(dir.c_str(), 0700);
         std::string msg = lowerCase ? "fixture.msg" : "FIXTURE.MSG";
+        std::string headers = lowerCase ? "headers.dat" : "HEADERS.DAT";
         fixture::Reply old;
         old.lines = {"An old reply."};
         ASSERT_TRUE(fixture::writeFile(dir + "/" + msg, fixture::replyMsg("FIXTURE", {old})));
+        ASSERT_TRUE(fixture::writeFile(dir + "/" + headers, replyHeadings));
         ASSERT_TRUE(fixture::writeFile(dir + "/MESSAGES.DAT", "not from the reply packet"));
-        ASSERT_TRUE(fixture::packFiles(compression, dir, {msg, "MESSAGES.DAT"}, reply + "FIXTURE.REP"));
+        ASSERT_TRUE(fixture::packFiles(compression, dir, {msg, headers, "MESSAGES.DAT"}, reply + "FIXTURE.REP"));
     }
+    const std::string replyHeadings = "[80]\r\nTo=ALL\r\nSubject=" + std::string(40, 's') + "\r\n";
 };
 
 TEST_F(ReplyPacketTest, EnterContinuesTheReplyPacketForEveryArchiver) {
@@ -126,6 +130,7 @@ TEST_F(ReplyPacketTest, EnterContinuesTheReplyPacketForEveryArchiver) {
         EXPECT_TRUE(wasShown(script, "Press <ENTER> to append new messages to it,"));
         EXPECT_TRUE(inWork("FIXTURE.MSG"));
         EXPECT_NE(fixture::readFile(workDir() + "/FIXTURE.MSG").find("An old reply."), std::string::npos);
+        EXPECT_EQ(fixture::readFile(workDir() + "/FIXTURE.HDR"), replyHeadings);
         // Only the reply files are taken from it.
         EXPECT_NE(fixture::readFile(workDir() + "/MESSAGES.DAT"), "not from the reply packet");
         ASSERT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
@@ -170,10 +175,13 @@ TEST_F(PacketSession, ReplyFilesInsideADownloadedPacketAreNotTaken) {
     std::string dir = root + "/made";
     std::vector<std::string> names = fixture::writeMembers(packet, dir);
     ASSERT_TRUE(fixture::writeFile(dir + "/FIXTURE.MSG", fixture::replyMsg("FIXTURE", {fixture::Reply{}})));
+    ASSERT_TRUE(fixture::writeFile(dir + "/FIXTURE.HDR", "[80]\r\nSubject=Not the user's\r\n"));
     names.push_back("FIXTURE.MSG");
+    names.push_back("FIXTURE.HDR");
     ASSERT_TRUE(fixture::packFiles(1, dir, names, download + "FIXTURE.QWK"));
     ASSERT_EQ(open(), OPEN_OK);
     EXPECT_FALSE(inWork("FIXTURE.MSG"));
+    EXPECT_FALSE(inWork("FIXTURE.HDR"));
 }
 
 // Each failure: its result, its text in the status window, no packet open
