@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int CONFIG_STRING_BYTES = 80;  // at most 79 characters and a NUL
 constexpr int TAGLINE_MAX_CHARS = 59;
@@ -50,10 +51,23 @@ Config& config();
 // What the last load found (ConfigVariant); saving does not change it.
 int configVariant();
 
+// What the last load found wrong with BRINDLEX.INI, for the start-up box.
+struct ConfigReport {
+    std::string fileProblem;             // why the whole file was not used; empty when it was
+    std::vector<std::string> badFields;  // settings that were unusable and got their defaults
+    std::string keptAs;                  // where the damaged file was copied; empty when it was not
+    std::string keepProblem;             // why it could not be copied
+    bool empty() const { return fileProblem.empty() && badFields.empty(); }
+};
 // Fills config() from startupDir/BRINDLEX.INI, or with the defaults when
-// there is none (or it cannot be read). A short or damaged file loads what
-// it holds; missing options keep their defaults.
+// there is none. A file that cannot be read, or is not of the layout's size,
+// gives the defaults; a setting that is unusable (no end within its record,
+// a control character, an option out of its range, a work directory name
+// that is not a plain name, an area that is the work directory or inside
+// it) gives its default. Either way a copy of the file is kept aside and the
+// report says so.
 void loadConfig(const char* startupDir);
+const ConfigReport& configReport();
 // config_save.cpp. Writes config() to startupDir/BRINDLEX.INI through a temporary file, so an
 // old file is replaced only by a complete new one. 1 on success; 0 after
 // showing the file error box, with the old file left as it was.
@@ -76,6 +90,22 @@ bool isPlainDirectoryName(const char* name);
 // config_file.cpp: the 896-byte layout, without any screen or global state.
 void defaultConfig(Config& record, const char* startupDir);
 // Decodes a file's bytes over record (which holds the defaults for what a
-// short file lacks) and returns the ConfigVariant.
-int decodeConfig(const uint8_t* bytes, int size, Config& record);
+// short file lacks) and returns the ConfigVariant. With badFields, an
+// unusable setting keeps its default and its name is added there.
+int decodeConfig(const uint8_t* bytes, int size, Config& record, std::vector<std::string>* badFields = nullptr);
+// 896 bytes, or 816 for a file without the version record.
+bool hasConfigLayoutSize(const uint8_t* bytes, int size);
+// config_areas.cpp
+constexpr int NO_AREA = -1;
+// The first of the download (0), reply (1) and save (2) areas that is the
+// work directory (workArea + workDirName) or lies inside it, or is empty
+// (the current directory, which is the work directory while a packet is
+// open); NO_AREA when there is none.
+int areaInWorkDir(const Config& record);
+constexpr int CHECKED_AREAS = 3;
+bool isAreaInWorkDir(const Config& record, int area);
+const char* areaLabel(int area);  // "Download area", "Reply area", "Save area"
+char* areaField(Config& record, int area);
+// workArea + workDirName; empty when the name is not a plain directory name.
+std::string workDirOf(const Config& record);
 void encodeConfig(const Config& record, bool fxVariant, uint8_t out[CONFIG_FILE_BYTES]);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "config/config.h"
 #include "qwk/text_field.h"
@@ -60,12 +62,43 @@ struct RecordReader {
         return true;
     }
 
+    // The record just read as the program writes one: its text ends within
+    // the record, is no longer than limit and holds no control character.
+    bool lastStringWasSound(int limit) const {
+        const uint8_t* record = bytes + offset - CONFIG_STRING_BYTES;
+        const int available = size - (offset - CONFIG_STRING_BYTES);
+        for (int at = 0; at < available && at < CONFIG_STRING_BYTES; ++at) {
+            if (record[at] == 0) return at <= limit;
+            if (record[at] < 0x20 || record[at] == 0x7F) return false;
+        }
+        return false;
+    }
+
     bool readByte(int16_t& option) {
         if (remaining() == 0) return false;
         option = bytes[offset++];
         return true;
     }
 };
+
+// The names the dialogs give the settings, in file order.
+constexpr const char* STRING_LABELS[] = {
+    "Download area", "Reply area", "Save area", "Work area", "Work Directory",
+    "Packet Extension", "Editor command", "Terminal Path", "Terminal command", "Tag Line",
+};
+struct OptionRange {
+    const char* label;
+    int lowest, highest;
+};
+// Colour mode takes any value (all but 1 are black and white), and so does
+// the Auto Update count (0 or less turns Auto Update back to At Close).
+constexpr OptionRange OPTION_RANGES[] = {
+    {"Compression", 1, 3},        {"Quote Style", 0, 1},    {"Color", 0, 255},
+    {"Formatted Reply", 0, 1},    {"Line Length", 20, 79},  {"Break Length", 20, 79},
+    {"Update Mode", 0, 2},        {"Auto Update count", 0, 255}, {"Conference scope", 0, 1},
+};
+static_assert(sizeof STRING_LABELS / sizeof STRING_LABELS[0] == STRING_COUNT);
+static_assert(sizeof OPTION_RANGES / sizeof OPTION_RANGES[0] == OPTION_COUNT);
 
 int versionVariant(const char* record) {
     return std::strstr(record, "fx") ? CONFIG_FX : CONFIG_VERSIONED;
@@ -85,7 +118,7 @@ void defaultConfig(Config& record, const char* startupDir) {
     record.formatBreakLength = 58;
 }
 
-int decodeConfig(const uint8_t* bytes, int size, Config& record) {
+int decodeConfig(const uint8_t* bytes, int size, Config& record, std::vector<std::string>* badFields) {
     if (size <= 0) return CONFIG_NO_VERSION;
     RecordReader reader{bytes, size, 0};
     int variant = CONFIG_NO_VERSION;
@@ -94,13 +127,31 @@ int decodeConfig(const uint8_t* bytes, int size, Config& record) {
         reader.readString(version, CONFIG_STRING_BYTES);
         variant = versionVariant(version);
     }
-    for (StringField field : STRING_FIELDS) {
+    const Config defaults = record;
+    for (int index = 0; index < STRING_COUNT; ++index) {
+        StringField field = STRING_FIELDS[index];
         const int limit = field == &Config::tagline ? TAGLINE_MAX_CHARS : CONFIG_STRING_BYTES - 1;
         if (!reader.readString(record.*field, limit)) return variant;
+        if (!badFields || reader.lastStringWasSound(limit)) continue;
+        std::memcpy(record.*field, defaults.*field, CONFIG_STRING_BYTES);
+        badFields->push_back(STRING_LABELS[index]);
     }
-    for (int16_t Config::*option : OPTION_FIELDS)
+    for (int index = 0; index < OPTION_COUNT; ++index) {
+        int16_t Config::*option = OPTION_FIELDS[index];
         if (!reader.readByte(record.*option)) break;
+        const OptionRange& range = OPTION_RANGES[index];
+        if (!badFields || (record.*option >= range.lowest && record.*option <= range.highest)) continue;
+        record.*option = defaults.*option;
+        badFields->push_back(range.label);
+    }
     return variant;
+}
+
+bool hasConfigLayoutSize(const uint8_t* bytes, int size) {
+    // The seven zero bytes at the end are never read, so a file may lack them.
+    const int unused = TRAILING_ZERO_BYTES;
+    const int layout = size > 0 && std::isdigit(bytes[0]) ? CONFIG_FILE_BYTES : CONFIG_FILE_BYTES - CONFIG_STRING_BYTES;
+    return size <= layout && size >= layout - unused;
 }
 
 void encodeConfig(const Config& record, bool fxVariant, uint8_t out[CONFIG_FILE_BYTES]) {

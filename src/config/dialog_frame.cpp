@@ -1,5 +1,6 @@
 #include "config/dialog_frame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -86,6 +87,30 @@ void showProblemNotice(const char* title, const char* text) {
     const ColorScheme& colors = colorScheme();
     char message[sizeof TextWindow::text];
     std::snprintf(message, sizeof message, "\n\r%s\n\n\r                 Press any key to continue", text);
-    showNotice({8, 8, 72, 17, colors.red, colors.lightGray, colors.black, title, colors.yellowOnRed, message,
+    // Four lines of text fit the box; a longer text raises its top.
+    int textLines = 1;
+    for (const char* at = text; *at; ++at) textLines += *at == '\n';
+    const auto top = static_cast<int16_t>(textLines > 4 ? 8 - std::min(textLines - 4, 7) : 8);
+    showNotice({8, top, 72, 17, colors.red, colors.lightGray, colors.black, title, colors.yellowOnRed, message,
                 FRAME_SINGLE});
+}
+
+std::string wrapText(const std::string& text, size_t width) {
+    std::string lines;
+    size_t at = 0;
+    while (text.size() - at > width) {
+        // Break at the last blank, or after the last '/' of a long path.
+        size_t space = text.rfind(' ', at + width);
+        size_t slash = text.rfind('/', at + width - 1);
+        size_t cut = at + width, next = cut;
+        if (space != std::string::npos && space > at && (slash == std::string::npos || slash < space)) {
+            cut = space;
+            next = space + 1;
+        } else if (slash != std::string::npos && slash > at) {
+            cut = next = slash + 1;
+        }
+        lines += text.substr(at, cut - at) + "\n\r";
+        at = next;
+    }
+    return lines + text.substr(at);
 }

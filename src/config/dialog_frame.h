@@ -4,7 +4,9 @@
 // and lists themselves are built by ui/dialog.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "ui/dialog.h"
 #include "ui/entry.h"
@@ -40,4 +42,8 @@ int16_t runChoiceDialog(const char* title, int boxBottom, int visibleRows, const
 // The program's problem box (a reply packet that could not be written, an
 // editor that did not start): red on grey in a single frame, until a key or
 // click; the console is left as it was.
+// A text of more than four lines raises the box's top.
 void showProblemNotice(const char* title, const char* text);
+// A text (or a path) in lines of at most width characters ("\n\r" between
+// them), broken at a blank or after a '/' where there is one.
+std::string wrapText(const std::string& text, size_t width = 56);

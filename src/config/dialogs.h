@@ -2,6 +2,8 @@
 // place; nothing reaches the disk until saveConfig.
 #pragma once
 
+#include <string>
+
 // dialogs_paths.cpp
 void editDirectories();
 void editEditorCommand();
@@ -21,3 +23,11 @@ void editFormatOptions();
 void editAutoUpdate();
 // The "File Error" box: waits for a key or a click, then closes.
 void showFileError();
+
+// config_notice.cpp: boxes that wait for a key or a click
+// The work directory holds files the program did not put there.
+void showForeignWorkDir(const std::string& workDir);
+// The area (0 download, 1 reply, 2 save) is the work directory, inside it or empty.
+void showAreaInWorkDir(int area);
+// At start-up: what loading BRINDLEX.INI found wrong, when anything.
+void tellConfigProblems();

@@ -1,11 +1,13 @@
 // The Configure dialogs that edit directories, command lines and texts.
 #include <cstring>
+#include <string>
 
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "config/dialog_frame.h"
 #include "config/dialogs.h"
 #include "qwk/packet.h"
+#include "config/work_owner.h"
 
 namespace {
 
@@ -34,12 +36,45 @@ int16_t editDirectory(EntryField& field, char* directory) {
     return 1;
 }
 
-// Every file in the work directory is deleted at each close, so a name that
-// would make it the work area itself or a directory outside it is not taken.
-void editWorkDirName(EntryField& field, char* name) {
-    char typed[CONFIG_STRING_BYTES];
-    std::memcpy(typed, name, sizeof typed);
-    if (editSetting(field, typed) && isPlainDirectoryName(typed)) std::memcpy(name, typed, sizeof typed);
+// An area is taken only while it stays out of the work directory, which is
+// emptied at every close; a refused one is told and offered again.
+int16_t editArea(EntryField& field, Config& settings, int area) {
+    char* directory = areaField(settings, area);
+    for (;;) {
+        char before[CONFIG_STRING_BYTES];
+        std::memcpy(before, directory, sizeof before);
+        if (!editDirectory(field, directory)) return 0;
+        if (!isAreaInWorkDir(settings, area)) return 1;
+        std::memcpy(directory, before, sizeof before);
+        showAreaInWorkDir(area);
+        prefillEntryField(field, directory);
+    }
+}
+
+// The work area and the name of the work directory in it, taken together
+// only when that directory is the program's to use (absent, empty or its
+// own) and holds none of the other areas; else told, and offered again.
+void editWorkDirectory(EntryField& areaField, EntryField& nameField, Config& settings) {
+    for (;;) {
+        Config before = settings;
+        if (!editDirectory(areaField, settings.workArea)) return;
+        char typed[CONFIG_STRING_BYTES];
+        std::memcpy(typed, settings.workDirName, sizeof typed);
+        if (editSetting(nameField, typed) && isPlainDirectoryName(typed))
+            std::memcpy(settings.workDirName, typed, sizeof typed);
+        int area = areaInWorkDir(settings);
+        bool foreign = workDirState(workDirOf(settings)) == WORK_FOREIGN;
+        if (area == NO_AREA && !foreign) return;
+        std::string workDir = workDirOf(settings);
+        settings = before;
+        if (foreign) {
+            showForeignWorkDir(workDir);
+        } else {
+            showAreaInWorkDir(area);
+        }
+        prefillEntryField(areaField, settings.workArea);
+        prefillEntryField(nameField, settings.workDirName);
+    }
 }
 
 // A dialog whose one field edits one setting in place.
@@ -72,11 +107,10 @@ void editDirectories() {
     EntryField workName = dialogField(13, 26, WORK_DIR_NAME_WIDTH, ENTRY_UPPER, WORK_DIR_NAME_WIDTH);
     prefillEntryField(workName, settings.workDirName);
 
-    // The work directory of an open packet must not move under it.
-    const int editable = packetInfo().packetOpen ? 3 : 4;
     int index = 0;
-    while (index < editable && editDirectory(areaFields[index], areas[index])) ++index;
-    if (index == 4) editWorkDirName(workName, settings.workDirName);
+    while (index < CHECKED_AREAS && editArea(areaFields[index], settings, index)) ++index;
+    // The work directory of an open packet must not move under it.
+    if (index == CHECKED_AREAS && !packetInfo().packetOpen) editWorkDirectory(areaFields[3], workName, settings);
     closeDialog(dialog);
 }
 

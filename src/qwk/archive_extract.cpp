@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 
+#include "config/work_owner.h"
 #include "qwk/archive_internal.h"
 #include "qwk/archiver.h"
 #include "qwk/workdir.h"
@@ -98,7 +99,8 @@ ArchiveResult moveStagedFiles(const std::string& staging, const std::string& wor
     for (const std::string& name : keepOnlyPlainFiles(staging)) {
         std::string from = staging + "/" + name;
         auto stored = allowed.find(lowerCase(name));
-        if (stored == allowed.end()) {
+        // The work directory's mark is the program's, never a packet's.
+        if (stored == allowed.end() || lowerCase(name) == lowerCase(WORK_MARK_NAME)) {
             unlink(from.c_str());
             continue;
         }

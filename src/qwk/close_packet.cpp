@@ -1,3 +1,4 @@
+#include "config/work_owner.h"
 #include "qwk/close_packet.h"
 
 #include <dirent.h>
@@ -120,9 +121,11 @@ bool saveLeftoverReplies(const std::string& workDir) {
 
 void emptyWorkDirectory() {
     std::string workDir = workDirectory();
+    if (!isOwnWorkDir(workDir)) return;
     DIR* listing = opendir(workDir.c_str());
     if (!listing) return;
     while (const dirent* entry = readdir(listing)) {
+        if (std::strcmp(entry->d_name, WORK_MARK_NAME) == 0) continue;
         std::string path = workDir + "/" + entry->d_name;
         struct stat info;
         if (lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) unlink(path.c_str());
@@ -150,7 +153,8 @@ int closePacket(int mode) {
     const PacketInfo& info = packetInfo();
     if (!info.packetOpen) {
         if (mode != CLOSE_FULL) return CLOSE_DONE;
-        if (!saveLeftoverReplies(workDir)) return CLOSE_REPLIES_KEPT;
+        // Someone else's directory holds no replies of ours and is left alone.
+        if (isOwnWorkDir(workDir) && !saveLeftoverReplies(workDir)) return CLOSE_REPLIES_KEPT;
         emptyWorkDirectory();
         releasePacket();
         return CLOSE_DONE;

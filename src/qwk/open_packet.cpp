@@ -1,3 +1,4 @@
+#include "config/work_owner.h"
 #include "qwk/open_packet.h"
 
 #include <dirent.h>
@@ -15,6 +16,7 @@
 
 #include "config/config.h"
 #include "config/dialog_frame.h"
+#include "config/dialogs.h"
 #include "qwk/archiver.h"
 #include "qwk/close_packet.h"
 #include "qwk/control_file.h"
@@ -43,11 +45,6 @@ bool hasExtension(const std::string& name, const char* extension) {
 bool isRegularFile(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool isDirectory(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void formatConferenceLine(int slot) {
@@ -337,13 +334,17 @@ void buildPacketList(const char* directory, const char* extension, PacketList& l
 
 int openPacket(const char* rawName) {
     std::string name = trimTrailingSpace(rawName);
+    if (workDirState(workDirectory()) == WORK_FOREIGN) {
+        showForeignWorkDir(workDirectory());
+        return OPEN_FOREIGN_WORK_DIR;
+    }
     TextWindow window;
     if (!openStatusWindow(window)) return OPEN_NO_WORK_DIR;
     setStatusRegion(19, 7, 67, 14);
     writeFormatted("Decompressing %s...\n\r", name.c_str());
     int result = OPEN_OK;
     std::string workDir = workDirectory();
-    if (!isDirectory(workDir) && mkdir(workDir.c_str(), 0700) != 0) {
+    if (!claimWorkDir(workDir)) {
         writeString("\n\n\rError: Can't create temporary subdirectory");
         result = OPEN_NO_WORK_DIR;
     } else if (closePacket(CLOSE_FULL) != CLOSE_DONE || packetInfo().packetOpen) {

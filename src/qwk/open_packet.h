@@ -17,6 +17,7 @@ enum OpenResult : int {
     OPEN_NO_CONTROL = 2,        // CONTROL.DAT missing after unpacking
     OPEN_BAD_CONFERENCES = 3,   // a conference number line without a name line
     OPEN_REPLIES_KEPT = 4,      // replies still in the work directory could not be saved
+    OPEN_FOREIGN_WORK_DIR = 5,  // the work directory holds files that are not the program's
 };
 
 // The packets of the download area: full names, and the pick list items

@@ -45,3 +45,4 @@ constexpr int STALE_PRIVATE_DIR_SECONDS = 10 * 60;
 void removeStalePrivateDirs(const std::string& parent, const std::string& prefix, const std::string& spare = "");
 // The directory part of a path ("." when there is none).
 std::string parentDir(const std::string& path);
+

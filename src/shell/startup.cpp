@@ -10,7 +10,10 @@
 
 #include "config/color_scheme.h"
 #include "config/config.h"
+#include "config/dialogs.h"
+#include "config/work_owner.h"
 #include "qwk/close_packet.h"
+#include "qwk/open_packet.h"
 #include "qwk/packet.h"
 #include "shell/desktop.h"
 #include "shell/external.h"
@@ -140,6 +143,7 @@ void startUp(int argc, char** argv) {
     mouseInit(1);
     setCursorShape(CURSOR_HIDDEN);
     drawDesktop();
+    tellConfigProblems();
     const char* argument = nullptr;
     if (terminalOption(argc, argv, argument)) runTerminal(argument);
     setAttribute(static_cast<uint8_t>(colorScheme().lightGray << 4 | colorScheme().black));
@@ -151,10 +155,8 @@ void shutDown() {
     // Replies that cannot be saved stay in the work directory, which then
     // is not empty and so survives the removal below.
     if (packetInfo().packetOpen) closePacket(CLOSE_FULL);
-    const Config& settings = config();
-    std::string workDir = std::string(settings.workArea) + settings.workDirName;
-    if (settings.workDirName[0] && isDirectory(workDir) && changeDir(settings.workArea))
-        rmdir(settings.workDirName);
+    changeDir(startupDir());
+    releaseWorkDir(workDirectory());
     changeDir(initialDir());
     mouseHide();
     setTextMode();

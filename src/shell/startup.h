@@ -34,5 +34,5 @@ bool initProcessDirs(const char* programPath, std::string& problem);
 // (settings, screen, mouse, desktop, the "/T" terminal run).
 void startUp(int argc, char** argv);
 // After the confirmed exit: closes an open packet, removes the work
-// directory when it is empty, goes back to initialDir and clears the screen.
+// directory when it is the program's own and empty, goes back to initialDir and clears the screen.
 void shutDown();

@@ -14,85 +14,11 @@
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "support/screen_test.h"
+#include "ini_sample.h"
 #include "ui/backend.h"
 
-namespace {
-
+using namespace ini_sample;
 namespace fs = std::filesystem;
-
-using Bytes = std::vector<uint8_t>;
-
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char pattern[] = "/tmp/brx-config-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string file() const { return path + "/BRINDLEX.INI"; }
-};
-
-void writeFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void putRecord(Bytes& bytes, size_t offset, const std::string& text) {
-    std::memcpy(bytes.data() + offset, text.data(), text.size());
-}
-
-const char* const SAMPLE_STRINGS[10] = {
-    "/home/ann/qwk/",  "/home/ann/rep/", "/home/ann/save/", "/var/tmp/", "MAILWORK",
-    "QWK",             "nano -w",        "/home/ann/term/", "minicom -D /dev/ttyS0",
-    "... and the fish said: that's all folks",
-};
-const uint8_t SAMPLE_OPTIONS[9] = {3, 1, 1, 1, 72, 60, 2, 5, 1};
-
-// A file as the program writes it: the version record, ten strings, nine
-// options and seven zero bytes.
-Bytes sampleFile(const std::string& version = "1.6") {
-    Bytes bytes(CONFIG_FILE_BYTES, 0);
-    putRecord(bytes, 0, version);
-    for (int index = 0; index < 10; ++index) putRecord(bytes, 80 * (index + 1), SAMPLE_STRINGS[index]);
-    std::memcpy(bytes.data() + 880, SAMPLE_OPTIONS, 9);
-    return bytes;
-}
-
-void expectSampleLoaded(const Config& loaded) {
-    const char* const fields[10] = {loaded.downloadArea,  loaded.replyArea,     loaded.saveArea,
-                                    loaded.workArea,      loaded.workDirName,   loaded.packetExt,
-                                    loaded.editorCommand, loaded.terminalPath,  loaded.terminalCommand,
-                                    loaded.tagline};
-    for (int index = 0; index < 10; ++index) EXPECT_STREQ(fields[index], SAMPLE_STRINGS[index]);
-    const int16_t options[9] = {loaded.compression,      loaded.quoteStyle,        loaded.colorMode,
-                                loaded.formattedReply,   loaded.formatLineLength,  loaded.formatBreakLength,
-                                loaded.updateMode,       loaded.autoUpdateCount,   loaded.conferenceScope};
-    for (int index = 0; index < 9; ++index) EXPECT_EQ(options[index], SAMPLE_OPTIONS[index]) << index;
-}
-
-void expectDefaultOptions(const Config& loaded) {
-    const int16_t options[9] = {loaded.compression,      loaded.quoteStyle,        loaded.colorMode,
-                                loaded.formattedReply,   loaded.formatLineLength,  loaded.formatBreakLength,
-                                loaded.updateMode,       loaded.autoUpdateCount,   loaded.conferenceScope};
-    const int16_t defaults[9] = {1, 0, 0, 0, 68, 58, 0, 0, 0};
-    for (int index = 0; index < 9; ++index) EXPECT_EQ(options[index], defaults[index]) << index;
-}
-
-struct ConfigFileTest : ScreenTest {
-    TempDir home;
-    void SetUp() override {
-        ScreenTest::SetUp();
-        unsetenv("VISUAL");
-        unsetenv("EDITOR");
-    }
-};
-
-}  // namespace
 
 TEST_F(ConfigFileTest, NoFileGivesTheDefaults) {
     loadConfig(home.path.c_str());
@@ -186,6 +112,7 @@ TEST_F(ConfigFileTest, WorkDirectoryNameOutsideTheWorkAreaLoadsAsTheDefault) {
         loadConfig(home.path.c_str());
         EXPECT_STREQ(config().workDirName, "BRDXTEMP") << name;
         EXPECT_STREQ(config().packetExt, "QWK") << name;
+        EXPECT_EQ(configReport().badFields, std::vector<std::string>{"Work Directory"}) << name;
     }
 }
 
@@ -219,44 +146,6 @@ TEST_F(ConfigFileTest, OptionsAreSavedAsTheirLowByte) {
     EXPECT_EQ(saved[884], 300 & 0xFF);
     EXPECT_EQ(saved[887], 0xFF);
     EXPECT_EQ(saved[888], 0);
-}
-
-TEST_F(ConfigFileTest, TruncatedFileLoadsWhatItHolds) {
-    const Bytes whole = sampleFile();
-    // Cut inside the option bytes: the first four come from the file.
-    writeFile(home.file(), Bytes(whole.begin(), whole.begin() + 884));
-    loadConfig(home.path.c_str());
-    EXPECT_STREQ(config().tagline, SAMPLE_STRINGS[9]);
-    EXPECT_EQ(config().compression, 3);
-    EXPECT_EQ(config().formattedReply, 1);
-    EXPECT_EQ(config().formatLineLength, 68);
-    EXPECT_EQ(config().conferenceScope, 0);
-
-    // Cut inside the packet extension record: what is left takes the defaults.
-    writeFile(home.file(), Bytes(whole.begin(), whole.begin() + 482));
-    loadConfig(home.path.c_str());
-    EXPECT_STREQ(config().workDirName, "MAILWORK");
-    EXPECT_STREQ(config().packetExt, "QW");
-    EXPECT_STREQ(config().editorCommand, "vi");
-    EXPECT_STREQ(config().tagline, "");
-    expectDefaultOptions(config());
-
-    writeFile(home.file(), {});
-    loadConfig(home.path.c_str());
-    EXPECT_EQ(config().downloadArea, home.path + "/");
-    expectDefaultOptions(config());
-}
-
-TEST_F(ConfigFileTest, RecordsWithoutNulAreCutToTheirFields) {
-    Bytes bytes(CONFIG_FILE_BYTES, 'A');
-    putRecord(bytes, 0, "1.6");
-    std::memset(bytes.data() + 880, 9, 16);
-    writeFile(home.file(), bytes);
-    loadConfig(home.path.c_str());
-    EXPECT_EQ(std::string(config().downloadArea), std::string(79, 'A'));
-    EXPECT_EQ(std::string(config().terminalCommand), std::string(79, 'A'));
-    EXPECT_EQ(std::string(config().tagline), std::string(TAGLINE_MAX_CHARS, 'A'));
-    EXPECT_EQ(config().conferenceScope, 9);
 }
 
 TEST_F(ConfigFileTest, GarbageFilesLoadWithEveryStringEnded) {

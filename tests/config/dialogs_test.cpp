@@ -8,34 +8,11 @@
 #include "config/config.h"
 #include "config/dialogs.h"
 #include "qwk/packet.h"
+#include "dialog_test.h"
 #include "support/screen_test.h"
 #include "ui/keys.h"
 
 namespace {
-
-struct DialogTest : ScreenTest {
-    void SetUp() override {
-        ScreenTest::SetUp();
-        defaultConfig(config(), "/start");
-        std::strcpy(config().downloadArea, "/start/dl/");
-        std::strcpy(config().replyArea, "/start/rep/");
-        std::strcpy(config().saveArea, "/start/save/");
-        std::strcpy(config().workArea, "/start/work/");
-        config().colorMode = 1;
-        applyColorScheme();
-        packetInfo().packetOpen = false;
-    }
-    void TearDown() override {
-        packetInfo().packetOpen = false;
-        ScreenTest::TearDown();
-    }
-    // Replaces a prefilled field's text and accepts it.
-    void typeReplacing(const std::string& text) {
-        script.queueKey(KEY_CTRL_X);
-        script.queueText(text);
-        script.queueKey(KEY_ENTER);
-    }
-};
 
 uint8_t characterAt(int column, int row) { return static_cast<uint8_t>(screenRowText(row, column, column)[0]); }
 
@@ -69,13 +46,13 @@ TEST_F(DialogTest, EscInReplyAreaKeepsTheFieldsAfterIt) {
 
 TEST_F(DialogTest, AcceptedDirectoriesAreNormalisedAndTheWorkNameUpperCased) {
     typeReplacing("/a/b");
-    typeReplacing("");
+    typeReplacing("/r");
     script.queueKey(KEY_ENTER);
     typeReplacing("/w");
     typeReplacing("my_work_dir_long");
     editDirectories();
     EXPECT_STREQ(config().downloadArea, "/a/b/");
-    EXPECT_STREQ(config().replyArea, "");
+    EXPECT_STREQ(config().replyArea, "/r/");
     EXPECT_STREQ(config().saveArea, "/start/save/");
     EXPECT_STREQ(config().workArea, "/w/");
     EXPECT_STREQ(config().workDirName, "MY_WORK_DIR_L");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/work_owner.h"
 #include "packet_session.h"
 #include "qwk/archiver.h"
 #include "qwk/close_packet.h"
@@ -64,12 +65,15 @@ struct ClosePacketTest : PacketSession {
         ASSERT_EQ(open(), OPEN_OK);
         script.seen.clear();
     }
+    // Empty but for the program's own mark.
     bool workIsEmpty() const {
         DIR* listing = opendir(workDir().c_str());
         if (!listing) return true;
         int entries = 0;
         while (const dirent* entry = readdir(listing))
-            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") ++entries;
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != ".." &&
+                std::string(entry->d_name) != WORK_MARK_NAME)
+                ++entries;
         closedir(listing);
         return entries == 0;
     }
@@ -274,7 +278,7 @@ TEST_F(FullDiskTest, ReplyPacketThatDoesNotFitKeepsTheRepliesAndTheOldPacket) {
 }
 
 TEST_F(ClosePacketTest, LeftoverRepliesOfAnAbnormalEndArePackedBeforeEmptying) {
-    mkdir(workDir().c_str(), 0700);
+    ASSERT_TRUE(claimWorkDir(workDir()));
     writeWork("OTHERBBS.MSG", fixture::replyMsg("OTHERBBS", {fixture::Reply{}}));
     writeWork("MESSAGES.DAT", "work copy of a packet that is gone");
     EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
@@ -283,7 +287,7 @@ TEST_F(ClosePacketTest, LeftoverRepliesOfAnAbnormalEndArePackedBeforeEmptying) {
 }
 
 TEST_F(ClosePacketTest, AnOpenThatPacksLeftoverRepliesWritesOnWhereItWas) {
-    mkdir(workDir().c_str(), 0700);
+    ASSERT_TRUE(claimWorkDir(workDir()));
     writeWork("OTHERBBS.MSG", fixture::replyMsg("OTHERBBS", {fixture::Reply{}}));
     ASSERT_TRUE(fixture::writeFile(download + "FIXTURE.QWK", std::string(4096, 'x')));
     script.queueKey(KEY_ENTER);
@@ -295,7 +299,7 @@ TEST_F(ClosePacketTest, AnOpenThatPacksLeftoverRepliesWritesOnWhereItWas) {
 
 TEST_F(ClosePacketTest, LeftoverRepliesThatCannotBePackedAreKeptAndNoPacketIsOpened) {
     ASSERT_TRUE(makePacket(packet_session::threeConferences()));
-    mkdir(workDir().c_str(), 0700);
+    ASSERT_TRUE(claimWorkDir(workDir()));
     writeWork("OTHERBBS.MSG", "replies");
     packet_session::copyInto(config().replyArea, root + "/no-such-area/");
     script.queueKey(KEY_ENTER);  // the box

@@ -7,10 +7,12 @@
 #include <fstream>
 #include <string>
 
+#include "config/work_owner.h"
 #include "config/config.h"
 #include "fixture/fixture.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
+#include "qwk/workdir.h"
 #include "shell/external.h"
 #include "shell/startup.h"
 #include "support/screen_test.h"
@@ -258,13 +260,22 @@ TEST_F(StartupTest, ShutdownRemovesAnEmptyWorkDirectoryAndKeepsOneWithFiles) {
     std::snprintf(settings.workArea, sizeof settings.workArea, "%s/", temp.path.c_str());
     std::strcpy(settings.workDirName, "BRDXTEMP");
 
-    fs::create_directory(temp.path / "BRDXTEMP");
+    const std::string workDir = temp / "BRDXTEMP";
+    ASSERT_TRUE(claimWorkDir(workDir));
     changeDir(temp.path.c_str());
     shutDown();
-    EXPECT_FALSE(fs::exists(temp / "BRDXTEMP"));
+    EXPECT_FALSE(fs::exists(workDir));
     EXPECT_EQ(currentDir(), std::string(initialDir()));
 
-    fs::create_directory(temp.path / "BRDXTEMP");
+    // A directory of the user's that was empty when it was taken over stays.
+    fs::create_directory(workDir);
+    ASSERT_TRUE(claimWorkDir(workDir));
+    shutDown();
+    EXPECT_TRUE(fs::is_directory(workDir));
+    EXPECT_TRUE(fs::is_empty(workDir));
+
+    fs::remove(workDir);
+    ASSERT_TRUE(claimWorkDir(workDir));
     std::ofstream(temp / "BRDXTEMP/BOARD.MSG") << "reply";
     shutDown();
     EXPECT_TRUE(fs::exists(temp / "BRDXTEMP/BOARD.MSG")) << "replies are never thrown away";
@@ -342,6 +353,15 @@ TEST_F(StartupTest, StartUpReadsTheSettingsDrawsTheDesktopAndRunsTheTerminalForS
     startUp(3, const_cast<char**>(plain));
     EXPECT_EQ(script.suspends, 1) << "no terminal run without the slash";
     config().terminalCommand[0] = '\0';
+
+    // A damaged file: a box at start-up says so and where it was kept.
+    std::ofstream(temp / "home/BRINDLEX.INI", std::ios::binary) << "garbage";
+    script.queueKey(KEY_ENTER);
+    const char* none[] = {"brindlex"};
+    startUp(1, const_cast<char**>(none));
+    EXPECT_TRUE(script.scriptEmpty()) << "the box took its key";
+    EXPECT_TRUE(fs::exists(temp / "home/BRINDLEX.INI.BAD"));
+    EXPECT_STREQ(config().terminalCommand, "") << "the defaults";
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+// What loading a damaged BRINDLEX.INI tells and keeps: the defaults, the
+// names of the bad settings, and a copy of the file set aside.
+#include <string>
+#include <vector>
+
+#include "config/config.h"
+#include "ini_sample.h"
+
+using namespace ini_sample;
+namespace fs = std::filesystem;
+
+// A file of another size is damaged as a whole: defaults, and a copy of
+// the file kept beside it before a save can replace it.
+TEST_F(ConfigFileTest, DamagedFileGivesTheDefaultsAndIsKeptAside) {
+    const Bytes whole = sampleFile();
+    struct Case {
+        Bytes bytes;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {Bytes(whole.begin(), whole.begin() + 884), "BRINDLEX.INI is 884 bytes long instead of 896"},
+        {Bytes(whole.begin(), whole.begin() + 482), "BRINDLEX.INI is 482 bytes long instead of 896"},
+        {Bytes(), "BRINDLEX.INI is 0 bytes long instead of 896"},
+        {Bytes(10 * 1024 * 1024, 'x'), "BRINDLEX.INI is 10485760 bytes long instead of 896"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        fs::remove_all(home.path);
+        fs::create_directory(home.path);
+        writeFile(home.file(), c.bytes);
+        loadConfig(home.path.c_str());
+        EXPECT_EQ(config().downloadArea, home.path + "/");
+        EXPECT_STREQ(config().tagline, "");
+        expectDefaultOptions(config());
+        EXPECT_EQ("BRINDLEX.INI " + configReport().fileProblem, c.problem);
+        EXPECT_EQ(configReport().keptAs, home.file() + ".BAD");
+        EXPECT_EQ(readFile(home.file() + ".BAD"), c.bytes);
+        // A save replaces the file; the copy stays, and the next load is clean.
+        ASSERT_EQ(saveConfig(home.path.c_str()), 1);
+        loadConfig(home.path.c_str());
+        EXPECT_TRUE(configReport().empty());
+        EXPECT_EQ(readFile(home.file() + ".BAD"), c.bytes);
+    }
+}
+
+TEST_F(ConfigFileTest, ADifferentDamageIsKeptUnderTheNextNumber) {
+    writeFile(home.file(), Bytes(10, 'a'));
+    loadConfig(home.path.c_str());
+    loadConfig(home.path.c_str());  // the same bytes: the copy is used again
+    EXPECT_EQ(configReport().keptAs, home.file() + ".BAD");
+    writeFile(home.file(), Bytes(11, 'b'));
+    loadConfig(home.path.c_str());
+    EXPECT_EQ(configReport().keptAs, home.file() + ".BAD1");
+    EXPECT_EQ(readFile(home.file() + ".BAD"), Bytes(10, 'a'));
+}
+
+// Each unusable setting gets its default and is named; the others load.
+TEST_F(ConfigFileTest, BadSettingsGetTheirDefaultsAndAreNamed) {
+    Bytes bytes = sampleFile();
+    std::memset(bytes.data() + 80, 'A', 80);         // Download area without its end
+    putRecord(bytes, 560, "nano\x1b[2J");            // Editor command with an escape
+    bytes[720] = 0x1B;                               // Terminal command with a control character
+    std::memset(bytes.data() + 800, 'T', 70);        // Tag Line longer than 59
+    bytes[880] = 9;                                  // Compression
+    bytes[884] = 5;                                  // Line Length
+    writeFile(home.file(), bytes);
+    loadConfig(home.path.c_str());
+    EXPECT_EQ(config().downloadArea, home.path + "/");
+    EXPECT_STREQ(config().replyArea, SAMPLE_STRINGS[1]);
+    EXPECT_STREQ(config().terminalCommand, "");
+    EXPECT_STREQ(config().tagline, "");
+    EXPECT_EQ(config().compression, 1);
+    EXPECT_EQ(config().formatLineLength, 68);
+    EXPECT_EQ(config().formatBreakLength, SAMPLE_OPTIONS[5]);
+    EXPECT_TRUE(configReport().fileProblem.empty());
+    EXPECT_EQ(configReport().badFields, (std::vector<std::string>{"Download area", "Editor command",
+                                                                  "Terminal command", "Tag Line", "Compression",
+                                                                  "Line Length"}));
+    EXPECT_EQ(readFile(home.file() + ".BAD"), bytes);
+}

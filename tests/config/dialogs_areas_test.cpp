@@ -1,0 +1,81 @@
+// The Directories dialog keeps the user's areas out of the work directory,
+// and a work directory out of the user's files.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "config/dialogs.h"
+#include "dialog_test.h"
+
+// The work directory is emptied at every close: no area may be in it, nor
+// empty (the work directory while a packet is open). A refused area is told
+// and offered again with its old value.
+TEST_F(DialogTest, AnAreaInTheWorkDirectoryIsRefusedWithABox) {
+    struct Case {
+        int field;
+        const char* typed;
+        const char* label;
+    };
+    const Case cases[] = {
+        {0, "/start/work/BRDXTEMP", "Download area"},
+        {1, "/start/work/BRDXTEMP/sub/../rep", "Reply area"},
+        {2, "", "Save area"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        attachBackend(&script);
+        for (int field = 0; field < c.field; ++field) script.queueKey(KEY_ENTER);
+        typeReplacing(c.typed);
+        EXPECT_THROW(editDirectories(), ScriptExhausted);  // the box waits for a key
+        EXPECT_NE(screenDump().find(std::string("The ") + c.label + " cannot be the work directory"),
+                  std::string::npos);
+    }
+    attachBackend(&script);
+    script.queueKey(KEY_ENTER);
+    typeReplacing("/start/work/BRDXTEMP/");
+    script.queueKey(KEY_ENTER);  // the box
+    script.queueKey(KEY_ESC);    // the reply area, offered again
+    editDirectories();
+    EXPECT_STREQ(config().replyArea, "/start/rep/");
+}
+
+TEST_F(DialogTest, AWorkDirectoryHoldingTheUsersFilesIsRefused) {
+    char pattern[] = "/tmp/brx-dialog-XXXXXX";
+    const std::string parent = mkdtemp(pattern);
+    const std::string mine = parent + "/DOWN";
+    mkdir(mine.c_str(), 0700);
+    std::fclose(std::fopen((mine + "/NOTES.TXT").c_str(), "w"));
+    auto typeWorkDirectory = [&](const std::string& area, const std::string& name) {
+        for (int field = 0; field < 3; ++field) script.queueKey(KEY_ENTER);
+        typeReplacing(area);
+        typeReplacing(name);
+    };
+    typeWorkDirectory(parent, "DOWN");
+    EXPECT_THROW(editDirectories(), ScriptExhausted);  // the box waits for a key
+    EXPECT_NE(screenDump().find(mine), std::string::npos);
+    EXPECT_NE(screenDump().find("already holds files that Brindlex did not put there"), std::string::npos);
+    attachBackend(&script);
+    typeWorkDirectory(parent, "DOWN");
+    script.queueKey(KEY_ENTER);  // the box
+    script.queueKey(KEY_ESC);    // the work area, offered again
+    editDirectories();
+    EXPECT_STREQ(config().workArea, "/start/work/");
+    EXPECT_STREQ(config().workDirName, "BRDXTEMP");
+    // An area inside the chosen work directory is refused the same way.
+    attachBackend(&script);
+    script.queueKey(KEY_ENTER);
+    typeReplacing("/start/work/NEW/mail");
+    script.queueKey(KEY_ENTER);
+    typeReplacing("/start/work");
+    typeReplacing("new");
+    script.queueKey(KEY_ENTER);  // the box
+    script.queueKey(KEY_ESC);
+    editDirectories();
+    EXPECT_STREQ(config().workDirName, "BRDXTEMP");
+    std::remove((mine + "/NOTES.TXT").c_str());
+    rmdir(mine.c_str());
+    rmdir(parent.c_str());
+}
