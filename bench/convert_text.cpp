@@ -19,7 +19,7 @@
 #include "fixture/fixture.h"
 #include "qwk/convert_text.h"
 #include "qwk/packet.h"
-#include "shell/external.h"
+#include "services/files.h"
 #include "ui/console.h"
 #include "ui/events.h"
 #include "ui/keys.h"

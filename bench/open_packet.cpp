@@ -21,7 +21,7 @@
 #include "qwk/close_packet.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
-#include "shell/external.h"
+#include "services/files.h"
 #include "shell/startup.h"
 #include "ui/console.h"
 #include "ui/events.h"

@@ -21,7 +21,7 @@
 #include "qwk/packet.h"
 #include "reader/message_index.h"
 #include "reader/reader_screen.h"
-#include "shell/external.h"
+#include "services/files.h"
 #include "ui/console.h"
 #include "ui/events.h"
 #include "ui/keys.h"

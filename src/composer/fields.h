@@ -5,7 +5,7 @@
 #include <string>
 
 #include "qwk/control_file.h"
-#include "qwk/text_field.h"
+#include "services/text_field.h"
 
 // The field's characters up to its width or first NUL, trailing white space removed.
 inline std::string trimmedField(const char* field, size_t width) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/config.h"
-#include "qwk/text_field.h"
+#include "services/text_field.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "config/color_scheme.h"
 #include "config/config.h"
-#include "qwk/text_field.h"
+#include "services/text_field.h"
 
 namespace {
 

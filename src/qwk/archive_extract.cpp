@@ -13,7 +13,7 @@
 #include "config/work_owner.h"
 #include "qwk/archive_internal.h"
 #include "qwk/archiver.h"
-#include "qwk/workdir.h"
+#include "services/files.h"
 
 namespace {
 

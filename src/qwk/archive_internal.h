@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qwk/archiver.h"
+#include "services/files.h"
 
 // archive_zip.cpp: the stored names and sizes of a ZIP archive, read from
 // its central directory. False (entries empty) for one it leaves to the
@@ -26,9 +27,3 @@ ArchiveResult systemFailure(const std::string& what);
 ArchiveResult checkRun(const ProgramRun& run, const std::string& program, bool succeeded);
 // Copies a file (a hard link is not enough: the copy is changed later).
 ArchiveResult copyFile(const std::string& from, const std::string& to);
-// Flushes a file to the disk before it is renamed into place.
-bool syncFile(const std::string& path);
-bool fileSize(const std::string& path, uint64_t& size);
-std::string baseName(const std::string& path);
-// The path made absolute against the current directory (not resolved).
-std::string absolutePath(const std::string& path);

@@ -8,7 +8,7 @@
 #include "qwk/archive_internal.h"
 #include "qwk/archiver.h"
 #include "qwk/reply_headers.h"
-#include "qwk/workdir.h"
+#include "services/files.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "qwk/archive_internal.h"
+#include "services/files.h"
 
 ArchiveResult archiveSuccess() { return {true, ARCHIVE_OK, ""}; }
 
@@ -36,55 +37,17 @@ ArchiveResult copyFile(const std::string& from, const std::string& to) {
         close(in);
         return failure;
     }
-    for (;;) {
-        ssize_t copied = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-        if (copied == 0) break;
-        if (copied > 0) continue;
-        if (errno == EINTR) continue;
-        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
-            ArchiveResult failure = systemFailure("cannot write " + baseName(to));
-            close(in);
-            close(out);
-            return failure;
-        }
-        // No kernel copy between these files: copy through a buffer.
-        char buffer[1 << 16];
-        ssize_t got;
-        while ((got = read(in, buffer, sizeof buffer)) > 0) {
-            for (ssize_t done = 0; done < got;) {
-                ssize_t put = write(out, buffer + done, size_t(got - done));
-                if (put < 0 && errno == EINTR) continue;
-                if (put <= 0) {
-                    ArchiveResult failure = systemFailure("cannot write " + baseName(to));
-                    close(in);
-                    close(out);
-                    return failure;
-                }
-                done += put;
-            }
-        }
-        break;
+    if (!copyContents(in, out)) {
+        ArchiveResult failure = systemFailure("cannot write " + baseName(to));
+        close(in);
+        close(out);
+        return failure;
     }
     fchmod(out, info.st_mode & 0777);
     bool closed = close(out) == 0;
     close(in);
     if (!closed) return systemFailure("cannot write " + baseName(to));
     return archiveSuccess();
-}
-
-bool syncFile(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool synced = fsync(fd) == 0;
-    close(fd);
-    return synced;
-}
-
-bool fileSize(const std::string& path, uint64_t& size) {
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    size = uint64_t(info.st_size);
-    return true;
 }
 
 ArchiveResult identifyArchive(const std::string& path, ArchiveKind& kind, struct stat& info) {
@@ -94,16 +57,4 @@ ArchiveResult identifyArchive(const std::string& path, ArchiveKind& kind, struct
     if (kind == ARCHIVE_UNKNOWN)
         return archiveFailure(ARCHIVE_NOT_ARCHIVE, baseName(path) + " is not a ZIP, LHA or ARJ archive");
     return archiveSuccess();
-}
-
-std::string baseName(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string absolutePath(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return path;
-    char buffer[4096];
-    if (!getcwd(buffer, sizeof buffer)) return path;
-    return path.empty() ? std::string(buffer) : std::string(buffer) + "/" + path;
 }

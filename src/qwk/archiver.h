@@ -9,8 +9,9 @@
 
 #include <cstdint>
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+#include "services/program_run.h"
 
 // The values match the `compression` setting.
 enum ArchiveKind : int16_t {
@@ -43,45 +44,6 @@ struct ArchiveEntry {
     std::string name;  // as stored, case kept
     uint64_t size;     // unpacked size
 };
-
-// archive_run.cpp: running one outside program
-constexpr int ARCHIVER_TIMEOUT_SECONDS = 60;
-
-struct ProgramRun {
-    bool started;       // false: the program was not found or could not start
-    bool timedOut;      // the process group was killed after the time limit
-    int exitStatus;     // -1 when it did not exit normally
-    std::string output; // stdout and stderr, the last outputLimit bytes
-};
-
-constexpr size_t RUN_OUTPUT_KEPT = 16 * 1024;
-constexpr size_t LISTING_OUTPUT_KEPT = 16 * 1024 * 1024;
-
-// Runs argv[0] (looked up in PATH) with the other elements as its
-// arguments, in cwd (empty: the current directory), waits for it and
-// collects its output (the last outputLimit bytes). The variables that change what the archivers do
-// (ARJ_SW, ZIP, ZIPOPT, UNZIP, UNZIPOPT and the Java option variables) are
-// removed from its environment. The wait sleeps in the kernel until the
-// program writes or ends: no fixed pauses.
-ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& cwd = "",
-                      int timeoutSeconds = ARCHIVER_TIMEOUT_SECONDS, size_t outputLimit = RUN_OUTPUT_KEPT);
-
-// The same kind of run started without waiting; its output is dropped.
-struct RunningProgram {
-    pid_t pid = -1;      // also its process group; -1 when none runs
-    int pidFd = -1;      // readable once the program has ended; -1 when the kernel offers none
-    int outputFd = -1;   // without a pidFd: its output pipe, at its end once the program has ended
-};
-RunningProgram startProgram(const std::vector<std::string>& argv, const std::string& cwd = "");
-// The descriptor that becomes readable when the program may have ended, for
-// a poll set; -1 when nothing runs.
-int endDescriptor(const RunningProgram& program);
-// Reaps the program when it has ended (its exit status, -1 when it did not
-// exit normally, in exitStatus) and closes its descriptors; never blocks
-// while it runs.
-bool reapIfEnded(RunningProgram& program, int& exitStatus);
-// Kills the program's whole process group and reaps it.
-void killProgram(RunningProgram& program);
 
 // archive_kind.cpp: telling kinds apart and listing members
 // The kind by the first bytes of the file, whatever its extension.

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "qwk/text_field.h"
+#include "services/text_field.h"
 
 namespace {
 

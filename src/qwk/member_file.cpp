@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "qwk/archiver.h"
-#include "qwk/workdir.h"
+#include "services/files.h"
 
 namespace {
 

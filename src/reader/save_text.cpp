@@ -8,6 +8,7 @@
 #include "qwk/member_file.h"
 #include "qwk/packet.h"
 #include "reader/export.h"
+#include "services/files.h"
 
 namespace {
 
@@ -21,11 +22,7 @@ bool sameFile(FILE* file, const char* name) {
 bool copyTo(FILE* from, const char* name) {
     FILE* to = std::fopen(name, "wb");
     if (!to) return false;
-    char buffer[65536];
-    bool ok = true;
-    size_t got;
-    while (ok && (got = std::fread(buffer, 1, sizeof buffer, from)) > 0) ok = std::fwrite(buffer, 1, got, to) == got;
-    ok = !std::ferror(from) && ok;
+    bool ok = copyContents(fileno(from), fileno(to));
     return std::fclose(to) == 0 && ok;
 }
 

@@ -1,4 +1,5 @@
-// Outside programs and the small directory and video services around them.
+// Outside programs that take over the terminal, and the video services
+// around them.
 // User command lines run through /bin/sh -c; the interactive shell and the
 // terminal program leave the full-screen mode and come back to the same
 // screen, cell for cell.
@@ -10,26 +11,13 @@
 // configured command with the start-up argument appended.
 constexpr int TERMINAL_COMMAND_BYTES = 100;
 
-// external_dirs.cpp: video and directory services
+// external_run.cpp
 // Clears the screen to light gray on black, whole-screen window, cursor
 // back at the top left in its normal shape.
 void setTextMode();
 // Attribute bit 7 always gives a bright background on a terminal, so there
 // is nothing to switch; kept so the screen frame reads as everywhere else.
 inline void setBrightBackground() {}
-// Changes to the directory, ignoring one trailing '/'. False when it failed;
-// the current directory then stays where it was.
-bool changeDir(const char* path);
-// The current directory, empty when it cannot be read.
-std::string currentDir();
-// True when any entry matches: the name part may hold '*' and '?' and is
-// matched without regard to case ("*.*" also matches names without a dot).
-// Directories count as well.
-bool fileExists(const char* nameOrPattern);
-// The DOS-style pattern match behind fileExists, case-insensitive.
-bool matchesPattern(const char* pattern, const char* name);
-
-// external_run.cpp: command runs
 // The name in single quotes, safe to append to a shell command line.
 std::string shellQuote(const std::string& name);
 // Runs commandLine through /bin/sh -c, with " " and the quoted file name

@@ -1,13 +1,10 @@
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
 #include "config/config.h"
 #include "config/dialogs.h"
 #include "qwk/member_file.h"
+#include "services/files.h"
+#include "services/program_run.h"
 #include "shell/external.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
@@ -15,40 +12,6 @@
 #include "ui/cp437.h"
 
 namespace {
-
-// Starts the program as an argument vector and waits for it. Like system(),
-// the caller ignores Ctrl-C and Ctrl-\ meanwhile, so they reach the child.
-// The exit status, or -1 when it did not start or did not exit normally.
-int runAndWait(const char* const* arguments) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    struct sigaction oldInterrupt {};
-    struct sigaction oldQuit {};
-    sigaction(SIGINT, &ignore, &oldInterrupt);
-    sigaction(SIGQUIT, &ignore, &oldQuit);
-
-    pid_t child = fork();
-    if (child == 0) {
-        signal(SIGINT, SIG_DFL);
-        signal(SIGQUIT, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        execvp(arguments[0], const_cast<char* const*>(arguments));
-        _exit(127);
-    }
-    int exitStatus = -1;
-    if (child > 0) {
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (WIFEXITED(status)) exitStatus = WEXITSTATUS(status);
-    }
-    sigaction(SIGINT, &oldInterrupt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
-    return exitStatus;
-}
 
 // The frame around every run that uses the terminal: the screen is kept,
 // the terminal is handed to the program, and the screen comes back as it was.
@@ -69,6 +32,13 @@ int runThroughShell(const std::string& commandLine) {
 }
 
 }  // namespace
+
+void setTextMode() {
+    setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+    setAttribute(0x07);
+    clearWindow();  // also puts the cursor at the top left
+    setCursorShape(CURSOR_NORMAL);
+}
 
 std::string shellQuote(const std::string& name) {
     std::string quoted = "'";

@@ -15,6 +15,7 @@
 #include "qwk/close_packet.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
+#include "services/files.h"
 #include "shell/desktop.h"
 #include "shell/external.h"
 #include "ui/console.h"
@@ -36,11 +37,6 @@ ProcessDirs& processDirs() {
 std::string withoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
-}
-
-bool isDirectory(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // The directory made absolute and existing, or false.

@@ -7,14 +7,12 @@
 
 #include "qwk/control_file.h"
 #include "qwk/packet.h"
-#include "qwk/text_field.h"
-#include "qwk/workdir.h"
+#include "services/files.h"
+#include "services/text_field.h"
 
 namespace {
 
 constexpr const char* DOOR_FILE = "DOOR.ID";
-
-bool startsWith(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
 
 // The lines of DOOR.ID, a line longer than the limit taken as several
 // lines of at most DOOR_LINE_CHARS characters. False when there is none.

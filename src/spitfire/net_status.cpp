@@ -6,6 +6,7 @@
 #include "config/color_scheme.h"
 #include "config/dialog_frame.h"
 #include "qwk/packet.h"
+#include "services/text_field.h"
 #include "ui/console.h"
 #include "ui/entry.h"
 #include "ui/events.h"
@@ -32,8 +33,6 @@ constexpr const char ORIGIN_PREFIX[] = " * Origin:";
 
 constexpr int NODE_LEFT = 10, NODE_TOP = 6, NODE_RIGHT = 70, NODE_BOTTOM = 14;
 constexpr int NODE_ENTRY_ROW = 6, NODE_ENTRY_COLUMN = 22;
-
-bool startsWith(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
 
 // The origin line's last word: after its last space, the first character
 // never counting as one, trailing white space left out.

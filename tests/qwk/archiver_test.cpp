@@ -13,7 +13,7 @@
 
 #include "fixture/fixture.h"
 #include "qwk/archiver.h"
-#include "qwk/workdir.h"
+#include "services/files.h"
 
 namespace {
 

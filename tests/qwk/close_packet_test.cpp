@@ -13,7 +13,7 @@
 #include "packet_session.h"
 #include "qwk/archiver.h"
 #include "qwk/close_packet.h"
-#include "qwk/workdir.h"
+#include "services/files.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "config/config.h"
 #include "fixture/fixture.h"
 #include "qwk/packet.h"
-#include "qwk/text_field.h"
+#include "services/text_field.h"
 #include "reader/message_index.h"
 #include "support/screen_test.h"
 

@@ -12,7 +12,7 @@
 #include "fixture/fixture.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
-#include "qwk/workdir.h"
+#include "services/files.h"
 #include "shell/external.h"
 #include "shell/startup.h"
 #include "support/screen_test.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "fixture/fixture.h"
-#include "qwk/workdir.h"
+#include "services/files.h"
 
 namespace {
 

@@ -1,10 +1,44 @@
-// The work directory the packet is unpacked into: members are found by
-// name without regard to case, and nothing but plain regular files directly
-// in it is ever trusted.
+// Files and directories as every part of the program uses them: the
+// current directory and DOS-style name patterns, copies and atomic
+// replacements, and the private work directories where packets are
+// unpacked (members found by name without regard to case, nothing but plain
+// regular files directly in them ever trusted).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+// paths.cpp
+// Changes to the directory, ignoring one trailing '/'. False when it failed;
+// the current directory then stays where it was.
+bool changeDir(const char* path);
+// The current directory, empty when it cannot be read.
+std::string currentDir();
+// True when any entry matches: the name part may hold '*' and '?' and is
+// matched without regard to case ("*.*" also matches names without a dot).
+// Directories count as well.
+bool fileExists(const char* nameOrPattern);
+// The DOS-style pattern match behind fileExists, case-insensitive.
+bool matchesPattern(const char* pattern, const char* name);
+// True when path (followed through links) is a directory.
+bool isDirectory(const std::string& path);
+// Flushes a file to the disk before it is renamed into place.
+bool syncFile(const std::string& path);
+// The size of a regular file that is not a link; false for anything else.
+bool fileSize(const std::string& path, uint64_t& size);
+std::string baseName(const std::string& path);
+// The path made absolute against the current directory (not resolved).
+std::string absolutePath(const std::string& path);
+
+// file_writes.cpp
+// Copies everything from the in descriptor's position to out, by the
+// kernel where it can; false (errno set) when a read or write failed.
+bool copyContents(int in, int out);
+// Writes the bytes under a temporary name beside the target, then renames
+// it over the target, so the old file stays whole until the new one is. The
+// new file keeps the old one's mode; directory is synced afterwards.
+bool replaceFileAtomically(const char* directory, const std::string& target, const uint8_t* bytes, int size);
 
 // workdir.cpp
 // The actual name of the entry of dir whose name equals name ignoring case;

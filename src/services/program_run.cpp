@@ -11,7 +11,7 @@
 #include <string>
 #include <cstring>
 
-#include "qwk/archiver.h"
+#include "services/program_run.h"
 
 extern char** environ;
 
@@ -240,4 +240,35 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& c
     closeDescriptor(pidFd);
     if (run.timedOut || !exited) run.exitStatus = -1;
     return run;
+}
+
+int runAndWait(const char* const* arguments) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction oldInterrupt {};
+    struct sigaction oldQuit {};
+    sigaction(SIGINT, &ignore, &oldInterrupt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
+
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGINT, SIG_DFL);
+        signal(SIGQUIT, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execvp(arguments[0], const_cast<char* const*>(arguments));
+        _exit(127);
+    }
+    int exitStatus = -1;
+    if (child > 0) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFEXITED(status)) exitStatus = WEXITSTATUS(status);
+    }
+    sigaction(SIGINT, &oldInterrupt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
+    return exitStatus;
 }

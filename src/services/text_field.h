@@ -1,5 +1,6 @@
-// Filling the fixed, NUL-ended text fields of the program's records: the
-// packet's facts, the settings, the message being written, window titles.
+// Filling the fixed, NUL-ended text fields of the program's records (the
+// packet's facts, the settings, the message being written, window titles)
+// and reading the lines of the packet's text files.
 #pragma once
 
 #include <cstddef>
@@ -23,4 +24,9 @@ void copyText(char (&field)[N], std::string_view text) {
 // most limit characters.
 inline std::string_view boundedText(const char* buffer, size_t limit) {
     return {buffer, strnlen(buffer, limit)};
+}
+
+// True when text begins with prefix.
+inline bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
 }

@@ -1,4 +1,4 @@
-#include "qwk/workdir.h"
+#include "services/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,8 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/external.h"
-#include "ui/console.h"
+#include "services/files.h"
 
 namespace {
 
@@ -50,13 +50,6 @@ bool anyEntryMatches(const std::string& directory, const char* pattern) {
 
 }  // namespace
 
-void setTextMode() {
-    setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
-    setAttribute(0x07);
-    clearWindow();  // also puts the cursor at the top left
-    setCursorShape(CURSOR_NORMAL);
-}
-
 bool changeDir(const char* path) {
     std::string target = path;
     if (target.size() > 1 && target.back() == '/') target.pop_back();
@@ -93,4 +86,36 @@ bool fileExists(const char* nameOrPattern) {
         if (stat(nameOrPattern, &info) == 0) return true;
     }
     return anyEntryMatches(directory, namePart);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool syncFile(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
+}
+
+bool fileSize(const std::string& path, uint64_t& size) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    size = uint64_t(info.st_size);
+    return true;
+}
+
+std::string baseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string absolutePath(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    char buffer[4096];
+    if (!getcwd(buffer, sizeof buffer)) return path;
+    return path.empty() ? std::string(buffer) : std::string(buffer) + "/" + path;
 }

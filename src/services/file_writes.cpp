@@ -1,0 +1,76 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "services/files.h"
+
+namespace {
+
+// The mode the new file gets: the old file's, else what the umask allows.
+mode_t newFileMode(const std::string& path) {
+    struct stat old;
+    if (stat(path.c_str(), &old) == 0) return old.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+void syncDirectory(const char* directory) {
+    const int fd = open(directory[0] ? directory : ".", O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// Writes the whole buffer, going on after an interrupted or short write.
+bool writeBuffer(int fd, const char* bytes, ssize_t size) {
+    for (ssize_t done = 0; done < size;) {
+        ssize_t put = write(fd, bytes + done, size_t(size - done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += put;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool copyContents(int in, int out) {
+    for (;;) {
+        ssize_t copied = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (copied == 0) return true;
+        if (copied > 0) continue;
+        if (errno == EINTR) continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return false;
+        break;
+    }
+    // No kernel copy between these files: copy through a buffer.
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t got = read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        if (!writeBuffer(out, buffer, got)) return false;
+    }
+}
+
+bool replaceFileAtomically(const char* directory, const std::string& target, const uint8_t* bytes,
+                           int size) {
+    std::string temporary = target + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) return false;
+    bool ok = fchmod(fd, newFileMode(target)) == 0 && writeBuffer(fd, reinterpret_cast<const char*>(bytes), size) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    syncDirectory(directory);
+    return true;
+}
