@@ -140,7 +140,9 @@ TEST_F(ClosePacketTest, ReplyPacketHoldsWhatTheWorkDirectoryHeldForEveryArchiver
             EXPECT_EQ(sortedNames(replyPacket()), each.expected);
             if (each.replies) {
                 EXPECT_EQ(memberOf(replyPacket(), "FIXTURE.MSG"), repliesText);
-                if (each.headings) EXPECT_EQ(memberOf(replyPacket(), "HEADERS.DAT"), headings);
+                if (each.headings) {
+                    EXPECT_EQ(memberOf(replyPacket(), "HEADERS.DAT"), headings);
+                }
             }
             EXPECT_TRUE(workIsEmpty());
         }
