@@ -12,9 +12,9 @@
 #include "config/dialogs.h"
 #include "qwk/control_file.h"
 #include "qwk/member_file.h"
+#include "qwk/message_index.h"
 #include "qwk/packet.h"
 #include "reader/conference_list.h"
-#include "reader/message_index.h"
 #include "shell/external.h"
 #include "spitfire/net_status.h"
 

@@ -6,7 +6,7 @@
 
 #include "composer/composition.h"
 #include "qwk/formats.h"
-#include "reader/message_index.h"
+#include "qwk/message_index.h"
 
 struct QuoteSettings {
     int style;         // QuoteStyle

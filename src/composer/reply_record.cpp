@@ -11,10 +11,10 @@
 #include "config/config.h"
 #include "qwk/control_file.h"
 #include "qwk/member_file.h"
+#include "qwk/message_index.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
 #include "qwk/reply_headers.h"
-#include "reader/message_index.h"
 #include "ui/window.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "config/color_scheme.h"
 #include "config/dialog_frame.h"
+#include "qwk/message_index.h"
 #include "qwk/packet.h"
-#include "reader/message_index.h"
 #include "reader/reader_screen.h"
 #include "ui/events.h"
 #include "ui/picklist.h"

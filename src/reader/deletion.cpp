@@ -4,9 +4,9 @@
 #include "config/color_scheme.h"
 #include "config/dialogs.h"
 #include "qwk/member_file.h"
+#include "qwk/message_index.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
-#include "reader/message_index.h"
 #include "reader/reader_commands.h"
 #include "ui/window.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "config/color_scheme.h"
-#include "reader/message_index.h"
+#include "qwk/message_index.h"
 #include "ui/console.h"
 #include "ui/events.h"
 

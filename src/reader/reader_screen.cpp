@@ -5,8 +5,8 @@
 
 #include "config/color_scheme.h"
 #include "config/dialog_frame.h"
+#include "qwk/message_index.h"
 #include "qwk/packet.h"
-#include "reader/message_index.h"
 #include "reader/reader_commands.h"
 #include "ui/console.h"
 #include "ui/entry.h"

@@ -5,7 +5,7 @@
 
 #include "composer/composition.h"
 #include "qwk/formats.h"
-#include "reader/message_index.h"
+#include "qwk/message_index.h"
 
 constexpr int NET_STATUS_CHOICES = 4;
 

@@ -11,8 +11,8 @@
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "fixture/fixture.h"
+#include "qwk/message_index.h"
 #include "qwk/packet.h"
-#include "reader/message_index.h"
 #include "support/screen_test.h"
 
 struct ComposerTest : ScreenTest {

@@ -5,8 +5,8 @@
 
 #include "composer/compose.h"
 #include "qwk/archiver.h"
+#include "qwk/message_index.h"
 #include "qwk/packet_session.h"
-#include "reader/message_index.h"
 #include "spitfire/queue_requests.h"
 
 namespace {

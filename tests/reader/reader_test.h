@@ -12,9 +12,9 @@
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "fixture/fixture.h"
+#include "qwk/message_index.h"
 #include "qwk/packet.h"
 #include "services/text_field.h"
-#include "reader/message_index.h"
 #include "support/screen_test.h"
 
 struct ReaderTest : ScreenTest {

@@ -3,8 +3,8 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
-#include "reader/message_index.h"
-#include "reader_test.h"
+#include "qwk/message_index.h"
+#include "reader/reader_test.h"
 
 namespace {
 

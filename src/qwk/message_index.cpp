@@ -1,4 +1,4 @@
-#include "reader/message_index.h"
+#include "qwk/message_index.h"
 
 #include <algorithm>
 #include <cstdio>
