@@ -1,4 +1,4 @@
-#include "spitfire/door.h"
+#include "qwk/door_id.h"
 
 #include <climits>
 #include <cstring>

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fixture/fixture.h"
+#include "qwk/door_id.h"
 #include "qwk/packet.h"
-#include "spitfire/door.h"
 
 namespace {
 

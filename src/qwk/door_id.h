@@ -8,7 +8,7 @@
 constexpr int DOOR_LINE_CHARS = 79;
 constexpr int CONTROL_NAME_CHARS = 24;
 
-// door.cpp. Both read DOOR.ID in the current (work) directory and return 0
+// door_id.cpp. Both read DOOR.ID in the current (work) directory and return 0
 // when there is none.
 // The number of lines that begin with "DOOR=LAKOTA".
 int16_t detectLakotaDoor();
