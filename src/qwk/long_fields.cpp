@@ -8,7 +8,7 @@
 #include "qwk/message_body.h"
 #include "qwk/packet_messages.h"
 #include "qwk/utf8_text.h"
-#include "ui/cp437.h"
+#include "services/cp437.h"
 
 namespace {
 

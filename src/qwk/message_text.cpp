@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "qwk/utf8_text.h"
-#include "ui/cp437.h"
+#include "services/cp437.h"
 
 namespace {
 

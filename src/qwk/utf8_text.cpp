@@ -1,6 +1,6 @@
 #include "qwk/utf8_text.h"
 
-#include "ui/cp437.h"
+#include "services/cp437.h"
 
 namespace {
 

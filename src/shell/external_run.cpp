@@ -3,13 +3,13 @@
 #include "config/config.h"
 #include "config/dialogs.h"
 #include "qwk/member_file.h"
+#include "services/cp437.h"
 #include "services/files.h"
 #include "services/program_run.h"
 #include "shell/external.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
 #include "ui/console.h"
-#include "ui/cp437.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "services/cp437.h"
 #include "ui/backend.h"
-#include "ui/cp437.h"
 #include "ui/events.h"
 #include "ui/keys.h"
 

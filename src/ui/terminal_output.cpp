@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/cp437.h"
+#include "services/cp437.h"
 #include "ui/terminal_backend.h"
 
 namespace {

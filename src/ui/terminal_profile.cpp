@@ -1,6 +1,6 @@
 // What terminfo and the locale tell of the terminal. Kept apart because
 // <term.h> defines every capability name as a macro.
-#include "ui/cp437.h"
+#include "services/cp437.h"
 #include "ui/terminal_backend.h"
 
 #include <unistd.h>

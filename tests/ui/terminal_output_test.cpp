@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "ui/cp437.h"
+#include "services/cp437.h"
 #include "ui/terminal_backend.h"
 
 namespace {
