@@ -12,6 +12,7 @@
 #include "config/config.h"
 #include "config/dialog_frame.h"
 #include "qwk/archiver.h"
+#include "qwk/member_file.h"
 #include "qwk/message_index.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
@@ -119,6 +120,7 @@ bool saveLeftoverReplies(const std::string& workDir) {
 }  // namespace
 
 void emptyWorkDirectory() {
+    releaseMessagesFile();
     std::string workDir = workDirectory();
     if (!isOwnWorkDir(workDir)) return;
     DIR* listing = opendir(workDir.c_str());
@@ -133,6 +135,7 @@ void emptyWorkDirectory() {
 }
 
 void releasePacket() {
+    releaseMessagesFile();
     changeDir(startupDir());
     freeConferenceIndex();
     forgetPacketMessages();

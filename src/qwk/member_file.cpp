@@ -33,14 +33,25 @@ FILE* openMember(const char* name, const char* mode) {
     return openOwnFile(resolveMemberName(name).c_str(), mode);
 }
 
-FILE* openOwnFile(const char* name, const char* mode) {
+int openMemberDescriptor(const char* name, const char* mode, uint64_t* size) {
+    return openOwnDescriptor(resolveMemberName(name).c_str(), mode, size);
+}
+
+int openOwnDescriptor(const char* name, const char* mode, uint64_t* size) {
     int descriptor = open(name, openFlags(mode) | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (descriptor < 0) return nullptr;
+    if (descriptor < 0) return -1;
     struct stat info;
     if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(descriptor);
-        return nullptr;
+        return -1;
     }
+    if (size) *size = static_cast<uint64_t>(info.st_size);
+    return descriptor;
+}
+
+FILE* openOwnFile(const char* name, const char* mode) {
+    int descriptor = openOwnDescriptor(name, mode, nullptr);
+    if (descriptor < 0) return nullptr;
     FILE* file = fdopen(descriptor, mode);
     if (!file) close(descriptor);
     return file;

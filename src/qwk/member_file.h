@@ -3,14 +3,21 @@
 // Writes to them are checked to the last byte and the close.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+
+// member_file.cpp
 
 // fopen modes "rb", "r+b", "wb", "ab"; nullptr when it cannot be opened or
 // the entry is not a regular file.
 FILE* openMember(const char* name, const char* mode);
 // A file this program makes itself, by its exact name, never through a link.
 FILE* openOwnFile(const char* name, const char* mode);
+// The same opens as plain descriptors (-1 on failure), with the file's size
+// in size when it is not null.
+int openMemberDescriptor(const char* name, const char* mode, uint64_t* size);
+int openOwnDescriptor(const char* name, const char* mode, uint64_t* size);
 // MESSAGES.DAT, after any unpacking still running has finished.
 FILE* openMessagesFile(const char* mode);
 long fileLength(FILE* file);
@@ -24,3 +31,18 @@ bool closeChecked(FILE* file);
 // renamed over it; false (the file unchanged) when it cannot be read or
 // the new one cannot be written.
 bool recodeOwnFile(const char* name, std::string (*recode)(const std::string&));
+
+// messages_file.cpp: MESSAGES.DAT of the open packet, opened once (after
+// its unpacking has finished) and held until the work directory is emptied,
+// so that showing a message costs its reads and its mark writes and nothing
+// more. Writable when the file allows it; otherwise marks are not kept.
+// Reads up to size bytes at offset; the count read (short at the end of the
+// file, 0 when it cannot be opened).
+size_t readMessagesAt(uint64_t offset, void* bytes, size_t size);
+// Writes the bytes at offset; false when the file is read-only or the write
+// failed.
+bool writeMessagesAt(uint64_t offset, const void* bytes, size_t size);
+// Its length as it was when opened (0 when it cannot be opened).
+uint64_t messagesLength();
+// Closes it: before the work directory is emptied or MESSAGES.DAT replaced.
+void releaseMessagesFile();

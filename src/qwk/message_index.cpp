@@ -117,21 +117,18 @@ void loadConferenceIndex(int position) {
     int records = readBlockNumbers(ndx, wanted, blocks);
     std::fclose(ndx);
 
-    FILE* messages = openMessagesFile("rb");
-    if (!messages) return;
-    long length = fileLength(messages);
+    uint64_t length = messagesLength();
     for (int r = 0; r < records; ++r) {
         uint32_t block = blocks[r];
-        if (block < 2 || static_cast<long long>(block) * QWK_BLOCK > length) continue;
+        if (block < 2 || static_cast<uint64_t>(block) * QWK_BLOCK > length) continue;
         MessageEntry& entry = index.entries[index.count];
-        if (std::fseek(messages, static_cast<long>(block - 1) * QWK_BLOCK, SEEK_SET) != 0) continue;
-        if (std::fread(&entry.header, QWK_BLOCK, 1, messages) != 1) continue;
+        if (readMessagesAt(static_cast<uint64_t>(block - 1) * QWK_BLOCK, &entry.header, QWK_BLOCK) != QWK_BLOCK)
+            continue;
         if (!looksLikeHeader(entry.header)) continue;
         entry.block = block;
         buildGotoLine(index.count);
         ++index.count;
     }
-    std::fclose(messages);
 }
 
 void markShown(int position, char* label) {

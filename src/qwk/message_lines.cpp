@@ -1,7 +1,6 @@
 #include "qwk/message_index.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "qwk/member_file.h"
@@ -43,31 +42,53 @@ struct LineSplitter {
 };
 
 // The text blocks the header claims, but never more than the file holds.
-long textBlocksOf(const MessageEntry& entry, long fileBytes) {
+uint64_t textBlocksOf(const MessageEntry& entry, uint64_t fileBytes) {
     long claimed = fieldNumber(entry.header.blockCount, sizeof entry.header.blockCount) - 1;
-    long available = fileBytes / QWK_BLOCK - static_cast<long>(entry.block);
-    return std::max(0L, std::min(claimed, available));
+    uint64_t available = fileBytes / QWK_BLOCK;
+    if (claimed <= 0 || available <= entry.block) return 0;
+    return std::min<uint64_t>(static_cast<uint64_t>(claimed), available - entry.block);
 }
 
-void readText(FILE* messages, const MessageEntry& entry) {
+// The header block and as much text as the line table can hold, read at
+// once: at most 81 bytes make a line.
+constexpr size_t TEXT_READ_LIMIT = (MAX_MESSAGE_LINES * (MESSAGE_LINE_WIDTH + 1) / QWK_BLOCK + 2) * QWK_BLOCK;
+
+// The message's header block as it stands in the file and its text split
+// into lines; how many bytes of the header block were read.
+size_t readMessage(const MessageEntry& entry, uint8_t* bytes) {
     MessageLines& lines = messageLines();
     LineSplitter splitter{lines};
-    long blocks = textBlocksOf(entry, fileLength(messages));
-    if (blocks > 0 && std::fseek(messages, static_cast<long>(entry.block) * QWK_BLOCK, SEEK_SET) == 0) {
-        uint8_t block[QWK_BLOCK];
-        for (long k = 0; k < blocks && !splitter.full(); ++k) {
-            if (std::fread(block, QWK_BLOCK, 1, messages) != 1) break;
-            for (uint8_t byte : block) splitter.take(byte);
-        }
-    }
+    uint64_t blocks = textBlocksOf(entry, messagesLength());
+    size_t wanted = static_cast<size_t>(std::min<uint64_t>((blocks + 1) * QWK_BLOCK, TEXT_READ_LIMIT));
+    size_t got = entry.block < 1 ? 0 : readMessagesAt(static_cast<uint64_t>(entry.block - 1) * QWK_BLOCK, bytes, wanted);
+    for (size_t k = static_cast<size_t>(QWK_BLOCK); k < got && !splitter.full(); ++k) splitter.take(bytes[k]);
     lines.lineCount = splitter.finish();
+    return std::min(got, static_cast<size_t>(QWK_BLOCK));
 }
 
-bool writeByteAt(FILE* messages, uint32_t block, int offset, uint8_t value) {
+bool writeByteAt(uint32_t block, int offset, uint8_t value) {
+    if (block < 1) return false;
     if (offset != STATUS_OFFSET && offset != READ_MARK_OFFSET && offset != REPLY_MARK_OFFSET) return false;
-    long at = static_cast<long>(block - 1) * QWK_BLOCK + offset;
-    if (std::fseek(messages, at, SEEK_SET) != 0) return false;
-    return std::fputc(value, messages) != EOF;
+    return writeMessagesAt(static_cast<uint64_t>(block - 1) * QWK_BLOCK + offset, &value, 1);
+}
+
+// The status and the read mark into the header block; the file is touched
+// only where it does not hold them already, and in one write when both
+// change (the bytes between them as they were just read).
+void writeReadMarks(uint32_t block, uint8_t status, uint8_t* header, size_t headerBytes) {
+    if (headerBytes < READ_MARK_OFFSET + 1) {
+        writeByteAt(block, STATUS_OFFSET, status);
+        writeByteAt(block, READ_MARK_OFFSET, READ_MARK);
+        return;
+    }
+    bool statusChanges = header[STATUS_OFFSET] != status;
+    bool markChanges = header[READ_MARK_OFFSET] != READ_MARK;
+    header[STATUS_OFFSET] = status;
+    header[READ_MARK_OFFSET] = READ_MARK;
+    uint64_t at = static_cast<uint64_t>(block - 1) * QWK_BLOCK;
+    if (statusChanges && markChanges) writeMessagesAt(at, header, READ_MARK_OFFSET + 1);
+    else if (statusChanges) writeByteAt(block, STATUS_OFFSET, status);
+    else if (markChanges) writeByteAt(block, READ_MARK_OFFSET, READ_MARK);
 }
 
 bool isBlankLine(const char* line) {
@@ -88,30 +109,16 @@ void trimBlankLines() {
     while (lines.lineCount > 1 && isBlankLine(lines.lines[lines.lineCount - 1])) --lines.lineCount;
 }
 
-bool writeHeaderByte(uint32_t block, int offset, uint8_t value) {
-    FILE* messages = openMessagesFile("r+b");
-    if (!messages) return false;
-    bool written = writeByteAt(messages, block, offset, value);
-    return std::fclose(messages) == 0 && written;
-}
+bool writeHeaderByte(uint32_t block, int offset, uint8_t value) { return writeByteAt(block, offset, value); }
 
 void loadMessageLines(int position) {
     freeMessageLines();
     MessageIndex& index = messageIndex();
     MessageEntry& entry = index.entries[position];
-    // A read-only copy of the packet is still shown; only the marks are lost.
-    FILE* messages = openMessagesFile("r+b");
-    bool writable = messages != nullptr;
-    if (!messages) messages = openMessagesFile("rb");
-    if (messages) {
-        readText(messages, entry);
-        trimBlankLines();
-        if (writable) {
-            writeByteAt(messages, entry.block, STATUS_OFFSET, static_cast<uint8_t>(entry.header.status));
-            writeByteAt(messages, entry.block, READ_MARK_OFFSET, READ_MARK);
-        }
-        std::fclose(messages);
-    }
+    static uint8_t bytes[TEXT_READ_LIMIT];
+    size_t headerBytes = readMessage(entry, bytes);
+    trimBlankLines();
+    writeReadMarks(entry.block, static_cast<uint8_t>(entry.header.status), bytes, headerBytes);
     entry.header.readMark = READ_MARK;
     index.gotoLines[position][GOTO_READ_COLUMN] = '*';
 }

@@ -13,6 +13,7 @@
 #include "fixture/fixture.h"
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
+#include "qwk/member_file.h"
 #include "support/screen_test.h"
 
 struct ComposerTest : ScreenTest {
@@ -44,6 +45,7 @@ struct ComposerTest : ScreenTest {
 
     void TearDown() override {
         ScreenTest::TearDown();
+        releaseMessagesFile();  // the next test writes its own
         if (chdir(previousDir.c_str()) != 0) return;
         fixture::removeAll(workDir);
     }

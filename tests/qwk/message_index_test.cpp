@@ -181,14 +181,17 @@ TEST_F(MessageIndexTest, KeepsAtMost451Lines) {
 }
 
 // Showing writes the read form of the status and the read mark, and no
-// other byte of the file.
+// other byte of the file: whether both, one or neither of them is there
+// already, and when a message is shown again.
 TEST_F(MessageIndexTest, WritesOnlyTheReadMarks) {
-    fixture::Packet described = packetWithMessages(2);
+    fixture::Packet described = packetWithMessages(4);
     described.messages[1].isPrivate = true;
     usePacket(described);
+    patchMessages(headerOffset(2) + 125, "\xEB");
+    patchMessages(headerOffset(3), "-");
     std::string before = messagesDat();
     loadConferenceIndex(0);
-    for (int position : {0, 1}) {
+    for (int position : {0, 1, 2, 3, 0}) {
         char label[STATUS_LABEL_BYTES];
         markShown(position, label);
         loadMessageLines(position);
@@ -197,10 +200,11 @@ TEST_F(MessageIndexTest, WritesOnlyTheReadMarks) {
     std::string after = messagesDat();
     ASSERT_EQ(after.size(), before.size());
     std::string expected = before;
-    expected[headerOffset(0)] = '-';
-    expected[headerOffset(0) + 125] = '\xEB';
-    expected[headerOffset(1)] = '*';
-    expected[headerOffset(1) + 125] = '\xEB';
+    const char status[] = {'-', '*', '-', '-'};
+    for (int message = 0; message < 4; ++message) {
+        expected[headerOffset(message)] = status[message];
+        expected[headerOffset(message) + 125] = '\xEB';
+    }
     EXPECT_EQ(after, expected);
 }
 

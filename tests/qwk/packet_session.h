@@ -62,6 +62,15 @@ inline bool wasShown(const RecordingBackend& backend, const std::string& text) {
     return false;
 }
 
+// The last screen seen that showed the text (the last screen when none did):
+// a wait for the rest of the packet can follow the screen a test is after.
+inline const ScreenGrid& lastShowing(const RecordingBackend& backend, const std::string& text) {
+    for (auto grid = backend.seen.rbegin(); grid != backend.seen.rend(); ++grid)
+        for (int row = 1; row <= SCREEN_ROWS; ++row)
+            if (gridRow(*grid, row).find(text) != std::string::npos) return *grid;
+    return backend.seen.back();
+}
+
 // Whether some screen seen showed the text at that row and column, every
 // character in that attribute.
 inline bool wasShownAt(const RecordingBackend& backend, int row, int column, const std::string& text,

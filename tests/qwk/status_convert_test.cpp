@@ -12,6 +12,7 @@ namespace {
 
 using packet_session::PacketSession;
 using packet_session::gridRow;
+using packet_session::lastShowing;
 using packet_session::wasShown;
 
 std::string crlf(std::string text) {
@@ -212,7 +213,7 @@ TEST_F(PacketSession, StatusShowsTheFactsAndThePersonalCount) {
         ASSERT_TRUE(makePacket(packet));
         script.seen.clear();
         ASSERT_EQ(open(), OPEN_OK);
-        const ScreenGrid& status = script.seen.back();
+        const ScreenGrid& status = lastShowing(script, "Status on Mail Packet");
         EXPECT_EQ(gridRow(status, 5, 11, 69).find("Status on Mail Packet"), 19u);
         EXPECT_EQ(gridRow(status, 7, 21, 48), " BBS Name : Fixture Board   ");
         EXPECT_EQ(gridRow(status, 8, 21, 48), " Location : Springfield, USA");

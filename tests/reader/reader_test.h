@@ -12,6 +12,7 @@
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "fixture/fixture.h"
+#include "qwk/member_file.h"
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
 #include "services/text_field.h"
@@ -38,6 +39,7 @@ struct ReaderTest : ScreenTest {
     void TearDown() override {
         ScreenTest::TearDown();
         freeConferenceIndex();
+        releaseMessagesFile();
         std::memset(&openPacketState().info, 0, sizeof(PacketInfo));
         if (chdir(previousDir.c_str()) != 0) std::perror("chdir");
         fixture::removeAll(workDir);
@@ -47,6 +49,7 @@ struct ReaderTest : ScreenTest {
     // as opening the packet would.
     void usePacket(const fixture::Packet& described) {
         packet = described;
+        releaseMessagesFile();  // the file is written anew, as a new open unpacks it
         fixture::writeMembers(packet, workDir);
         fillPacketState();
     }
