@@ -11,6 +11,7 @@
 #include "config/dialog_frame.h"
 #include "config/dialogs.h"
 #include "qwk/control_file.h"
+#include "qwk/long_fields.h"
 #include "qwk/member_file.h"
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
@@ -106,11 +107,14 @@ bool prepareReply(Composition& composition, int messageIndexPosition, int confer
     composition.conferenceIndex = static_cast<int16_t>(conferenceIndex);
     composition.netStatus = askNetStatus(messageIndexPosition);
     if (composition.netStatus == NET_CANCEL) return false;
-    const QwkHeader& answered = messageIndex().entries[messageIndexPosition].header;
-    composition.to = trimmedField(answered.fromName, sizeof answered.fromName);
-    composition.subject = trimmedField(answered.subject, sizeof answered.subject);
-    copyText(composition.answeredRecipient, sizeof composition.answeredRecipient,
-             trimmedField(answered.toName, sizeof answered.toName));
+    const MessageEntry& entry = messageIndex().entries[messageIndexPosition];
+    const QwkHeader& answered = entry.header;
+    // The whole names and subject, as the packet carries them beyond the
+    // header's 25 characters; the reply's header takes what fits.
+    LongFields whole = messageLongFields(answered, entry.block);
+    composition.to = trimTrailingSpace(whole.from);
+    composition.subject = trimTrailingSpace(whole.subject);
+    composition.answeredRecipient = trimTrailingSpace(whole.to);
     copyText(composition.answeredDate, sizeof composition.answeredDate,
              std::string(answered.date, sizeof answered.date));
     if (composition.netStatus == NET_ROUTED)

@@ -33,7 +33,7 @@ struct Composition {
     // dialog gives at most COMPOSE_NAME_LENGTH characters.
     std::string to;
     std::string subject;
-    char answeredRecipient[COMPOSE_NAME_LENGTH + 1];  // reply: toName, trailing blanks removed
+    std::string answeredRecipient;  // reply: its whole To, trailing blanks removed
     char answeredDate[9];                             // reply: the 8 date characters as stored
     char dateText[9];                                 // taken once, when composing begins
     char timeText[6];

@@ -112,10 +112,9 @@ std::string makeInitials(const std::string& name) {
     return prefix + "> ";
 }
 
-std::string quoteAuthor(const QwkHeader& answered, const char* sysopName) {
-    std::string author = trimmedField(answered.fromName, sizeof answered.fromName);
-    if (author == "SYSOP" && sysopName[0] != '\0') return sysopName;
-    return author;
+std::string quoteAuthor(const std::string& from, const char* sysopName) {
+    if (from == "SYSOP" && sysopName[0] != '\0') return sysopName;
+    return from;
 }
 
 void formatQuoteLine(const char* line, QuoteOutput& out, const std::string& prefix) {
@@ -155,7 +154,7 @@ std::string quoteText(const std::string& author, const std::string& recipient, c
 }
 
 std::string replyQuote(const Composition& composition) {
-    const QwkHeader& answered = messageIndex().entries[composition.messageIndex].header;
-    return quoteText(quoteAuthor(answered, packetInfo().sysopName), composition.answeredRecipient,
+    // A reply goes to the answered message's author.
+    return quoteText(quoteAuthor(composition.to, packetInfo().sysopName), composition.answeredRecipient,
                      composition.answeredDate, messageLines(), quoteSettingsFromConfig());
 }

@@ -31,8 +31,9 @@ QuoteSettings quoteSettingsFromConfig();
 // The Initials prefix: the first initial, the initial after the last
 // space, ">" and a space ("JP> " for John Q Public, "J> " for one word).
 std::string makeInitials(const std::string& name);
-// The answered message's author, with "SYSOP" replaced by the sysop's name.
-std::string quoteAuthor(const QwkHeader& answered, const char* sysopName);
+// The answered message's author (its whole From, trailing blanks
+// removed), with "SYSOP" replaced by the sysop's name.
+std::string quoteAuthor(const std::string& from, const char* sysopName);
 // Writes one source line in re-flowed form and updates quoteColumn.
 void formatQuoteLine(const char* line, QuoteOutput& out, const std::string& prefix);
 

@@ -162,6 +162,26 @@ TEST_F(ComposeTest, ReplyQuotesAndMarksTheAnsweredMessage) {
     EXPECT_EQ(screenRowText(1, 71, 77), "Replied");
 }
 
+// The packet carries the whole From and Subject in UTF-8: the reply takes
+// them whole in code page 437, its header what fits.
+TEST_F(ComposeTest, ReplyTakesTheWholeFromAndSubjectOfTheAnsweredMessage) {
+    useEditor("keep.sh");
+    answerable("BARTHOLOMEW MAXIMILIAN FE", "ALL", ' ', ' ', {"Plant them early."});
+    const std::string subject = "Caf\xC3\xA9 gardening: when to plant tomatoes out, and how deep";
+    write("HEADERS.DAT", "[80]\r\nUtf8=true\r\nSender=Bartholomew Maximilian Featherstonehaugh\r\n"
+                         "To=All Gardeners Of The Northern Shore\r\nSubject=" + subject + "\r\n");
+    script.queueKey(KEY_ENTER);  // "Public Mail"
+    ASSERT_TRUE(composeMessage(COMPOSE_REPLY, 0, 0));
+    const std::string wholeSubject = "Caf\x82 gardening: when to plant tomatoes out, and how deep";
+    const std::string header = records()[0].header;
+    EXPECT_EQ(header.substr(21, 25), "Bartholomew Maximilian Fe");
+    EXPECT_EQ(header.substr(71, 25), wholeSubject.substr(0, 25));
+    EXPECT_EQ(read("MYBBS.HDR"), "[80]\r\nTo=Bartholomew Maximilian Featherstonehaugh\r\nSubject=" + wholeSubject +
+                                     "\r\n");
+    EXPECT_EQ(read(MESSAGE_TEXT_FILE).substr(0, 85),
+              " Bartholomew Maximilian Featherstonehaugh said to All Gardeners Of The Northern Shore");
+}
+
 TEST_F(ComposeTest, PrivateAnsweredMessageOffersPrivateFirst) {
     useEditor("keep.sh");
     answerable("SAM", "JOHN DOE", '*', ' ', {"Secret."});

@@ -14,6 +14,7 @@
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
 #include "qwk/member_file.h"
+#include "qwk/packet_messages.h"
 #include "support/screen_test.h"
 
 struct ComposerTest : ScreenTest {
@@ -29,6 +30,7 @@ struct ComposerTest : ScreenTest {
         workDir = fixture::makeTempDir("brx-composer");
         ASSERT_EQ(chdir(workDir.c_str()), 0);
         std::memset(&openPacketState(), 0, sizeof(OpenPacket));
+        forgetPacketMessages();  // each test's HEADERS.DAT is its own
         PacketInfo& info = packetInfo();
         std::strcpy(info.bbsId, "MYBBS");
         std::strcpy(info.userName, "JOHN DOE");

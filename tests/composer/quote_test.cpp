@@ -45,14 +45,10 @@ TEST(Initials, FromNames) {
 }
 
 TEST(Initials, SysopIsQuotedUnderThePacketsSysopName) {
-    QwkHeader header;
-    std::memset(&header, ' ', sizeof header);
-    std::memcpy(header.fromName, "SYSOP", 5);
-    EXPECT_EQ(quoteAuthor(header, "Sam Sysop"), "Sam Sysop");
-    EXPECT_EQ(makeInitials(quoteAuthor(header, "Sam Sysop")), "SS> ");
-    EXPECT_EQ(quoteAuthor(header, ""), "SYSOP");
-    std::memcpy(header.fromName, "Sysop", 5);
-    EXPECT_EQ(quoteAuthor(header, "Sam Sysop"), "Sysop");
+    EXPECT_EQ(quoteAuthor("SYSOP", "Sam Sysop"), "Sam Sysop");
+    EXPECT_EQ(makeInitials(quoteAuthor("SYSOP", "Sam Sysop")), "SS> ");
+    EXPECT_EQ(quoteAuthor("SYSOP", ""), "SYSOP");
+    EXPECT_EQ(quoteAuthor("Sysop", "Sam Sysop"), "Sysop");
 }
 
 TEST(QuoteStyles, InitialsOnASmallMessage) {
