@@ -12,8 +12,11 @@
 
 #include "config/config.h"
 #include "qwk/formats.h"
+#include "qwk/long_fields.h"
 #include "qwk/member_file.h"
+#include "qwk/message_text.h"
 #include "qwk/packet.h"
+#include "qwk/packet_messages.h"
 #include "qwk/packet_status.h"
 #include "shell/external.h"
 #include "ui/console.h"
@@ -124,6 +127,7 @@ struct BlockInput {
     std::vector<char> buffer = std::vector<char>(2 * CHUNK_BYTES);
     size_t begin = 0, end = 0;
     bool atEnd = false;
+    uint32_t nextBlock = 1;  // number of the next block handed out
 };
 
 // Up to wanted (at most CHUNK_BLOCKS) whole blocks; fewer only at the end
@@ -146,15 +150,15 @@ size_t takeBlocks(BlockInput& in, size_t wanted, const char*& data) {
     size_t blocks = std::min(wanted, (in.end - in.begin) / QWK_BLOCK);
     data = in.buffer.data() + in.begin;
     in.begin += blocks * QWK_BLOCK;
+    in.nextBlock += static_cast<uint32_t>(blocks);
     return blocks;
 }
 
-// A header's text field up to its first NUL, trailing blanks removed.
-void putHeaderText(TextOutput& out, const char* field, size_t size, bool hasLineFeed) {
-    size_t length = strnlen(field, size);
-    while (length > 0 && field[length - 1] == ' ') --length;
-    if (hasLineFeed) putBytes(out, field, length, false);
-    else putRaw(out, field, length);
+// A name or subject up to its first NUL, trailing blanks removed.
+void putFieldValue(TextOutput& out, const std::string& value) {
+    size_t length = strnlen(value.data(), value.size());
+    while (length > 0 && value[length - 1] == ' ') --length;
+    putBytes(out, value.data(), length, false);
 }
 
 bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -168,26 +172,38 @@ void putPacketLines(TextOutput& out, const PacketInfo& info) {
     putRule(out);
 }
 
-void putHeaderLines(TextOutput& out, const Conference& conference, const QwkHeader& header) {
-    // Header fields almost never hold a line feed; only then do they need
-    // the careful copy.
-    bool lineFeed = std::memchr(&header, '\n', sizeof header) != nullptr;
+void putHeaderLines(TextOutput& out, const Conference& conference, const QwkHeader& header, const LongFields& fields) {
     putLiteral(out, "Conference: ");
     put(out, conference.name);
     putLiteral(out, "\r\nMessage:    ");
     putNumber(out, static_cast<unsigned>(fieldNumber(header.msgNumber, sizeof header.msgNumber)));
     if (isPrivateMessage(header)) putLiteral(out, "\t[PRIVATE]\r\nFrom:       ");
     else putLiteral(out, "\t[PUBLIC]\r\nFrom:       ");
-    putHeaderText(out, header.fromName, sizeof header.fromName, lineFeed);
+    putFieldValue(out, fields.from);
     putLiteral(out, "\r\nTo:         ");
-    putHeaderText(out, header.toName, sizeof header.toName, lineFeed);
+    putFieldValue(out, fields.to);
     putLiteral(out, "\r\nSubject:    ");
-    putHeaderText(out, header.subject, sizeof header.subject, lineFeed);
+    putFieldValue(out, fields.subject);
     putLiteral(out, "\r\nDate:       ");
     putBytes(out, header.date, strnlen(header.date, sizeof header.date), false);
     putLiteral(out, " ");
     putBytes(out, header.time, strnlen(header.time, sizeof header.time), false);
     putLiteral(out, "\r\n\r\n");
+}
+
+// Decoded lines as the reader shows them (each up to its first NUL),
+// without the blank lines and blanks the last block's padding makes.
+void putDecodedLines(TextOutput& out, const std::vector<std::string>& lines) {
+    size_t count = lines.size();
+    auto blank = [](const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; };
+    while (count > 0 && blank(lines[count - 1])) --count;
+    for (size_t i = 0; i < count; ++i) {
+        size_t length = strnlen(lines[i].data(), lines[i].size());
+        if (i + 1 == count)
+            while (length > 0 && isWhiteSpace(lines[i][length - 1])) --length;
+        putBytes(out, lines[i].data(), length, false);
+        putLiteral(out, "\r\n");
+    }
 }
 
 // Text blocks as written: each up to its first NUL, the last block of the
@@ -221,22 +237,49 @@ void showProgress(const Counts& counts) {
 
 enum MessageOutcome { MESSAGE_WRITTEN, MESSAGE_NO_HEADER, MESSAGE_SHORT_TEXT };
 
+// A body with kludge lines or in UTF-8: gathered whole (the rest after
+// the first piece of top), decoded, and written with its whole fields.
+MessageOutcome convertDecoded(BlockInput& in, TextOutput& out, const Conference& conference,
+                              const QwkHeader& header, const HeaderSection* section, std::string body, long rest) {
+    bool complete = true;
+    for (const char* data; rest > 0 && complete; rest -= static_cast<long>(CHUNK_BLOCKS)) {
+        size_t wanted = std::min(static_cast<size_t>(rest), CHUNK_BLOCKS);
+        size_t got = takeBlocks(in, wanted, data);
+        body.append(data, got * QWK_BLOCK);
+        complete = got == wanted;
+    }
+    MessageText text = decodeMessageText(body, sectionCharset(section));
+    putHeaderLines(out, conference, header, chooseLongFields(header, section, text));
+    putDecodedLines(out, text.lines);
+    if (!complete) return MESSAGE_SHORT_TEXT;
+    putRule(out);
+    return MESSAGE_WRITTEN;
+}
+
 MessageOutcome convertMessage(BlockInput& in, TextOutput& out, const Conference& conference, Counts& counts) {
     const char* data;
+    uint32_t block = in.nextBlock;
     if (takeBlocks(in, 1, data) != 1) return MESSAGE_NO_HEADER;
     QwkHeader header;
     std::memcpy(&header, data, QWK_BLOCK);
     if (counts.total() % PROGRESS_EVERY == 0) showProgress(counts);
-    putHeaderLines(out, conference, header);
     ++(isPrivateMessage(header) ? counts.privateMessages : counts.publicMessages);
     // A count below 1 cannot be right; such a message is taken as a header alone.
     long textBlocks = std::max(0L, fieldNumber(header.blockCount, sizeof header.blockCount) - 1);
-    while (textBlocks > 0) {
-        size_t wanted = std::min(static_cast<size_t>(textBlocks), CHUNK_BLOCKS);
-        size_t got = takeBlocks(in, wanted, data);
+    size_t wanted = std::min(static_cast<size_t>(textBlocks), CHUNK_BLOCKS);
+    size_t got = takeBlocks(in, wanted, data);
+    const HeaderSection* section = headerSectionOf(block);
+    std::string_view top(data, got * QWK_BLOCK);
+    if (got == wanted && needsDecoding(top, sectionCharset(section)))
+        return convertDecoded(in, out, conference, header, section, std::string(top), textBlocks - static_cast<long>(got));
+    putHeaderLines(out, conference, header, chooseLongFields(header, section, MessageText{}));
+    for (;;) {
         putTextBlocks(out, data, got, got == static_cast<size_t>(textBlocks));
         if (got < wanted) return MESSAGE_SHORT_TEXT;
         textBlocks -= static_cast<long>(got);
+        if (textBlocks == 0) break;
+        wanted = std::min(static_cast<size_t>(textBlocks), CHUNK_BLOCKS);
+        got = takeBlocks(in, wanted, data);
     }
     putRule(out);
     return MESSAGE_WRITTEN;

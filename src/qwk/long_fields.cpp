@@ -1,10 +1,5 @@
 #include "qwk/long_fields.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-
-#include "qwk/member_file.h"
 #include "qwk/message_body.h"
 #include "qwk/packet_messages.h"
 #include "qwk/utf8_text.h"
@@ -48,11 +43,7 @@ LongFields chooseLongFields(const QwkHeader& header, const HeaderSection* sectio
 }
 
 LongFields messageLongFields(const QwkHeader& header, uint32_t block) {
-    std::string body;
-    if (FILE* messages = openMessagesFile("rb")) {
-        body = readMessageBody(fileno(messages), header, block, BODY_TOP_BYTES);
-        std::fclose(messages);
-    }
+    std::string body = readMessageBody(header, block, BODY_TOP_BYTES);
     const HeaderSection* section = headerSectionOf(block);
     return chooseLongFields(header, section, decodeMessageText(body, sectionCharset(section)));
 }

@@ -1,28 +1,20 @@
 #include "qwk/message_body.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 
-long textBlocksInFile(const QwkHeader& header, uint32_t block, long long fileBytes) {
-    long long claimed = fieldNumber(header.blockCount, sizeof header.blockCount) - 1;
-    long long available = fileBytes / QWK_BLOCK - static_cast<long long>(block);
-    return static_cast<long>(std::max(0LL, std::min(claimed, available)));
+#include "qwk/member_file.h"
+
+uint64_t textBlocksInFile(const QwkHeader& header, uint32_t block, uint64_t fileBytes) {
+    long claimed = fieldNumber(header.blockCount, sizeof header.blockCount) - 1;
+    uint64_t available = fileBytes / QWK_BLOCK;
+    if (claimed <= 0 || available <= block) return 0;
+    return std::min<uint64_t>(static_cast<uint64_t>(claimed), available - block);
 }
 
-std::string readMessageBody(int descriptor, const QwkHeader& header, uint32_t block, size_t mostBytes) {
-    struct stat info;
-    if (block < 1 || fstat(descriptor, &info) != 0) return {};
-    size_t bytes = static_cast<size_t>(textBlocksInFile(header, block, info.st_size)) * QWK_BLOCK;
-    std::string body(std::min(bytes, mostBytes), '\0');
-    size_t have = 0;
-    off_t at = static_cast<off_t>(block) * QWK_BLOCK;
-    while (have < body.size()) {
-        ssize_t got = pread(descriptor, body.data() + have, body.size() - have, at + static_cast<off_t>(have));
-        if (got <= 0) break;
-        have += static_cast<size_t>(got);
-    }
-    body.resize(have);
+std::string readMessageBody(const QwkHeader& header, uint32_t block, size_t mostBytes) {
+    if (block < 1) return {};
+    uint64_t bytes = textBlocksInFile(header, block, messagesLength()) * QWK_BLOCK;
+    std::string body(static_cast<size_t>(std::min<uint64_t>(bytes, mostBytes)), '\0');
+    body.resize(readMessagesAt(static_cast<uint64_t>(block) * QWK_BLOCK, body.data(), body.size()));
     return body;
 }

@@ -2,68 +2,52 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "qwk/long_fields.h"
 #include "qwk/member_file.h"
+#include "qwk/message_body.h"
+#include "qwk/packet_messages.h"
 
 namespace {
 
-// Splits text bytes into lines: 0xE3 ends a line, and a line is cut hard
-// after 80 characters.
-struct LineSplitter {
-    MessageLines& out;
-    int complete = 0;
-    int length = 0;
-
-    bool full() const { return complete >= MAX_MESSAGE_LINES; }
-
-    void endLine() {
-        out.lines[complete][length] = '\0';
-        ++complete;
-        length = 0;
+// The message's lines into the line table: a line is cut hard after 80
+// characters; what does not fit in the table is left out.
+void fillLines(const std::vector<std::string>& source) {
+    MessageLines& lines = messageLines();
+    int count = 0;
+    for (const std::string& line : source) {
+        if (count == MAX_MESSAGE_LINES) break;
+        size_t at = 0;
+        do {
+            if (count == MAX_MESSAGE_LINES) break;
+            size_t length = std::min(line.size() - at, static_cast<size_t>(MESSAGE_LINE_WIDTH));
+            std::memcpy(lines.lines[count], line.data() + at, length);
+            lines.lines[count++][length] = '\0';
+            at += length;
+        } while (at < line.size());
     }
-
-    void take(uint8_t byte) {
-        if (full()) return;
-        if (byte == QWK_LINE_END) return endLine();
-        if (length == MESSAGE_LINE_WIDTH) {
-            endLine();
-            if (full()) return;
-        }
-        out.lines[complete][length++] = static_cast<char>(byte);
-    }
-
-    int16_t finish() {
-        if (!full() && length > 0) {
-            out.lines[complete][length] = '\0';
-            return static_cast<int16_t>(complete + 1);
-        }
-        return static_cast<int16_t>(complete);
-    }
-};
-
-// The text blocks the header claims, but never more than the file holds.
-uint64_t textBlocksOf(const MessageEntry& entry, uint64_t fileBytes) {
-    long claimed = fieldNumber(entry.header.blockCount, sizeof entry.header.blockCount) - 1;
-    uint64_t available = fileBytes / QWK_BLOCK;
-    if (claimed <= 0 || available <= entry.block) return 0;
-    return std::min<uint64_t>(static_cast<uint64_t>(claimed), available - entry.block);
+    lines.lineCount = static_cast<int16_t>(count);
 }
 
 // The header block and as much text as the line table can hold, read at
-// once: at most 81 bytes make a line.
-constexpr size_t TEXT_READ_LIMIT = (MAX_MESSAGE_LINES * (MESSAGE_LINE_WIDTH + 1) / QWK_BLOCK + 2) * QWK_BLOCK;
+// once: kludge lines above the text, and up to four bytes a cell in UTF-8.
+constexpr size_t TEXT_READ_LIMIT =
+    ((BODY_TOP_BYTES + 4 * MAX_MESSAGE_LINES * (MESSAGE_LINE_WIDTH + 1)) / QWK_BLOCK + 2) * QWK_BLOCK;
 
-// The message's header block as it stands in the file and its text split
-// into lines; how many bytes of the header block were read.
+// The message's header block as it stands in the file and its text as the
+// reader shows it (kludge lines left out, UTF-8 decoded); how many bytes
+// of the header block were read.
 size_t readMessage(const MessageEntry& entry, uint8_t* bytes) {
-    MessageLines& lines = messageLines();
-    LineSplitter splitter{lines};
-    uint64_t blocks = textBlocksOf(entry, messagesLength());
+    uint64_t blocks = textBlocksInFile(entry.header, entry.block, messagesLength());
     size_t wanted = static_cast<size_t>(std::min<uint64_t>((blocks + 1) * QWK_BLOCK, TEXT_READ_LIMIT));
     size_t got = entry.block < 1 ? 0 : readMessagesAt(static_cast<uint64_t>(entry.block - 1) * QWK_BLOCK, bytes, wanted);
-    for (size_t k = static_cast<size_t>(QWK_BLOCK); k < got && !splitter.full(); ++k) splitter.take(bytes[k]);
-    lines.lineCount = splitter.finish();
-    return std::min(got, static_cast<size_t>(QWK_BLOCK));
+    size_t headerBytes = std::min(got, static_cast<size_t>(QWK_BLOCK));
+    std::string_view body(reinterpret_cast<const char*>(bytes) + headerBytes, got - headerBytes);
+    fillLines(decodeMessageText(body, sectionCharset(headerSectionOf(entry.block))).lines);
+    return headerBytes;
 }
 
 bool writeByteAt(uint32_t block, int offset, uint8_t value) {

@@ -57,6 +57,13 @@ std::vector<std::string> splitCp437(std::string_view body) {
     return splitAt(body, classicEnds ? LINE_END_437 : '\n');
 }
 
+bool startsWithKludge(std::string_view body) {
+    size_t end = 0;
+    while (end < body.size() && body[end] != '\n' && body[end] != LINE_END_437) ++end;
+    if (end > 0 && body[end - 1] == '\r') --end;
+    return isKludgeLine(body.substr(0, end));
+}
+
 }  // namespace
 
 MessageText decodeMessageText(std::string_view body, BodyCharset marked) {
@@ -72,4 +79,8 @@ MessageText decodeMessageText(std::string_view body, BodyCharset marked) {
     for (std::string* field : {&text.kludges.to, &text.kludges.from, &text.kludges.subject})
         *field = utf8FieldToCp437(*field);
     return text;
+}
+
+bool needsDecoding(std::string_view body, BodyCharset marked) {
+    return startsWithKludge(body) || bodyIsUtf8(body, marked);
 }

@@ -25,3 +25,7 @@ struct MessageText {
 // marked: what HEADERS.DAT says of the message, CHARSET_UNMARKED when it
 // says nothing.
 MessageText decodeMessageText(std::string_view body, BodyCharset marked);
+// Whether the body must be decoded to read right: it is UTF-8 or has
+// kludge lines at its top. Any other body reads right byte for byte, the
+// classic way (0xE3 line ends).
+bool needsDecoding(std::string_view body, BodyCharset marked);

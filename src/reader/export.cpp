@@ -13,6 +13,7 @@
 #include "config/dialog_frame.h"
 #include "config/dialogs.h"
 #include "qwk/control_file.h"
+#include "qwk/long_fields.h"
 #include "qwk/member_file.h"
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
@@ -55,11 +56,13 @@ ExportWrite writeTextFile(const char* name, const std::string& text, bool append
 // The export file's text, "\n" line ends (written as CR LF).
 std::string exportText(int position, int conference) {
     const PacketInfo& info = packetInfo();
-    const QwkHeader& header = messageIndex().entries[position].header;
+    const MessageEntry& entry = messageIndex().entries[position];
+    const QwkHeader& header = entry.header;
+    const LongFields fields = messageLongFields(header, entry.block);
     std::string text = RULE + boardLines(info);
-    text += "      Message To: " + whole(header.toName);
-    text += "\n    Message From: " + whole(header.fromName);
-    text += "\n         Subject: " + whole(header.subject);
+    text += "      Message To: " + fields.to;
+    text += "\n    Message From: " + fields.from;
+    text += "\n         Subject: " + fields.subject;
     text += "\n      Conference: " + conferenceLabel(conference, header);
     text += "\n       Message #: " + whole(header.msgNumber);
     text += "      Refr #: " + whole(header.refNumber);

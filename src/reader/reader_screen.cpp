@@ -5,6 +5,7 @@
 
 #include "config/color_scheme.h"
 #include "config/dialog_frame.h"
+#include "qwk/long_fields.h"
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
 #include "reader/reader_commands.h"
@@ -76,20 +77,29 @@ struct HeaderField {
     int16_t ColorScheme::*foreground;
 };
 
+// Whole names and subjects run as far as their row has room: up to the
+// blank before the next thing on it ("Deleted" at 71, "Message :" at 61,
+// "Reference :" at 59), the field's painted margin included.
+constexpr int FROM_WIDTH = 71 - 11 - 1;
+constexpr int TO_WIDTH = 61 - 11 - 1;
+constexpr int SUBJECT_WIDTH = 59 - 11 - 1;
+
 // In the order they are shown: number, reference, conference, from, to,
 // subject, date, time.
 constexpr HeaderField HEADER_FIELDS[] = {
-    {3, 71, 7, &ColorScheme::lightCyan}, {4, 71, 7, &ColorScheme::lightCyan},
-    {1, 39, 15, &ColorScheme::white},    {2, 11, 25, &ColorScheme::white},
-    {3, 11, 25, &ColorScheme::white},    {4, 11, 25, &ColorScheme::white},
-    {5, 11, 8, &ColorScheme::lightGreen}, {5, 33, 5, &ColorScheme::lightGreen},
+    {3, 71, 7, &ColorScheme::lightCyan},       {4, 71, 7, &ColorScheme::lightCyan},
+    {1, 39, 15, &ColorScheme::white},          {2, 11, FROM_WIDTH, &ColorScheme::white},
+    {3, 11, TO_WIDTH, &ColorScheme::white},    {4, 11, SUBJECT_WIDTH, &ColorScheme::white},
+    {5, 11, 8, &ColorScheme::lightGreen},      {5, 33, 5, &ColorScheme::lightGreen},
 };
 
-void showHeaderFields(const QwkHeader& header, int conference) {
+void showHeaderFields(const MessageEntry& entry, int conference) {
+    const QwkHeader& header = entry.header;
+    const LongFields whole = messageLongFields(header, entry.block);
     const std::string values[] = {
         fieldText(header.msgNumber, sizeof header.msgNumber), fieldText(header.refNumber, sizeof header.refNumber),
-        conferenceLabel(conference, header),                  fieldText(header.fromName, sizeof header.fromName),
-        fieldText(header.toName, sizeof header.toName),       fieldText(header.subject, sizeof header.subject),
+        conferenceLabel(conference, header),                  whole.from,
+        whole.to,                                             whole.subject,
         fieldText(header.date, sizeof header.date),           fieldText(header.time, sizeof header.time),
     };
     const ColorScheme& colors = colorScheme();
@@ -117,7 +127,7 @@ void showCounts(int position) {
 
 void showMessage(int position, int conference) {
     MessageEntry& entry = messageIndex().entries[position];
-    showHeaderFields(entry.header, conference);
+    showHeaderFields(entry, conference);
     char label[STATUS_LABEL_BYTES];
     markShown(position, label);
     putTextAt(label, 1, 1, static_cast<uint8_t>(colorScheme().greenOnBlue));

@@ -15,6 +15,7 @@
 #include "qwk/member_file.h"
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
+#include "qwk/packet_messages.h"
 #include "services/text_field.h"
 #include "support/screen_test.h"
 
@@ -34,12 +35,14 @@ struct ReaderTest : ScreenTest {
         applyColorScheme();
         freeConferenceIndex();
         freeMessageLines();
+        forgetPacketMessages();
     }
 
     void TearDown() override {
         ScreenTest::TearDown();
         freeConferenceIndex();
         releaseMessagesFile();
+        forgetPacketMessages();
         std::memset(&openPacketState().info, 0, sizeof(PacketInfo));
         if (chdir(previousDir.c_str()) != 0) std::perror("chdir");
         fixture::removeAll(workDir);
