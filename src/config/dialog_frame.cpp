@@ -98,8 +98,17 @@ void showProblemNotice(const char* title, const char* text) {
 std::string wrapText(const std::string& text, size_t width) {
     std::string lines;
     size_t at = 0;
-    while (text.size() - at > width) {
-        // Break at the last blank, or after the last '/' of a long path.
+    for (;;) {
+        // A line break of the text's own ends the line there.
+        size_t lineEnd = text.find('\n', at);
+        if (lineEnd != std::string::npos && lineEnd - at <= width) {
+            size_t next = lineEnd + (text.compare(lineEnd, 2, "\n\r") == 0 ? 2 : 1);
+            lines += text.substr(at, next - at);
+            at = next;
+            continue;
+        }
+        if (text.size() - at <= width) break;
+        // Else break at the last blank, or after the last '/' of a long path.
         size_t space = text.rfind(' ', at + width);
         size_t slash = text.rfind('/', at + width - 1);
         size_t cut = at + width, next = cut;

@@ -104,8 +104,8 @@ ArchiveResult moveStagedFiles(const std::string& staging, const std::string& wor
             unlink(from.c_str());
             continue;
         }
-        if (rename(from.c_str(), (workDir + "/" + stored->second).c_str()) != 0)
-            return systemFailure("cannot move " + name + " into the work directory");
+        ArchiveResult moved = moveFile(from, workDir + "/" + stored->second);
+        if (!moved.ok) return moved;
     }
     return archiveSuccess();
 }

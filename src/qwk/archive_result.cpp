@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "qwk/archive_internal.h"
@@ -47,6 +48,19 @@ ArchiveResult copyFile(const std::string& from, const std::string& to) {
     bool closed = close(out) == 0;
     close(in);
     if (!closed) return systemFailure("cannot write " + baseName(to));
+    return archiveSuccess();
+}
+
+ArchiveResult moveFile(const std::string& from, const std::string& to) {
+    if (rename(from.c_str(), to.c_str()) == 0) return archiveSuccess();
+    if (errno != EXDEV) return systemFailure("cannot move " + baseName(from));
+    unlink(to.c_str());
+    ArchiveResult copied = copyFile(from, to);
+    if (!copied.ok) {
+        unlink(to.c_str());
+        return copied;
+    }
+    unlink(from.c_str());
     return archiveSuccess();
 }
 

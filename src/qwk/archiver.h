@@ -89,6 +89,12 @@ ArchiveResult waitForMessages();
 // removes its staging directory.
 void abandonMessages();
 
+// archive_result.cpp: moves a file by rename, or between file systems (a
+// work directory that is a mount point of its own) by a copy and the
+// removal of the original; a file at to is replaced. On a failure the
+// original stays where it was.
+ArchiveResult moveFile(const std::string& from, const std::string& to);
+
 // archive_pack.cpp: reply packets and packet updates
 // Builds replyDir/<bbsId>.REP from workDir/<bbsId>.MSG and, when it
 // exists, workDir/<bbsId>.SDR, with the archiver of the given kind. On any

@@ -1,16 +1,17 @@
-#include "config/work_owner.h"
 #include "qwk/close_packet.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 
 #include "config/config.h"
 #include "config/dialog_frame.h"
+#include "config/work_owner.h"
 #include "qwk/archiver.h"
 #include "qwk/member_file.h"
 #include "qwk/message_index.h"
@@ -18,6 +19,7 @@
 #include "qwk/packet.h"
 #include "qwk/packet_messages.h"
 #include "qwk/packet_status.h"
+#include "qwk/reply_aside.h"
 #include "services/files.h"
 #include "shell/startup.h"
 #include "ui/console.h"
@@ -110,10 +112,34 @@ std::set<std::string> leftoverBoards(const std::string& workDir) {
     return boards;
 }
 
+// Replies of a run that ended abnormally go into their board's reply
+// packet; one already there holds replies of its own and is kept aside
+// first (and put back when the new one cannot be made). The user is told.
+bool saveLeftoverBoard(const std::string& bbsId, const std::string& workDir) {
+    const std::string replyPacket = std::string(config().replyArea) + bbsId + ".REP";
+    const bool hadOld = isRegularEntry(replyPacket);
+    ReplyAside aside{false, "", ""};
+    if (hadOld) aside = keepReplyPacketAside(replyPacket);
+    if (hadOld && !aside.kept) {
+        std::string text = "Replies an earlier run left in the work directory could\n\rnot be saved: " +
+                           wrapText(replyAsideText(aside)) + "\n\rThey are kept in the work directory.";
+        showProblemNotice("Replies Not Saved", text.c_str());
+        return false;
+    }
+    if (!saveReplies(CLOSE_FULL, bbsId, workDir)) {
+        if (hadOld) rename(aside.keptAs.c_str(), replyPacket.c_str());
+        return false;
+    }
+    std::string text = "Replies an earlier run left in the work directory are\n\rsaved in\n\r" + wrapText(replyPacket);
+    if (hadOld) text += "\n\r" + wrapText(replyAsideText(aside));
+    showProblemNotice("Replies Recovered", text.c_str());
+    return true;
+}
+
 bool saveLeftoverReplies(const std::string& workDir) {
     bool allSaved = true;
     for (const std::string& bbsId : leftoverBoards(workDir))
-        if (!saveReplies(CLOSE_FULL, bbsId, workDir)) allSaved = false;
+        if (!saveLeftoverBoard(bbsId, workDir)) allSaved = false;
     return allSaved;
 }
 

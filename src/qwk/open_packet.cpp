@@ -1,4 +1,3 @@
-#include "config/work_owner.h"
 #include "qwk/open_packet.h"
 
 #include <dirent.h>
@@ -17,6 +16,7 @@
 #include "config/config.h"
 #include "config/dialog_frame.h"
 #include "config/dialogs.h"
+#include "config/work_owner.h"
 #include "qwk/archiver.h"
 #include "qwk/close_packet.h"
 #include "qwk/control_file.h"
@@ -24,6 +24,7 @@
 #include "qwk/formats.h"
 #include "qwk/message_index.h"
 #include "qwk/packet_status.h"
+#include "qwk/reply_aside.h"
 #include "qwk/reply_headers.h"
 #include "qwk/unpack_progress.h"
 #include "services/files.h"
@@ -183,7 +184,8 @@ void removeReplyLookalikes() {
 
 // Moves bbsId.MSG, bbsId.SDR and the replies' HEADERS.DAT of the old reply
 // packet into the work directory under the names the composer uses;
-// nothing else of it.
+// nothing else of it. A failed move takes back what was moved, so the new
+// reply packet holds none of the old one's replies twice.
 ArchiveResult continueReplyPacket(const std::string& replyPacket, const std::string& workDir) {
     std::string staging = makePrivateDir(parentDir(workDir), ".brx-reply-");
     if (staging.empty()) return {false, ARCHIVE_SYSTEM_ERROR, "cannot make a directory beside the work directory"};
@@ -194,16 +196,23 @@ ArchiveResult continueReplyPacket(const std::string& replyPacket, const std::str
         {bbsId + ".SDR", bbsId + ".SDR"},
         {REPLY_HEADERS_MEMBER, replyHeadersFileName(bbsId)},
     };
+    std::vector<std::string> moved;
     for (const auto& [stored, workName] : kept) {
         if (!result.ok) break;
         std::string found = memberPath(staging, stored);
-        if (!found.empty() && rename(found.c_str(), (workDir + "/" + workName).c_str()) != 0)
-            result = {false, ARCHIVE_SYSTEM_ERROR, "cannot move " + stored + " into the work directory"};
+        if (found.empty()) continue;
+        ArchiveResult entered = moveFile(found, workDir + "/" + workName);
+        if (entered.ok) moved.push_back(workDir + "/" + workName);
+        else result = entered;
     }
+    if (!result.ok)
+        for (const std::string& path : moved) unlink(path.c_str());
     removeTree(staging);
     return result;
 }
 
+// The reply packet a new one would replace: continued with Enter, else kept
+// aside under a numbered name, and so too when it cannot be unpacked.
 void offerReplyPacket(const std::string& workDir) {
     const PacketInfo& info = packetInfo();
     if (!hasUsableBoardId()) return;
@@ -211,15 +220,20 @@ void offerReplyPacket(const std::string& workDir) {
     if (!isRegularFile(replyPacket)) return;
     writeString("NOTE: A message packet has been found in\n\ryour Reply Path.\n\n\r"
                 "Press <ENTER> to append new messages to it,\n\n\rAny other key to start a new reply packet.");
-    if (waitEvent() == KEY_ENTER) {
+    const bool append = waitEvent() == KEY_ENTER;
+    clearWindow();
+    if (append) {
         ArchiveResult result = continueReplyPacket(replyPacket, workDir);
-        if (!result.ok) {
-            clearWindow();
-            printFailure("The reply packet could not be unpacked:", &result);
-            writeString("\n\n\rPress any key to continue.");
-            waitEvent();
-        }
+        if (result.ok) return clearWindow();
+        printFailure("The reply packet could not be unpacked:", &result);
+        writeString("\n\r");
     }
+    ReplyAside aside = keepReplyPacketAside(replyPacket);
+    writeString(wrapText(replyAsideText(aside), 48).c_str());
+    if (!aside.kept && !append && continueReplyPacket(replyPacket, workDir).ok)
+        writeString("\n\rIts replies go into the new one.");
+    writeString("\n\n\rPress any key to continue.");
+    waitEvent();
     clearWindow();
 }
 

@@ -49,8 +49,9 @@ struct ClosePacketTest : PacketSession {
 
     void openWith(int compression = 1) {
         ASSERT_TRUE(makePacket(packet_session::threeConferences(), compression));
-        // A reply packet from before: start a new one.
-        if (access(replyPacket().c_str(), F_OK) == 0) script.queueKey(keyForCharacter('n'));
+        // A reply packet from before: start a new one; the old one is kept
+        // aside, and a key ends that note.
+        if (access(replyPacket().c_str(), F_OK) == 0) script.queueKeys({keyForCharacter('n'), KEY_ENTER});
         ASSERT_EQ(open(), OPEN_OK);
         script.seen.clear();
     }
@@ -61,7 +62,7 @@ struct ClosePacketTest : PacketSession {
     // Opening with a reply packet waiting: start a new one.
     void openWithReplyPacketAt(const std::string& path, int compression) {
         ASSERT_TRUE(makePacket(packet_session::threeConferences(), compression));
-        if (access(path.c_str(), F_OK) == 0) script.queueKey(keyForCharacter('n'));
+        if (access(path.c_str(), F_OK) == 0) script.queueKeys({keyForCharacter('n'), KEY_ENTER});
         ASSERT_EQ(open(), OPEN_OK);
         script.seen.clear();
     }
@@ -124,10 +125,12 @@ TEST_F(ClosePacketTest, ReplyPacketHoldsWhatTheWorkDirectoryHeldForEveryArchiver
         config().compression = int16_t(compression);
         for (const Case& each : cases) {
             SCOPED_TRACE(std::to_string(compression) + " " + each.firstText + (each.deletions ? " +sdr" : ""));
-            // An old reply packet is replaced by the new one.
+            // An old reply packet that was not continued is kept aside.
             ASSERT_TRUE(fixture::writeFile(root + "/OLD.MSG", "old"));
             ASSERT_TRUE(fixture::packFiles(1, root, {"OLD.MSG"}, replyPacket()));
             openWith(compression);
+            EXPECT_EQ(sortedNames(reply + "FIXTURE.RE0"), Names{"OLD.MSG"});
+            std::remove((reply + "FIXTURE.RE0").c_str());
             if (each.replies) writeWork("FIXTURE.MSG", repliesText);
             if (each.deletions) writeWork("FIXTURE.SDR", deletions);
             if (each.headings) writeWork("FIXTURE.HDR", headings);
@@ -230,7 +233,7 @@ TEST_F(ClosePacketTest, AFailedBuildLeavesTheOldReplyPacketAsItWas) {
     int outcome = closePacket(CLOSE_SAVE_REPLIES);
     setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(outcome, CLOSE_REPLIES_KEPT);
-    EXPECT_EQ(fixture::readFile(replyPacket()), before);
+    EXPECT_EQ(fixture::readFile(reply + "FIXTURE.RE0"), before) << "declined at the open, so kept aside";
     EXPECT_TRUE(inWork("FIXTURE.MSG"));
 }
 
@@ -273,7 +276,7 @@ TEST_F(FullDiskTest, ReplyPacketThatDoesNotFitKeepsTheRepliesAndTheOldPacket) {
         EXPECT_TRUE(wasShown(script, "Replies Not Saved"));
         EXPECT_TRUE(packetInfo().packetOpen);
         EXPECT_EQ(fixture::readFile(workDir() + "/FIXTURE.MSG"), replies);
-        EXPECT_EQ(fixture::readFile(oldPacket), before);
+        EXPECT_EQ(fixture::readFile(mountPoint + "/FIXTURE.RE0"), before);
         releasePacket();
         emptyWorkDirectory();
     }
@@ -283,8 +286,16 @@ TEST_F(ClosePacketTest, LeftoverRepliesOfAnAbnormalEndArePackedBeforeEmptying) {
     ASSERT_TRUE(claimWorkDir(workDir()));
     writeWork("OTHERBBS.MSG", fixture::replyMsg("OTHERBBS", {fixture::Reply{}}));
     writeWork("MESSAGES.DAT", "work copy of a packet that is gone");
+    // The board's reply packet from before holds replies of its own.
+    ASSERT_TRUE(fixture::writeFile(root + "/OLD.MSG", "old"));
+    ASSERT_TRUE(fixture::packFiles(1, root, {"OLD.MSG"}, reply + "OTHERBBS.REP"));
+    script.queueKey(KEY_ENTER);  // the box
     EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    EXPECT_TRUE(wasShown(script, "Replies Recovered"));
+    EXPECT_TRUE(wasShown(script, reply + "OTHERBBS.REP"));
+    EXPECT_TRUE(wasShown(script, "The old reply packet is kept as"));
     EXPECT_EQ(sortedNames(reply + "OTHERBBS.REP"), Names{"OTHERBBS.MSG"});
+    EXPECT_EQ(sortedNames(reply + "OTHERBBS.RE0"), Names{"OLD.MSG"});
     EXPECT_TRUE(workIsEmpty());
 }
 
@@ -292,7 +303,7 @@ TEST_F(ClosePacketTest, AnOpenThatPacksLeftoverRepliesWritesOnWhereItWas) {
     ASSERT_TRUE(claimWorkDir(workDir()));
     writeWork("OTHERBBS.MSG", fixture::replyMsg("OTHERBBS", {fixture::Reply{}}));
     ASSERT_TRUE(fixture::writeFile(download + "FIXTURE.QWK", std::string(4096, 'x')));
-    script.queueKey(KEY_ENTER);
+    script.queueKeys({KEY_ENTER, KEY_ENTER});  // the recovery box, the failure
     EXPECT_EQ(openPacket("FIXTURE.QWK"), OPEN_NO_CONTROL);
     EXPECT_TRUE(wasShown(script, "Saving replies ..."));
     EXPECT_TRUE(packet_session::wasShownAt(script, 10, 19, "Required file CONTROL.DAT not found.", 0x70));

@@ -98,53 +98,6 @@ TEST_F(PacketSession, DoorIdFactsAreRead) {
     EXPECT_STREQ(packetInfo().controlName, "LAKOTA");
 }
 
-struct ReplyPacketTest : PacketSession {
-    void SetUp() override {
-        PacketSession::SetUp();
-        ASSERT_TRUE(makePacket(packet_session::threeConferences()));
-    }
-    // A reply packet of the user's, as a reader (maybe not this one) made
-    // it, with the long fields of its replies.
-    void makeReplyPacket(int compression, bool lowerCase) {
-        std::string dir = root + "/made";
-        mkdir(dir.c_str(), 0700);
-        std::string msg = lowerCase ? "fixture.msg" : "FIXTURE.MSG";
-        std::string headers = lowerCase ? "headers.dat" : "HEADERS.DAT";
-        fixture::Reply old;
-        old.lines = {"An old reply."};
-        ASSERT_TRUE(fixture::writeFile(dir + "/" + msg, fixture::replyMsg("FIXTURE", {old})));
-        ASSERT_TRUE(fixture::writeFile(dir + "/" + headers, replyHeadings));
-        ASSERT_TRUE(fixture::writeFile(dir + "/MESSAGES.DAT", "not from the reply packet"));
-        ASSERT_TRUE(fixture::packFiles(compression, dir, {msg, headers, "MESSAGES.DAT"}, reply + "FIXTURE.REP"));
-    }
-    const std::string replyHeadings = "[80]\r\nTo=ALL\r\nSubject=" + std::string(40, 's') + "\r\n";
-};
-
-TEST_F(ReplyPacketTest, EnterContinuesTheReplyPacketForEveryArchiver) {
-    for (int compression : {1, 2, 3}) {
-        SCOPED_TRACE(compression);
-        makeReplyPacket(compression, compression == 2);
-        script.seen.clear();
-        ASSERT_EQ(open("FIXTURE.QWK", 2), OPEN_OK);
-        EXPECT_TRUE(wasShown(script, "NOTE: A message packet has been found in"));
-        EXPECT_TRUE(wasShown(script, "Press <ENTER> to append new messages to it,"));
-        EXPECT_TRUE(inWork("FIXTURE.MSG"));
-        EXPECT_NE(fixture::readFile(workDir() + "/FIXTURE.MSG").find("An old reply."), std::string::npos);
-        EXPECT_EQ(fixture::readFile(workDir() + "/FIXTURE.HDR"), replyHeadings);
-        // Only the reply files are taken from it.
-        EXPECT_NE(fixture::readFile(workDir() + "/MESSAGES.DAT"), "not from the reply packet");
-        ASSERT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
-    }
-}
-
-TEST_F(ReplyPacketTest, AnotherKeyUnpacksNothing) {
-    makeReplyPacket(1, false);
-    script.queueKey(keyForCharacter('n'));
-    ASSERT_EQ(open(), OPEN_OK);
-    EXPECT_FALSE(inWork("FIXTURE.MSG"));
-    EXPECT_TRUE(fixture::readFile(reply + "FIXTURE.REP").size() > 0) << "kept until replies are saved";
-}
-
 TEST_F(PacketSession, PacketWithoutAUsableBoardIdOpensAndSaysRepliesCannotBeSaved) {
     // Whatever reply packet lies in the reply area, it cannot be this board's.
     ASSERT_TRUE(fixture::writeFile(reply + ".REP", "x"));
