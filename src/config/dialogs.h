@@ -5,16 +5,22 @@
 #include <string>
 
 // dialogs_paths.cpp
-void editDirectories();
+// With a packet open the work directory is not offered: it must not move
+// under the packet.
+void editDirectories(bool packetOpen);
 void editEditorCommand();
 void editTerminal();
 void editTagline();
 void editPacketExtension();
 
 // dialogs_choices.cpp
-void chooseCompression();  // refused (does nothing) while a packet is open
+// Refused (does nothing) while a packet is open: the open packet is packed
+// back with its own archiver.
+void chooseCompression(bool packetOpen);
 void chooseQuoteStyle();
-void chooseColor();
+// A new colour mode is applied at once; redrawDesktop then draws what lies
+// behind every window in the new colours.
+void chooseColor(void (*redrawDesktop)());
 void chooseUpdateMode();
 void chooseConferenceScope();
 

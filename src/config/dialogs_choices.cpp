@@ -4,8 +4,6 @@
 #include "config/config.h"
 #include "config/dialog_frame.h"
 #include "config/dialogs.h"
-#include "qwk/packet.h"
-#include "shell/desktop.h"
 #include "ui/events.h"
 
 namespace {
@@ -22,8 +20,8 @@ void markNumbered(bool (&marked)[COUNT], int number) {
 
 }  // namespace
 
-void chooseCompression() {
-    if (packetInfo().packetOpen) return;  // the open packet is packed back with its archiver
+void chooseCompression(bool packetOpen) {
+    if (packetOpen) return;
     char pkzip[] = "Pkzip          ", lha[] = "LHA            ", arj[] = "ARJ            ";
     char* const items[] = {pkzip, lha, arj};
     bool marked[3];
@@ -47,7 +45,7 @@ void chooseQuoteStyle() {
     if (settings.formattedReply) editFormatOptions();
 }
 
-void chooseColor() {
+void chooseColor(void (*redrawDesktop)()) {
     Config& settings = config();
     char blackAndWhite[] = "B / W          ", colour[] = "Color          ";
     char* const items[] = {blackAndWhite, colour};
@@ -57,7 +55,7 @@ void chooseColor() {
     if (choice == 0 || choice - 1 == settings.colorMode) return;
     settings.colorMode = static_cast<int16_t>(choice - 1);
     applyColorScheme();
-    drawDesktop();
+    redrawDesktop();
     setAttribute(static_cast<uint8_t>(colorScheme().lightGray * 16 + colorScheme().black));
     mouseMoveTo(1, 1);
     mouseShow();

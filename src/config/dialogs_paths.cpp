@@ -6,7 +6,6 @@
 #include "config/config.h"
 #include "config/dialog_frame.h"
 #include "config/dialogs.h"
-#include "qwk/packet.h"
 #include "config/work_owner.h"
 
 namespace {
@@ -88,7 +87,7 @@ void editOneSetting(const DialogLayout& layout, EntryField field, char* setting)
 
 }  // namespace
 
-void editDirectories() {
+void editDirectories(bool packetOpen) {
     const ColorScheme& scheme = colorScheme();
     Config& settings = config();
     OpenDialog dialog;
@@ -109,8 +108,7 @@ void editDirectories() {
 
     int index = 0;
     while (index < CHECKED_AREAS && editArea(areaFields[index], settings, index)) ++index;
-    // The work directory of an open packet must not move under it.
-    if (index == CHECKED_AREAS && !packetInfo().packetOpen) editWorkDirectory(areaFields[3], workName, settings);
+    if (index == CHECKED_AREAS && !packetOpen) editWorkDirectory(areaFields[3], workName, settings);
     closeDialog(dialog);
 }
 

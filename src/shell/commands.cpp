@@ -12,6 +12,7 @@
 #include "qwk/screen_viewer.h"
 #include "reader/conference_list.h"
 #include "reader/export.h"
+#include "shell/desktop.h"
 #include "shell/external.h"
 #include "shell/startup.h"
 #include "spitfire/queue_requests.h"
@@ -20,6 +21,9 @@ namespace {
 
 void mailTerminal() { runTerminal(nullptr); }
 void saveSettings() { saveConfig(startupDir()); }
+void editDirectoriesCommand() { editDirectories(packetInfo().packetOpen); }
+void chooseCompressionCommand() { chooseCompression(packetInfo().packetOpen); }
+void chooseColorCommand() { chooseColor(drawDesktop); }
 
 // One row per menu item, in menu order. File "Exit" runs nothing of its
 // own: the loop asks for the confirmation.
@@ -42,8 +46,8 @@ const CommandRow COMMAND_TABLE[] = {
     {MENU_MAIL, 7, WITH_DROP_REQUEST, sendDropRequest, false},
     {MENU_MAIL, 8, ANY_TIME, mailTerminal, false},
 
-    {MENU_CONFIGURE, 1, ANY_TIME, editDirectories, false},
-    {MENU_CONFIGURE, 2, WITHOUT_PACKET, chooseCompression, false},
+    {MENU_CONFIGURE, 1, ANY_TIME, editDirectoriesCommand, false},
+    {MENU_CONFIGURE, 2, WITHOUT_PACKET, chooseCompressionCommand, false},
     {MENU_CONFIGURE, 3, ANY_TIME, editEditorCommand, false},
     {MENU_CONFIGURE, 4, ANY_TIME, editTerminal, false},
     {MENU_CONFIGURE, 5, ANY_TIME, editPacketExtension, false},
@@ -51,7 +55,7 @@ const CommandRow COMMAND_TABLE[] = {
     {MENU_CONFIGURE, 7, ANY_TIME, chooseConferenceScope, false},
     {MENU_CONFIGURE, 8, ANY_TIME, chooseQuoteStyle, false},
     {MENU_CONFIGURE, 9, ANY_TIME, editTagline, false},
-    {MENU_CONFIGURE, 10, ANY_TIME, chooseColor, false},
+    {MENU_CONFIGURE, 10, ANY_TIME, chooseColorCommand, false},
     {MENU_CONFIGURE, 11, ANY_TIME, saveSettings, false},
 
     {MENU_HELP, 1, ANY_TIME, showKeyboardHelp, false},

@@ -29,7 +29,7 @@ TEST_F(DialogTest, AnAreaInTheWorkDirectoryIsRefusedWithABox) {
         attachBackend(&script);
         for (int field = 0; field < c.field; ++field) script.queueKey(KEY_ENTER);
         typeReplacing(c.typed);
-        EXPECT_THROW(editDirectories(), ScriptExhausted);  // the box waits for a key
+        EXPECT_THROW(editDirectories(false), ScriptExhausted);  // the box waits for a key
         EXPECT_NE(screenDump().find(std::string("The ") + c.label + " cannot be the work directory"),
                   std::string::npos);
     }
@@ -38,7 +38,7 @@ TEST_F(DialogTest, AnAreaInTheWorkDirectoryIsRefusedWithABox) {
     typeReplacing("/start/work/BRDXTEMP/");
     script.queueKey(KEY_ENTER);  // the box
     script.queueKey(KEY_ESC);    // the reply area, offered again
-    editDirectories();
+    editDirectories(false);
     EXPECT_STREQ(config().replyArea, "/start/rep/");
 }
 
@@ -54,14 +54,14 @@ TEST_F(DialogTest, AWorkDirectoryHoldingTheUsersFilesIsRefused) {
         typeReplacing(name);
     };
     typeWorkDirectory(parent, "DOWN");
-    EXPECT_THROW(editDirectories(), ScriptExhausted);  // the box waits for a key
+    EXPECT_THROW(editDirectories(false), ScriptExhausted);  // the box waits for a key
     EXPECT_NE(screenDump().find(mine), std::string::npos);
     EXPECT_NE(screenDump().find("already holds files that Brindlex did not put there"), std::string::npos);
     attachBackend(&script);
     typeWorkDirectory(parent, "DOWN");
     script.queueKey(KEY_ENTER);  // the box
     script.queueKey(KEY_ESC);    // the work area, offered again
-    editDirectories();
+    editDirectories(false);
     EXPECT_STREQ(config().workArea, "/start/work/");
     EXPECT_STREQ(config().workDirName, "BRDXTEMP");
     // An area inside the chosen work directory is refused the same way.
@@ -73,7 +73,7 @@ TEST_F(DialogTest, AWorkDirectoryHoldingTheUsersFilesIsRefused) {
     typeReplacing("new");
     script.queueKey(KEY_ENTER);  // the box
     script.queueKey(KEY_ESC);
-    editDirectories();
+    editDirectories(false);
     EXPECT_STREQ(config().workDirName, "BRDXTEMP");
     std::remove((mine + "/NOTES.TXT").c_str());
     rmdir(mine.c_str());

@@ -7,7 +7,6 @@
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "config/dialogs.h"
-#include "qwk/packet.h"
 #include "dialog_test.h"
 #include "support/screen_test.h"
 #include "ui/keys.h"
@@ -19,7 +18,7 @@ uint8_t characterAt(int column, int row) { return static_cast<uint8_t>(screenRow
 }  // namespace
 
 TEST_F(DialogTest, DirectoriesShowsEveryPromptAndPrefilledField) {
-    EXPECT_THROW(editDirectories(), ScriptExhausted);  // stopped while waiting in the first field
+    EXPECT_THROW(editDirectories(false), ScriptExhausted);  // stopped while waiting in the first field
     EXPECT_EQ(screenRowText(3, 10, 69).find(" Configure Directories "), 19u);
     EXPECT_EQ(screenRowAttributes(3, 10, 69), std::vector<uint8_t>(60, 0xF4));
     EXPECT_EQ(screenRowText(6, 12, 34), "     Download area :   ");
@@ -35,7 +34,7 @@ TEST_F(DialogTest, EscInReplyAreaKeepsTheFieldsAfterIt) {
     typeReplacing("/new/dl");
     script.queueText("x");
     script.queueKey(KEY_ESC);
-    editDirectories();
+    editDirectories(false);
     EXPECT_STREQ(config().downloadArea, "/new/dl/");
     EXPECT_STREQ(config().replyArea, "/start/rep/");
     EXPECT_STREQ(config().saveArea, "/start/save/");
@@ -50,7 +49,7 @@ TEST_F(DialogTest, AcceptedDirectoriesAreNormalisedAndTheWorkNameUpperCased) {
     script.queueKey(KEY_ENTER);
     typeReplacing("/w");
     typeReplacing("my_work_dir_long");
-    editDirectories();
+    editDirectories(false);
     EXPECT_STREQ(config().downloadArea, "/a/b/");
     EXPECT_STREQ(config().replyArea, "/r/");
     EXPECT_STREQ(config().saveArea, "/start/save/");
@@ -61,7 +60,7 @@ TEST_F(DialogTest, AcceptedDirectoriesAreNormalisedAndTheWorkNameUpperCased) {
 TEST_F(DialogTest, DirectoryKeepsItsCaseAndRoomForTheSlash) {
     typeReplacing("/Mail/QWK" + std::string(80, 'x'));
     script.queueKey(KEY_ESC);
-    editDirectories();
+    editDirectories(false);
     EXPECT_EQ(std::strlen(config().downloadArea), 79u);
     EXPECT_EQ(std::string(config().downloadArea, 9), "/Mail/QWK");
     EXPECT_EQ(config().downloadArea[78], '/');
@@ -71,20 +70,19 @@ TEST_F(DialogTest, WorkDirectoryNameOutsideTheWorkAreaIsNotTaken) {
     for (const char* typed : {"", ".", "..", "../HOME", "A/B"}) {
         for (int field = 0; field < 4; ++field) script.queueKey(KEY_ENTER);
         typeReplacing(typed);
-        editDirectories();
+        editDirectories(false);
         EXPECT_STREQ(config().workDirName, "BRDXTEMP") << typed;
     }
     for (int field = 0; field < 4; ++field) script.queueKey(KEY_ENTER);
     typeReplacing("..MAIL");
-    editDirectories();
+    editDirectories(false);
     EXPECT_STREQ(config().workDirName, "..MAIL");
 }
 
 TEST_F(DialogTest, WithAPacketOpenTheDialogEndsAfterTheSaveArea) {
-    packetInfo().packetOpen = true;
     script.queueKeys({KEY_ENTER, KEY_ENTER});
     typeReplacing("/s");
-    editDirectories();  // a further field would run the script dry
+    editDirectories(true);  // a further field would run the script dry
     EXPECT_STREQ(config().saveArea, "/s/");
     EXPECT_STREQ(config().workArea, "/start/work/");
     EXPECT_STREQ(config().workDirName, "BRDXTEMP");
@@ -262,40 +260,43 @@ TEST_F(DialogTest, QuoteStyleMarksTheStyleAndFormatted) {
 
 TEST_F(DialogTest, CompressionMarksTheArchiverAndEscKeepsIt) {
     config().compression = COMPRESSION_LHA;
-    EXPECT_THROW(chooseCompression(), ScriptExhausted);
+    EXPECT_THROW(chooseCompression(false), ScriptExhausted);
     EXPECT_EQ(characterAt(49, 3), ' ');
     EXPECT_EQ(characterAt(49, 4), 174);
     EXPECT_EQ(characterAt(49, 5), ' ');
 
     attachBackend(&script);
     script.queueKey(KEY_ESC);
-    chooseCompression();
+    chooseCompression(false);
     EXPECT_EQ(config().compression, COMPRESSION_LHA);
     script.queueKeys({KEY_DOWN, KEY_DOWN, KEY_ENTER});
-    chooseCompression();
+    chooseCompression(false);
     EXPECT_EQ(config().compression, COMPRESSION_ARJ);
 }
 
 TEST_F(DialogTest, CompressionIsRefusedWhileAPacketIsOpen) {
-    packetInfo().packetOpen = true;
     const std::string screenBefore = screenDump();
-    chooseCompression();  // polling at all would run the empty script dry
+    chooseCompression(true);  // polling at all would run the empty script dry
     EXPECT_EQ(config().compression, COMPRESSION_PKZIP);
     EXPECT_EQ(screenDump(), screenBefore);
 }
 
 TEST_F(DialogTest, ChoosingTheColourModeInForceRedrawsNothing) {
+    static int redraws;
+    redraws = 0;
+    void (*countRedraw)() = [] { ++redraws; };
     const std::string screenBefore = screenDump();
     script.queueKeys({KEY_DOWN, KEY_ENTER});
-    chooseColor();
+    chooseColor(countRedraw);
     EXPECT_EQ(config().colorMode, 1);
     EXPECT_EQ(screenDump(), screenBefore);
+    EXPECT_EQ(redraws, 0);
 
     script.queueKey(KEY_ENTER);
-    chooseColor();
+    chooseColor(countRedraw);
     EXPECT_EQ(config().colorMode, 0);
     EXPECT_EQ(colorScheme().yellow, 0);
-    EXPECT_NE(screenDump(), screenBefore);  // the desktop and menu bar were drawn
+    EXPECT_EQ(redraws, 1);  // the desktop and menu bar in the new colours
     EXPECT_EQ(currentAttribute(), 0x70);
     EXPECT_EQ(mouseState().pointerVisible, 1);
 }
@@ -312,12 +313,12 @@ TEST_F(DialogTest, ChoiceListsDropAtTheirRectanglesWithTheSettingMarked) {
         std::vector<int> markedRows;
     };
     const Case cases[] = {
-        {"Compression", chooseCompression, &Config::compression, COMPRESSION_ARJ, 52, 6, {5}},
-        {"Compression out of range", chooseCompression, &Config::compression, 0, 52, 6, {}},
+        {"Compression", [] { chooseCompression(false); }, &Config::compression, COMPRESSION_ARJ, 52, 6, {5}},
+        {"Compression out of range", [] { chooseCompression(false); }, &Config::compression, 0, 52, 6, {}},
         {"Quote Style", chooseQuoteStyle, &Config::quoteStyle, QUOTE_INITIALS, 52, 6, {3}},
         {"Quote Style 2 is the Formatted item", chooseQuoteStyle, &Config::quoteStyle, 2, 52, 6, {5}},
-        {"Color", chooseColor, &Config::colorMode, 1, 52, 5, {4}},
-        {"Color out of range", chooseColor, &Config::colorMode, 7, 52, 5, {}},
+        {"Color", [] { chooseColor([] {}); }, &Config::colorMode, 1, 52, 5, {4}},
+        {"Color out of range", [] { chooseColor([] {}); }, &Config::colorMode, 7, 52, 5, {}},
         {"Update Qwk Packet", chooseUpdateMode, &Config::updateMode, UPDATE_AT_CLOSE, 54, 6, {4}},
         {"Conferences", chooseConferenceScope, &Config::conferenceScope, SCOPE_YOUR_CONFERENCES, 58, 5, {3}},
     };

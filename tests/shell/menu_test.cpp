@@ -59,6 +59,15 @@ TEST_F(MenuTest, MenuBarCellForCellInBothColourModes) {
     }
 }
 
+// Configure "Color" hands the desktop redraw to the colour list: a new mode
+// repaints the desktop behind the menu in its colours.
+TEST_F(MenuTest, NewColourModeRedrawsTheDesktop) {
+    script.queueKey(KEY_ENTER);  // "B / W", the first item
+    runMenuCommand(MENU_CONFIGURE, 10);
+    EXPECT_EQ(config().colorMode, 0);
+    EXPECT_EQ(screenRowAttributes(2), std::vector<uint8_t>(80, 0x0F));
+}
+
 TEST_F(MenuTest, EventTargets) {
     const struct {
         InputEvent event;
