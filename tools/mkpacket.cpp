@@ -1,6 +1,7 @@
 // mkpacket: writes QWK packets for demos and benchmarks with the fixture
 // builder and the real archivers.
 //   mkpacket --sample DIR                the demo's packet, DIR/BRINDLE.QWK
+//   mkpacket --modern DIR                a packet as today's boards write it, DIR/DOVEPT.QWK
 //   mkpacket --big MESSAGES CONFERENCES [LINES] [--compression N] FILE
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: mkpacket --sample DIR\n"
+                 "       mkpacket --modern DIR\n"
                  "       mkpacket --big MESSAGES CONFERENCES [LINES] [--compression 1|2|3] FILE\n");
     return 2;
 }
@@ -28,6 +30,38 @@ int build(const fixture::Packet& packet, int compression, const std::string& pat
     return 0;
 }
 
+// Today's board packet with one message as such boards write one in
+// UTF-8: the whole author and a subject of sixty characters in HEADERS.DAT
+// (the header holds their first 25 bytes, cut inside a character), board
+// lines at the top of the body, line feeds ending its lines.
+fixture::Packet todaysPacket() {
+    fixture::Packet packet;
+    packet.bbsName = "Dove Point BBS";
+    packet.bbsId = "DOVEPT";
+    packet.conferences = {{0, "Main"}, {1, "General"}, {1000, "DOVE-Net", false}};
+    for (int conference : {1, 0, 1000, 1, 0}) {
+        fixture::Message message;
+        message.conference = conference;
+        message.from = "USER " + std::to_string(packet.messages.size() + 1);
+        message.subject = "Topic " + std::to_string(packet.messages.size() + 1);
+        message.lines = {"Message " + std::to_string(packet.messages.size() + 1) + "."};
+        message.number = static_cast<int>(packet.messages.size() + 1);
+        packet.messages.push_back(message);
+    }
+    fixture::Message& utf8 = packet.messages[1];
+    const std::string author = "Zo\xC3\xAB \xC3\x85str\xC3\xB6m-Featherstonehaugh";
+    const std::string subject = "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e \xC3\xA0 la carte: the caf\xC3\xA9's menu for the "
+                                "\xC3\x86r\xC3\xB6 regatta";
+    utf8.from = author.substr(0, 25);
+    utf8.subject = subject.substr(0, 25);
+    utf8.headerLines = {"Utf8=true", "Sender=" + author, "Subject=" + subject, "Message-ID=<2@dovept>"};
+    utf8.lineFeeds = true;
+    utf8.lines = {"@MSGID: 2@dovept 5f3e2a10", "@TZ: 2000",
+                  "Gr\xC3\xB6\xC3\x9F" "e, na\xC3\xAFve se\xC3\xB1or: \xC2\xBD price on cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e until Friday.",
+                  "", "Zo\xC3\xAB"};
+    return packet;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,6 +69,12 @@ int main(int argc, char** argv) {
         std::error_code ignored;
         std::filesystem::create_directories(argv[2], ignored);
         fixture::Packet packet = fixture::samplePacket();
+        return build(packet, 1, std::string(argv[2]) + "/" + packet.bbsId + ".QWK");
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--modern") == 0) {
+        std::error_code ignored;
+        std::filesystem::create_directories(argv[2], ignored);
+        fixture::Packet packet = todaysPacket();
         return build(packet, 1, std::string(argv[2]) + "/" + packet.bbsId + ".QWK");
     }
     if (argc >= 5 && std::strcmp(argv[1], "--big") == 0) {

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# A packet as today's boards write it, in a private tmux server: the UTF-8
+# message with a subject of sixty characters in HEADERS.DAT shows its whole
+# author and its subject as far as the row has room, and its text decoded
+# without the board lines; F6 on it writes a reply packet whose HEADERS.DAT
+# holds the whole subject in code page 437; continuing that reply packet
+# keeps it. Then the classic sample packet: its reply packet holds the reply
+# file alone, as before.
+#   bash modern_packet.sh <brindlex binary> <build dir>
+set -euo pipefail
+source "$(dirname "$0")/lib/e2e.bash"
+e2e_begin modern-packet "$@"
+editor=$(realpath "$(dirname "$0")/../composer/editors/append.sh")
+sample_home "sh $editor" "Answered offline" never
+"$build/mkpacket" --modern "$home/download" >/dev/null || fail "mkpacket --modern"
+start_brindlex
+
+# open_packet DOWNS [CONTINUE]: File -> Open, the packet DOWNS rows below
+# the first, Enter on the reply packet note when CONTINUE, the status.
+open_packet() {
+    keys M-f Enter
+    wait_for "DOVEPT.QWK"
+    for _ in $(seq 1 "$1"); do keys Down; done
+    keys Enter
+    if [ -n "${2:-}" ]; then
+        wait_for "NOTE: A message packet has been found in"
+        keys Enter
+    fi
+    wait_for "This Packet contains"
+    keys Space
+    wait_gone "Status on Mail Packet"
+}
+
+# reply_and_close: F6 on the message shown, "Public Mail", back to the
+# menu bar, File -> Close.
+reply_and_close() {
+    keys F6
+    wait_for "Send message as.."
+    keys Enter
+    wait_for "Replied"
+    keys Escape
+    wait_for "Choose Conference"
+    keys Escape
+    wait_gone "Choose Conference"
+    keys M-f Down Enter
+    wait_gone "Close Qwk Packet"
+}
+
+# unpack_reply NAME DIR: the reply packet NAME.REP unpacked into DIR.
+unpack_reply() {
+    wait_file "$home/reply/$1.REP" "no reply packet $1.REP"
+    rm -rf "$2"
+    mkdir -p "$2"
+    unzip -qq -d "$2" "$home/reply/$1.REP" || fail "unzip $1.REP"
+}
+
+open_packet 1
+keys M-m Enter
+wait_for "Choose Conference"
+keys Enter
+wait_for "Zoë Åström-Featherstonehaugh"
+screen | sed -n 2p | grep -qx "   From : Zoë Åström-Featherstonehaugh *" || fail "the whole author on row 2"
+screen | sed -n 4p | grep -q "^Subject : Crème brûlée à la carte: the café's menu for th Reference :" ||
+    fail "the subject as far as the Reference label"
+screen | sed -n 7p | grep -qx "Größe, naïve señor: ½ price on crème brûlée until Friday\. *" || fail "the text, decoded"
+screen | grep -qF "@MSGID" && fail "a board line shown as text"
+reply_and_close
+
+unpack_reply DOVEPT "$work/modern"
+python3 - "$work/modern" <<'PY' || fail "the reply packet of the UTF-8 message"
+import os, sys
+names = sorted(os.listdir(sys.argv[1]))
+assert names == ["DOVEPT.MSG", "HEADERS.DAT"], names
+subject = "Crème brûlée à la carte: the café's menu for the Ærö regatta".encode("cp437")
+author = "Zoë Åström-Featherstonehaugh".encode("cp437")
+headers = open(os.path.join(sys.argv[1], "HEADERS.DAT"), "rb").read()
+assert headers == b"[80]\r\nTo=" + author + b"\r\nSubject=" + subject + b"\r\n", headers
+header = open(os.path.join(sys.argv[1], "DOVEPT.MSG"), "rb").read()[128:256]
+assert header[21:46] == author[:25], header[21:46]
+assert header[71:96] == subject[:25], header[71:96]
+PY
+
+# Continuing the reply packet keeps the whole fields of the reply in it,
+# and the next reply gets its own section.
+open_packet 1 continue
+keys M-m Enter
+wait_for "Choose Conference"
+keys Enter
+wait_for "Zoë Åström-Featherstonehaugh"
+keys Right
+wait_for "Topic 5"
+reply_and_close
+unpack_reply DOVEPT "$work/continued"
+python3 - "$work/continued" <<'PY' || fail "the continued reply packet"
+import os, sys
+headers = open(os.path.join(sys.argv[1], "HEADERS.DAT"), "rb").read()
+replies = open(os.path.join(sys.argv[1], "DOVEPT.MSG"), "rb").read()
+offsets, at = [], 128
+while at + 128 <= len(replies):
+    offsets.append(b"[%x]" % at)
+    at += 128 * int(replies[at + 116:at + 122])
+sections = [line for line in headers.split(b"\r\n") if line.startswith(b"[")]
+assert len(offsets) == 2 and sections == offsets, (sections, offsets)
+assert b"\r\nSubject=Topic 5\r\n" in headers, headers
+assert "the café's menu for the Ærö regatta".encode("cp437") in headers, headers
+PY
+
+# The classic sample packet: a reply packet of the reply file alone.
+open_packet 0
+keys M-m Enter
+wait_for "Choose Conference"
+keys Enter
+wait_for "Welcome, everyone, to the new message base."
+reply_and_close
+unpack_reply BRINDLE "$work/classic"
+python3 - "$work/classic" <<'PY' || fail "the classic reply packet"
+import os, sys
+names = os.listdir(sys.argv[1])
+assert names == ["BRINDLE.MSG"], names
+header = open(os.path.join(sys.argv[1], "BRINDLE.MSG"), "rb").read()[128:256]
+assert header[21:46] == b"ADA SYSOP".ljust(25), header[21:46]
+assert header[71:96] == b"Welcome to the board".ljust(25), header[71:96]
+PY
+
+quit_brindlex
+echo "PASS modern_packet"
