@@ -21,7 +21,7 @@
 #include "qwk/packet_status.h"
 #include "qwk/reply_aside.h"
 #include "services/files.h"
-#include "shell/startup.h"
+#include "services/process_dirs.h"
 #include "ui/console.h"
 #include "ui/events.h"
 #include "ui/window.h"

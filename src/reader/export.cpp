@@ -18,7 +18,7 @@
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
 #include "reader/reader_screen.h"
-#include "shell/startup.h"
+#include "services/process_dirs.h"
 #include "ui/console.h"
 #include "ui/entry.h"
 #include "ui/events.h"

@@ -12,9 +12,9 @@
 #include "qwk/screen_viewer.h"
 #include "reader/conference_list.h"
 #include "reader/export.h"
+#include "services/process_dirs.h"
 #include "shell/desktop.h"
 #include "shell/external.h"
-#include "shell/startup.h"
 #include "spitfire/queue_requests.h"
 
 namespace {

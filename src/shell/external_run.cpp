@@ -5,10 +5,10 @@
 #include "qwk/member_file.h"
 #include "services/cp437.h"
 #include "services/files.h"
+#include "services/process_dirs.h"
 #include "services/program_run.h"
 #include "shell/external.h"
 #include "shell/menu.h"
-#include "shell/startup.h"
 #include "ui/console.h"
 
 namespace {

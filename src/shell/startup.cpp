@@ -16,23 +16,13 @@
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
 #include "services/files.h"
+#include "services/process_dirs.h"
 #include "shell/desktop.h"
 #include "shell/external.h"
 #include "ui/console.h"
 #include "ui/events.h"
 
 namespace {
-
-struct ProcessDirs {
-    std::string initial;
-    std::string startup;
-    std::string processor;
-};
-
-ProcessDirs& processDirs() {
-    static ProcessDirs dirs;
-    return dirs;
-}
 
 std::string withoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -82,10 +72,6 @@ const char* userHomeDirectory() {
 }
 
 }  // namespace
-
-const char* initialDir() { return processDirs().initial.c_str(); }
-const char* startupDir() { return processDirs().startup.c_str(); }
-const char* commandProcessor() { return processDirs().processor.c_str(); }
 
 bool resolveStartupDir(const char* brindlexHome, const char* programDir, const char* userHome,
                        std::string& out, std::string& problem) {

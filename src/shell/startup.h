@@ -1,5 +1,4 @@
-// Start-up and shutdown around the main menu loop, and the three
-// process-wide strings set at start-up and read elsewhere.
+// Start-up and shutdown around the main menu loop.
 #pragma once
 
 #include <string>
@@ -7,13 +6,6 @@
 // The longest start-up directory that still leaves room for the '/' and the
 // NUL of the 80-byte area settings it is the default of.
 constexpr int STARTUP_DIR_MAX_CHARS = 78;
-
-// Current directory at start, restored at exit.
-const char* initialDir();
-// Home of BRINDLEX.INI and the default of the areas; no trailing '/'.
-const char* startupDir();
-// The user's shell ($SHELL, else /bin/sh), run by "Shell to Dos".
-const char* commandProcessor();
 
 // Chooses the start-up directory: brindlexHome when given (created when
 // missing); else programDir when the user may write there; else
@@ -26,7 +18,7 @@ bool resolveStartupDir(const char* brindlexHome, const char* programDir, const c
 // argument is then the second argument, or nullptr when there is none.
 bool terminalOption(int argc, char** argv, const char*& argument);
 
-// Sets initialDir, startupDir and commandProcessor from the environment and
+// Sets the process directories from the environment and
 // the program file. False with a reason when no start-up directory works.
 bool initProcessDirs(const char* programPath, std::string& problem);
 

@@ -7,8 +7,8 @@
 
 #include "reader/export.h"
 #include "reader/reader_screen.h"
-#include "shell/startup.h"
 #include "reader_test.h"
+#include "services/process_dirs.h"
 #include "ui/keys.h"
 
 namespace {

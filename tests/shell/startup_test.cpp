@@ -7,12 +7,13 @@
 #include <fstream>
 #include <string>
 
-#include "config/work_owner.h"
 #include "config/config.h"
+#include "config/work_owner.h"
 #include "fixture/fixture.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
 #include "services/files.h"
+#include "services/process_dirs.h"
 #include "shell/external.h"
 #include "shell/startup.h"
 #include "support/screen_test.h"
