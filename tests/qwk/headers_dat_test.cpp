@@ -50,7 +50,7 @@ TEST(HeadersDat, DropsWhatCannotBeRead) {
         {"unknown keys only", "[80]\nMessage-ID=<1@x>\nWhenWritten=20240101120000 0000\n", 0},
         {"unclosed section name", "[80\nTo=x\n", 0},
         {"a key after a bad section", "[80]\nTo=x\n[zz]\nSubject=y\n", 1},
-        {"NUL and high bytes", std::string("[80]\n\0\xFF\xFE=\x01\nTo=x", 17), 1},
+        {"NUL and high bytes", std::string("[80]\n\0\xFF\xFE=\x01\nTo=x", 15), 1},
         {"CR LF and blanks", "  [ 80 ]  \r\n  To = x  \r\n", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(parseHeadersDat(c.text).size(), c.sections) << c.name;
