@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "qwk/long_fields.h"
 #include "qwk/member_file.h"
 #include "qwk/packet.h"
+#include "qwk/packet_messages.h"
 
 namespace {
 
@@ -60,17 +63,35 @@ void copyField(char* out, const char* field, int width) {
     for (int i = 0; i < width; ++i) out[i] = field[i] == '\0' ? ' ' : field[i];
 }
 
+// A whole field from HEADERS.DAT, in the field's width, blank-padded.
+void copyWhole(char* out, const std::string& value, int width) {
+    std::string cut = value.substr(0, static_cast<size_t>(width));
+    cut.resize(static_cast<size_t>(width), ' ');
+    copyField(out, cut.data(), width);
+}
+
 void buildGotoLine(int position) {
     MessageIndex& index = messageIndex();
     const QwkHeader& header = index.entries[position].header;
+    // The 25 columns of the layout stay, filled from HEADERS.DAT when the
+    // packet has it: the header's own bytes may be UTF-8 cut mid-character.
+    const HeaderSection* section = headerSectionOf(index.entries[position].block);
     char* line = index.gotoLines[position];
     std::memset(line, ' ', GOTO_LINE_WIDTH);
     line[GOTO_LINE_WIDTH] = '\0';
     char number[12];  // room for any int
     std::snprintf(number, sizeof number, "%3i", position + 1);
     std::memcpy(line + 2, number, 3);
-    copyField(line + 6, header.fromName, 20);
-    copyField(line + 27, header.subject, 25);
+    if (section) {
+        MessageText noText;
+        noText.utf8 = section->charset == CHARSET_UTF8;
+        LongFields fields = chooseLongFields(header, section, noText);
+        copyWhole(line + 6, fields.from, 20);
+        copyWhole(line + 27, fields.subject, 25);
+    } else {
+        copyField(line + 6, header.fromName, 20);
+        copyField(line + 27, header.subject, 25);
+    }
     copyField(line + 53, header.date, 8);
     if (header.readMark == READ_MARK) line[GOTO_READ_COLUMN] = '*';
     refreshGotoMarks(position);

@@ -57,6 +57,16 @@ TEST_F(ModernMessageTest, LongFieldsFillTheirRowsUpToTheNextLabel) {
     EXPECT_EQ(screenRowText(9), std::string(80, ' '));
 }
 
+TEST_F(ModernMessageTest, TheGoToListKeepsItsWidthsWithTheDecodedFields) {
+    usePacket(modernPacket());
+    loadConferenceIndex(0);
+    const MessageIndex& index = messageIndex();
+    EXPECT_EQ(std::string(index.gotoLines[0] + 6, 20), LONG_FROM.substr(0, 20));
+    EXPECT_EQ(std::string(index.gotoLines[0] + 27, 25), LONG_SUBJECT_437.substr(0, 25));
+    EXPECT_EQ(std::string(index.gotoLines[1] + 27, 25), "Hello                    ");  // no section: the header
+    EXPECT_EQ(std::strlen(index.gotoLines[0]), 67u);
+}
+
 TEST_F(ModernMessageTest, ShorterFieldsOfTheNextMessageLeaveNothingBehind) {
     usePacket(modernPacket());
     loadConferenceIndex(0);
