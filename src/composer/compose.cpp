@@ -15,8 +15,8 @@
 #include "qwk/member_file.h"
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
-#include "reader/conference_list.h"
-#include "shell/external.h"
+#include "qwk/screens/editor_run.h"
+#include "qwk/screens/conference_pick.h"
 #include "spitfire/net_status.h"
 
 namespace {
@@ -65,7 +65,7 @@ bool createMessageText(const std::string& text) {
 }
 
 bool chooseDestination(Composition& composition) {
-    int choice = chooseConference(1);
+    int choice = pickConference();
     if (choice <= 0) return false;
     composition.conferenceIndex = static_cast<int16_t>(choice - 1);
     return true;

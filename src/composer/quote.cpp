@@ -7,7 +7,6 @@
 #include "config/config.h"
 #include "qwk/control_file.h"
 #include "qwk/packet.h"
-#include "reader/reader_screen.h"
 
 namespace {
 

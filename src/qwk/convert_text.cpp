@@ -18,7 +18,7 @@
 #include "qwk/packet.h"
 #include "qwk/packet_messages.h"
 #include "qwk/packet_status.h"
-#include "shell/external.h"
+#include "qwk/screens/editor_run.h"
 #include "ui/console.h"
 
 namespace {

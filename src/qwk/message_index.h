@@ -70,3 +70,6 @@ constexpr int REPLY_MARK_OFFSET = 126;
 // Writes one byte of the message's header block in MESSAGES.DAT; false when
 // the file cannot be opened for writing. The three offsets above only.
 bool writeHeaderByte(uint32_t block, int offset, uint8_t value);
+// A quoted line: a '>' among its second to fourth characters, or a line
+// that begins with a frame character of a quoted box.
+bool isQuotedLine(const char* line);

@@ -47,15 +47,6 @@ void clearTextArea() {
 
 }  // namespace
 
-bool isQuotedLine(const char* line) {
-    size_t length = std::strlen(line);
-    for (size_t i = 1; i <= 3 && i < length; ++i)
-        if (line[i] == '>') return true;
-    if (length == 0) return false;
-    uint8_t first = static_cast<uint8_t>(line[0]);
-    return first == 179 || first == 213 || first == 212;
-}
-
 void drawPage(PageState& page, int position) {
     mouseHide();
     const MessageLines& lines = messageLines();

@@ -31,7 +31,6 @@ void showReplyMarks(uint8_t replyMark);
 void enterTextArea();
 
 // reader_page.cpp
-bool isQuotedLine(const char* line);
 // Draws a page of the message lines from page.nextLine into the cleared
 // text area, then the indicators of the button bar.
 void drawPage(PageState& page, int position);

@@ -17,6 +17,7 @@
 #include "shell/external.h"
 #include "shell/startup.h"
 #include "support/screen_test.h"
+#include "ui/outside_run.h"
 
 namespace fs = std::filesystem;
 
