@@ -44,12 +44,6 @@ void showTextRefused(const char* why) {
     showProblemNotice("Message Text", text);
 }
 
-void showReplyFileError() {
-    showProblemNotice("Reply File",
-                      "The message could not be added to the reply file: the\n\rdisk may be full or the work "
-                      "directory read-only.\n\n\rIt was not stored; the messages stored before are kept.");
-}
-
 void showMarkNotSaved() {
     showProblemNotice("Reply Stored",
                       "The reply was stored, but its replied mark could not\n\rbe written to MESSAGES.DAT.");
@@ -177,26 +171,31 @@ bool offersDeletion(const Composition& composition) {
     return trimmedField(answered.toName, sizeof answered.toName) == packetInfo().userName;
 }
 
-bool reportStoreFailure(StoreResult result) {
-    if (result == STORE_REPLY_UNWRITABLE) {
-        showReplyFileError();
-    } else {
-        showFileError();
+// The tag line, the text blocks and the reply record, each step undone when
+// it fails; the steps done are not repeated when the user stores again.
+StoreResult storeSteps(Composition& composition, bool& tagged, bool& asked) {
+    StoreResult result = STORE_OK;
+    if (!tagged) {
+        result = appendTagline();
+        if (result != STORE_OK) return result;
+        tagged = true;
     }
-    return false;
+    int blockCount = makeTextBlocks(result);
+    if (blockCount < 0) return result;
+    if (!asked && offersDeletion(composition)) composition.deleteFromQueue = askDeleteOriginal();
+    asked = true;
+    return storeReply(composition, blockCount);
 }
 
 bool storeMessage(Composition& composition) {
-    if (composition.kind != COMPOSE_CARBON_COPY) {
-        StoreResult tagged = appendTagline();
-        if (tagged != STORE_OK) return reportStoreFailure(tagged);
+    bool tagged = composition.kind == COMPOSE_CARBON_COPY, asked = false;
+    std::string keptAs, problem;
+    for (StoreResult result; (result = storeSteps(composition, tagged, asked)) != STORE_OK;) {
+        if (keptAs.empty() && problem.empty()) keptAs = keepUnsentText(problem);
+        if (!askStoreAgain(result, keptAs, problem)) return false;
     }
-    StoreResult result = STORE_OK;
-    int blockCount = makeTextBlocks(result);
-    if (blockCount < 0) return reportStoreFailure(result);
-    if (offersDeletion(composition)) composition.deleteFromQueue = askDeleteOriginal();
-    result = storeReply(composition, blockCount);
-    if (result != STORE_OK) return reportStoreFailure(result);
+    // Stored at last: the copy kept meanwhile has done its work.
+    if (!keptAs.empty()) std::remove(keptAs.c_str());
     if (composition.kind == COMPOSE_REPLY && !markReplied(composition.messageIndex, composition.deleteFromQueue))
         showMarkNotSaved();
     countAutoUpdate();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "composer/composition.h"
+#include "composer/reply_record.h"
 #include "qwk/formats.h"
 
 // compose.cpp
@@ -19,6 +20,15 @@ bool composeMessage(ComposeKind kind, int messageIndex, int conferenceIndex);
 void composeWithCarbonCopies(ComposeKind first, int messageIndex, int conferenceIndex);
 // Mail "Send Message".
 void sendNewMessage();
+
+// unsent.cpp: a message the reply file could not take
+constexpr int UNSENT_NAMES = 99;
+// Copies MESSAGE.XXX into the save area under the first free name of
+// UNSENT01.TXT to UNSENT99.TXT: its full name, or empty with the reason.
+std::string keepUnsentText(std::string& problem);
+// The box: why the message was not stored and where its text is kept.
+// True when the user asks to store it again.
+bool askStoreAgain(StoreResult result, const std::string& keptAs, const std::string& problem);
 
 // compose_dialogs.cpp
 struct SendAsChoice {

@@ -83,16 +83,20 @@ int16_t runChoiceDialog(const char* title, int boxBottom, int visibleRows, const
     return runBoxedList(box, list, items, count);
 }
 
-void showProblemNotice(const char* title, const char* text) {
+uint16_t askProblemNotice(const char* title, const char* text, const char* closingLine) {
     const ColorScheme& colors = colorScheme();
     char message[sizeof TextWindow::text];
-    std::snprintf(message, sizeof message, "\n\r%s\n\n\r                 Press any key to continue", text);
+    std::snprintf(message, sizeof message, "\n\r%s\n\n\r%s", text, closingLine);
     // Four lines of text fit the box; a longer text raises its top.
     int textLines = 1;
     for (const char* at = text; *at; ++at) textLines += *at == '\n';
     const auto top = static_cast<int16_t>(textLines > 4 ? 8 - std::min(textLines - 4, 7) : 8);
-    showNotice({8, top, 72, 17, colors.red, colors.lightGray, colors.black, title, colors.yellowOnRed, message,
-                FRAME_SINGLE});
+    return showNotice({8, top, 72, 17, colors.red, colors.lightGray, colors.black, title, colors.yellowOnRed,
+                       message, FRAME_SINGLE});
+}
+
+void showProblemNotice(const char* title, const char* text) {
+    askProblemNotice(title, text, "                 Press any key to continue");
 }
 
 std::string wrapText(const std::string& text, size_t width) {

@@ -44,6 +44,9 @@ int16_t runChoiceDialog(const char* title, int boxBottom, int visibleRows, const
 // click; the console is left as it was.
 // A text of more than four lines raises the box's top.
 void showProblemNotice(const char* title, const char* text);
+// The same box with its own closing line (what the keys do); returns the
+// key that ended it, a left click as KEY_ENTER.
+uint16_t askProblemNotice(const char* title, const char* text, const char* closingLine);
 // A text (or a path) in lines of at most width characters ("\n\r" between
 // them), broken at a blank or after a '/' where there is one.
 std::string wrapText(const std::string& text, size_t width = 56);

@@ -62,19 +62,20 @@ void closeDialog(OpenDialog& dialog) {
     restoreConsole(dialog.consoleBefore);
 }
 
-void showNoticeWindow(TextWindow& box) {
+uint16_t showNoticeWindow(TextWindow& box) {
     const ConsolePlace place = keepConsolePlace();
     mouseHide();
-    if (!openMessageWindow(box)) return;
-    waitEvent();
+    if (!openMessageWindow(box)) return EVENT_NONE;
+    const InputEvent key = waitEvent();
     mouseHide();
     closeWindow(box);
     returnToConsolePlace(place);
+    return key;
 }
 
-void showNotice(const DialogLayout& layout) {
+uint16_t showNotice(const DialogLayout& layout) {
     TextWindow box = dialogWindow(layout);
-    showNoticeWindow(box);
+    return showNoticeWindow(box);
 }
 
 PickList pickListWindow(const ListLayout& layout) {

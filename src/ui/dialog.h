@@ -60,8 +60,10 @@ void openDialog(OpenDialog& dialog, const DialogLayout& layout);
 void closeDialog(OpenDialog& dialog);
 // Opens the prepared box with its message, waits for a key or click and
 // closes it again; the console goes back to where it was.
-void showNoticeWindow(TextWindow& box);
-void showNotice(const DialogLayout& layout);
+// Both return the key that ended it (a left click as KEY_ENTER, a right
+// click as KEY_ESC), or EVENT_NONE when the box did not fit.
+uint16_t showNoticeWindow(TextWindow& box);
+uint16_t showNotice(const DialogLayout& layout);
 // The list's window, not yet open; the caller runs and closes it.
 PickList pickListWindow(const ListLayout& layout);
 // Runs the list, then closes it and puts the console back. Returns the

@@ -374,7 +374,7 @@ TEST_F(ComposeTest, UnwritableReplyFileIsToldAndEarlierRepliesStay) {
     std::string before = read("MYBBS.MSG");
     ASSERT_EQ(rename("MYBBS.MSG", "saved"), 0);
     ASSERT_EQ(mkdir("MYBBS.MSG", 0755), 0);  // cannot be opened as a file
-    script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});
+    script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ESC});  // Esc: leave it unsent
     EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
     EXPECT_TRUE(script.scriptEmpty());
     EXPECT_EQ(read("saved"), before);
