@@ -206,7 +206,7 @@ TEST_F(ReplyRecordTest, LongToOrSubjectKeepsTheWholeValuesBesideTheReplyFile) {
     ASSERT_EQ(store(composition(COMPOSE_NEW, 0)), STORE_OK);
     EXPECT_FALSE(workFileExists("MYBBS.HDR")) << "classic replies need none";
 
-    Composition reply = composition(COMPOSE_REPLY, 1);
+    Composition reply = composition(COMPOSE_NEW, 1);  // the whole fields a reply takes
     reply.to = "BARTHOLOMEW MAXIMILIAN FEATHERSTONE";
     reply.subject = longSubject;
     write(MESSAGE_TEXT_FILE, std::string(200, 'y') + "\r\n");
