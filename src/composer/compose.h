@@ -30,6 +30,12 @@ std::string keepUnsentText(std::string& problem);
 // True when the user asks to store it again.
 bool askStoreAgain(StoreResult result, const std::string& keptAs, const std::string& problem);
 
+// queue_requests.cpp: Mail "Add Conference ..." and "Drop Conference ..."
+// of the Lakota door: the request, then the notice when it was stored. The
+// menu decides when they may run.
+void sendAddRequest();
+void sendDropRequest();
+
 // compose_dialogs.cpp
 struct SendAsChoice {
     const char* label;

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "qwk/message_index.h"
+#include "spitfire/net_status.h"
+
 enum ComposeKind : int16_t {
     COMPOSE_NEW,
     COMPOSE_CARBON_COPY,
@@ -13,13 +16,8 @@ enum ComposeKind : int16_t {
     COMPOSE_DROP,
 };
 
-// The routing of one message; only packets of the Lakota door offer a choice.
-enum NetStatus : int16_t { NET_LOCAL_ECHO, NET_MAIL, NET_ROUTED, NET_CANCEL = -1 };
-
 enum SendAs : int16_t { SEND_PUBLIC, SEND_PRIVATE, SEND_CANCEL = -1 };
 
-constexpr int NO_MESSAGE = -1;
-constexpr int NODE_NUMBER_LENGTH = 8;
 constexpr int COMPOSE_NAME_LENGTH = 25;
 
 struct Composition {

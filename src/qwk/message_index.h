@@ -7,6 +7,8 @@
 #include "qwk/formats.h"
 
 constexpr int MAX_INDEX_MESSAGES = 400;
+// A position in the index that names no message.
+constexpr int NO_MESSAGE = -1;
 constexpr int MAX_MESSAGE_LINES = 451;
 constexpr int MESSAGE_LINE_WIDTH = 80;
 constexpr int GOTO_LINE_WIDTH = 67;

@@ -15,7 +15,6 @@
 #include "services/process_dirs.h"
 #include "shell/desktop.h"
 #include "shell/external.h"
-#include "spitfire/queue_requests.h"
 
 namespace {
 

@@ -3,10 +3,15 @@
 // deleted from the caller's mail queue at the board.
 #pragma once
 
-#include "composer/composition.h"
+#include <cstdint>
+
 #include "qwk/formats.h"
 #include "qwk/message_index.h"
 
+// The routing of one message; only packets of the Lakota door offer a choice.
+enum NetStatus : int16_t { NET_LOCAL_ECHO, NET_MAIL, NET_ROUTED, NET_CANCEL = -1 };
+
+constexpr int NODE_NUMBER_LENGTH = 8;
 constexpr int NET_STATUS_CHOICES = 4;
 
 struct NetStatusChoice {

@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "config/dialog_frame.h"
-#include "spitfire/queue_requests.h"
+#include "spitfire/queue_notice.h"
 #include "ui/window.h"
 
 namespace {
@@ -13,12 +13,12 @@ constexpr int NOTICE_TITLE_ATTRIBUTE = 0xF0;
 
 }  // namespace
 
-void showQueueChange(ComposeKind kind) {
+void showQueueChange(QueueChange change) {
     char text[sizeof TextWindow::text];
     std::snprintf(text, sizeof text,
                   "\n\n\r  The Selected Conference Has Been %s Your Queue\n\n\n\r                  Press Any Key to "
                   "Continue",
-                  kind == COMPOSE_ADD ? "Added To" : "Dropped From");
+                  change == QUEUE_ADDED ? "Added To" : "Dropped From");
     TextWindow box = dialogWindow({8, 6, 72, 14, NOTICE_FOREGROUND, NOTICE_BACKGROUND, -1, "Conference Utilities",
                                    NOTICE_TITLE_ATTRIBUTE, text});
     showNoticeWindow(box);

@@ -7,7 +7,6 @@
 #include "qwk/archiver.h"
 #include "qwk/message_index.h"
 #include "qwk/packet_session.h"
-#include "spitfire/queue_requests.h"
 
 namespace {
 

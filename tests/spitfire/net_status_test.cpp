@@ -2,11 +2,10 @@
 
 #include <cstring>
 
-#include "composer/compose.h"
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "qwk/packet.h"
-#include "spitfire/queue_requests.h"
+#include "spitfire/queue_notice.h"
 #include "support/screen_test.h"
 #include "ui/keys.h"
 
@@ -145,13 +144,13 @@ TEST_F(LakotaTest, DeleteOriginalChoices) {
 }
 
 TEST_F(LakotaTest, QueueChangeNotice) {
-    EXPECT_THROW(showQueueChange(COMPOSE_DROP), ScriptExhausted);
+    EXPECT_THROW(showQueueChange(QUEUE_DROPPED), ScriptExhausted);
     EXPECT_NE(screenRowText(6, 8, 72).find("Conference Utilities"), std::string::npos);
     EXPECT_EQ(screenRowAttributes(6, 8, 8)[0], 0xF0);
     EXPECT_EQ(screenRowText(9, 10, 67), "  The Selected Conference Has Been Dropped From Your Queue");
     EXPECT_EQ(screenRowAttributes(9, 10, 10)[0], 0x70);
     script.queueKey(KEY_ENTER);
-    EXPECT_NO_THROW(showQueueChange(COMPOSE_ADD));
+    EXPECT_NO_THROW(showQueueChange(QUEUE_ADDED));
 }
 
 TEST_F(LakotaTest, CannotVerifyNoticeWaitsForAKey) {

@@ -1,0 +1,13 @@
+#include "composer/compose.h"
+#include "spitfire/queue_notice.h"
+
+namespace {
+
+void sendRequest(ComposeKind kind, QueueChange change) {
+    if (composeMessage(kind, NO_MESSAGE, 0)) showQueueChange(change);
+}
+
+}  // namespace
+
+void sendAddRequest() { sendRequest(COMPOSE_ADD, QUEUE_ADDED); }
+void sendDropRequest() { sendRequest(COMPOSE_DROP, QUEUE_DROPPED); }
