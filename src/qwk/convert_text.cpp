@@ -17,8 +17,8 @@
 #include "qwk/message_text.h"
 #include "qwk/packet.h"
 #include "qwk/packet_messages.h"
-#include "qwk/packet_status.h"
 #include "qwk/screens/editor_run.h"
+#include "qwk/screens/packet_status.h"
 #include "ui/console.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fixture/fixture.h"
-#include "qwk/screen_viewer.h"
 #include "packet_session.h"
+#include "qwk/screens/screen_viewer.h"
 #include "ui/keys.h"
 
 namespace {

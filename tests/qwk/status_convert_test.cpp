@@ -6,7 +6,7 @@
 
 #include "packet_session.h"
 #include "qwk/convert_text.h"
-#include "qwk/packet_status.h"
+#include "qwk/screens/packet_status.h"
 
 namespace {
 

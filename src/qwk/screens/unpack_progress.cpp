@@ -1,10 +1,10 @@
-#include "qwk/unpack_progress.h"
+#include "qwk/screens/unpack_progress.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
-#include "qwk/packet_status.h"
+#include "qwk/screens/packet_status.h"
 #include "ui/console.h"
 #include "ui/events.h"
 #include "ui/window.h"

@@ -1,4 +1,4 @@
-#include "qwk/packet_status.h"
+#include "qwk/screens/packet_status.h"
 
 #include <cstdio>
 #include <cstring>

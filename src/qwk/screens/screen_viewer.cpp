@@ -1,4 +1,4 @@
-#include "qwk/screen_viewer.h"
+#include "qwk/screens/screen_viewer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
