@@ -155,7 +155,7 @@ size_t takeBlocks(BlockInput& in, size_t wanted, const char*& data) {
 }
 
 // A name or subject up to its first NUL, trailing blanks removed.
-void putFieldValue(TextOutput& out, const std::string& value) {
+void putFieldValue(TextOutput& out, std::string_view value) {
     size_t length = strnlen(value.data(), value.size());
     while (length > 0 && value[length - 1] == ' ') --length;
     putBytes(out, value.data(), length, false);
@@ -172,7 +172,20 @@ void putPacketLines(TextOutput& out, const PacketInfo& info) {
     putRule(out);
 }
 
-void putHeaderLines(TextOutput& out, const Conference& conference, const QwkHeader& header, const LongFields& fields) {
+// The names and subject to write: whole ones, or the header's own fields
+// (most messages: nothing to choose, nothing to copy).
+struct FieldViews {
+    std::string_view from, to, subject;
+};
+
+FieldViews viewsOf(const LongFields& fields) { return {fields.from, fields.to, fields.subject}; }
+
+FieldViews viewsOf(const QwkHeader& header) {
+    return {{header.fromName, sizeof header.fromName}, {header.toName, sizeof header.toName},
+            {header.subject, sizeof header.subject}};
+}
+
+void putHeaderLines(TextOutput& out, const Conference& conference, const QwkHeader& header, const FieldViews& fields) {
     putLiteral(out, "Conference: ");
     put(out, conference.name);
     putLiteral(out, "\r\nMessage:    ");
@@ -249,7 +262,7 @@ MessageOutcome convertDecoded(BlockInput& in, TextOutput& out, const Conference&
         complete = got == wanted;
     }
     MessageText text = decodeMessageText(body, sectionCharset(section));
-    putHeaderLines(out, conference, header, chooseLongFields(header, section, text));
+    putHeaderLines(out, conference, header, viewsOf(chooseLongFields(header, section, text)));
     putDecodedLines(out, text.lines);
     if (!complete) return MESSAGE_SHORT_TEXT;
     putRule(out);
@@ -272,7 +285,8 @@ MessageOutcome convertMessage(BlockInput& in, TextOutput& out, const Conference&
     std::string_view top(data, got * QWK_BLOCK);
     if (got == wanted && needsDecoding(top, sectionCharset(section)))
         return convertDecoded(in, out, conference, header, section, std::string(top), textBlocks - static_cast<long>(got));
-    putHeaderLines(out, conference, header, chooseLongFields(header, section, MessageText{}));
+    if (section) putHeaderLines(out, conference, header, viewsOf(chooseLongFields(header, section, MessageText{})));
+    else putHeaderLines(out, conference, header, viewsOf(header));
     for (;;) {
         putTextBlocks(out, data, got, got == static_cast<size_t>(textBlocks));
         if (got < wanted) return MESSAGE_SHORT_TEXT;

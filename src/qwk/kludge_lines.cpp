@@ -24,7 +24,10 @@ constexpr LongFieldPrefix LONG_FIELD_PREFIXES[] = {
     {"Subject:", &KludgeFields::subject},
 };
 
+// The first byte is compared alone first: almost every line of text
+// differs from every prefix there.
 bool startsWith(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size() || text[0] != prefix[0]) return false;
     return text.substr(0, prefix.size()) == prefix;
 }
 
@@ -49,12 +52,20 @@ BodyCharset charsetOfLine(std::string_view line) {
 }  // namespace
 
 bool isKludgeLine(std::string_view line) {
-    if (!line.empty() && line[0] == FIDO_KLUDGE) return true;
+    if (line.empty()) return false;
+    if (line[0] == FIDO_KLUDGE) return true;
     for (std::string_view prefix : BOARD_PREFIXES)
         if (startsWith(line, prefix)) return true;
     for (const LongFieldPrefix& field : LONG_FIELD_PREFIXES)
         if (startsWith(line, field.prefix)) return true;
     return false;
+}
+
+bool startsWithKludgeLine(std::string_view text) {
+    // Every mark of a kludge line is a prefix no longer than this and holds
+    // no line end, so what follows the first line cannot change the answer.
+    constexpr size_t LONGEST_PREFIX = 16;
+    return isKludgeLine(text.substr(0, LONGEST_PREFIX));
 }
 
 size_t readKludgeLines(const std::vector<std::string>& lines, KludgeFields& fields) {
@@ -74,11 +85,12 @@ BodyCharset markedCharset(std::string_view body) {
     BodyCharset charset = CHARSET_UNMARKED;
     size_t at = 0;
     for (size_t line = 0; line < MOST_KLUDGE_LINES && at < body.size(); ++line) {
+        // Most bodies start with text: told by its first bytes alone.
+        if (!startsWithKludgeLine(body.substr(at))) break;
         size_t end = at;
         while (end < body.size() && body[end] != '\n' && static_cast<uint8_t>(body[end]) != QWK_LINE_END) ++end;
         std::string_view text = body.substr(at, end - at);
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        if (!isKludgeLine(text)) break;
         BodyCharset named = charsetOfLine(text);
         if (named != CHARSET_UNMARKED) charset = named;
         at = end + 1;

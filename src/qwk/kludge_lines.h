@@ -31,6 +31,8 @@ struct KludgeFields {
 
 // kludge_lines.cpp
 bool isKludgeLine(std::string_view line);
+// Whether the first line of text (ended by 0xE3 or a line feed) is one.
+bool startsWithKludgeLine(std::string_view text);
 // The number of kludge lines at the start of lines, their fields taken
 // into fields.
 size_t readKludgeLines(const std::vector<std::string>& lines, KludgeFields& fields);

@@ -57,13 +57,6 @@ std::vector<std::string> splitCp437(std::string_view body) {
     return splitAt(body, classicEnds ? LINE_END_437 : '\n');
 }
 
-bool startsWithKludge(std::string_view body) {
-    size_t end = 0;
-    while (end < body.size() && body[end] != '\n' && body[end] != LINE_END_437) ++end;
-    if (end > 0 && body[end - 1] == '\r') --end;
-    return isKludgeLine(body.substr(0, end));
-}
-
 }  // namespace
 
 MessageText decodeMessageText(std::string_view body, BodyCharset marked) {
@@ -82,5 +75,8 @@ MessageText decodeMessageText(std::string_view body, BodyCharset marked) {
 }
 
 bool needsDecoding(std::string_view body, BodyCharset marked) {
-    return startsWithKludge(body) || bodyIsUtf8(body, marked);
+    if (startsWithKludgeLine(body)) return true;
+    // Without kludge lines at the top there is no CHRS line to look for.
+    if (marked != CHARSET_UNMARKED) return marked == CHARSET_UTF8;
+    return looksLikeUtf8(body);
 }

@@ -1,5 +1,7 @@
 #include "qwk/utf8_text.h"
 
+#include <cstring>
+
 #include "services/cp437.h"
 
 namespace {
@@ -33,12 +35,30 @@ std::string_view withoutCutTail(std::string_view bytes) {
     return bytes;
 }
 
+// Where the first byte above 0x7F is, eight bytes at a time: most bodies
+// are ASCII throughout, and the conversion looks at every one of them.
+size_t firstHighByte(std::string_view bytes) {
+    size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + at, 8);
+        if (word & 0x8080808080808080ULL) break;
+    }
+    while (at < bytes.size() && static_cast<uint8_t>(bytes[at]) < 0x80) ++at;
+    return at;
+}
+
 }  // namespace
+
+bool looksLikeUtf8(std::string_view body) {
+    size_t high = firstHighByte(body);
+    return high < body.size() && isUtf8InPractice(withoutCutTail(body.substr(high)));
+}
 
 bool bodyIsUtf8(std::string_view body, BodyCharset marked) {
     if (marked == CHARSET_UNMARKED) marked = markedCharset(body);
     if (marked != CHARSET_UNMARKED) return marked == CHARSET_UTF8;
-    return isUtf8InPractice(withoutCutTail(body));
+    return looksLikeUtf8(body);
 }
 
 uint8_t cp437CellFor(uint32_t codePoint) {

@@ -13,8 +13,11 @@
 constexpr char UTF8_SUBSTITUTE = '?';
 
 // utf8_text.cpp
+// Valid UTF-8 throughout with at least one multi-byte character, a
+// character cut by the end of a body read in part allowed.
+bool looksLikeUtf8(std::string_view body);
 // Marked UTF-8 (HEADERS.DAT or a CHRS line), or unmarked and UTF-8 in
-// practice (a character cut by the end of a body read in part allowed).
+// practice.
 bool bodyIsUtf8(std::string_view body, BodyCharset marked);
 // The code page 437 byte for a character: its glyph's byte, a look-alike
 // for common punctuation, else the substitute. Glyphs that live on control
