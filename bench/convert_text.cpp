@@ -65,7 +65,7 @@ void fillTable(const fixture::Packet& packet) {
     info.declaredConferences = static_cast<int16_t>(packet.conferences.size());
     for (const fixture::Conference& conference : packet.conferences) {
         Conference& entry = state.conferences[info.conferenceCount++];
-        entry.number = static_cast<int16_t>(conference.number);
+        entry.number = conference.number;
         entry.messageCount = static_cast<uint16_t>(counts[conference.number]);
         std::snprintf(entry.name, sizeof entry.name, "%.13s", conference.name.c_str());
     }

@@ -71,7 +71,10 @@ void readHeaderLines(LineReader& reader, PacketInfo& info) {
 void addConference(ControlConferences& conferences, int number, const std::string& nameLine,
                    const KeepConference& keep) {
     ++conferences.listed;
-    if (keep && !keep(number)) {
+    // A header holds its conference in 16 unsigned bits: no message can be
+    // in any other number, and a reply to one would reach a wrong conference.
+    bool fitsHeader = number >= 0 && number <= UINT16_MAX;
+    if (!fitsHeader || (keep && !keep(number))) {
         ++conferences.dropped;
         return;
     }
@@ -82,7 +85,7 @@ void addConference(ControlConferences& conferences, int number, const std::strin
     std::string name = nameLine.substr(0, 13);
     size_t first = name.find_first_not_of(" \t");
     ControlConference& entry = conferences.entries[conferences.count++];
-    entry.number = clampToInt16(number);
+    entry.number = number;
     copyText(entry.name, first == std::string::npos ? std::string() : name.substr(first));
 }
 

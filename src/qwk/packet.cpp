@@ -5,6 +5,12 @@ OpenPacket& openPacketState() {
     return packet;
 }
 
+int listedConferenceSlot(const OpenPacket& packet, uint16_t number) {
+    for (int slot = 0; slot < packet.info.conferenceCount; ++slot)
+        if (packet.conferences[slot].number == number) return slot;
+    return -1;
+}
+
 std::string boardLines(const PacketInfo& info) {
     std::string text;
     text += std::string("        BBS Name: ") + info.bbsName + "\n";

@@ -11,7 +11,7 @@ constexpr int PERSONAL_CONFERENCE = -1;
 constexpr int PACKET_NAME_BYTES = 64;  // Linux names can be longer than 8.3
 
 struct Conference {
-    int16_t number;  // PERSONAL_CONFERENCE for the personal pseudo-conference
+    int32_t number;  // 0 to 65535; PERSONAL_CONFERENCE for the personal pseudo-conference
     uint16_t messageCount;
     char name[15];   // at most 13 characters
 };
@@ -51,6 +51,10 @@ struct OpenPacket {
 
 OpenPacket& openPacketState();
 inline PacketInfo& packetInfo() { return openPacketState().info; }
+
+// The table position of the first listed conference of that number (the
+// personal entry not included); -1 when none is listed.
+int listedConferenceSlot(const OpenPacket& packet, uint16_t number);
 
 // The lines naming the board and the packet's date, "\n"-ended, that head
 // MESSAGES.TXT and every exported message.

@@ -150,9 +150,8 @@ void reportEmptyIndex() {
 // gives -1, no conference.
 int messageConference(const QwkHeader& header) {
     const OpenPacket& packet = openPacketState();
-    uint16_t number = headerConference(header);
-    for (int i = 0; i < packet.info.conferenceCount; ++i)
-        if (static_cast<uint16_t>(packet.conferences[i].number) == number) return i;
+    int listed = listedConferenceSlot(packet, headerConference(header));
+    if (listed >= 0) return listed;
     int reading = messageIndex().conference;
     return reading >= 0 && reading < packet.info.conferenceCount ? reading : -1;
 }

@@ -55,7 +55,7 @@ struct ComposerTest : ScreenTest {
     static void addConference(int number, const char* name) {
         OpenPacket& packet = openPacketState();
         Conference& conference = packet.conferences[packet.info.conferenceCount++];
-        conference.number = static_cast<int16_t>(number);
+        conference.number = number;
         std::snprintf(conference.name, sizeof conference.name, "%s", name);
     }
 

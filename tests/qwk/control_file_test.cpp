@@ -81,7 +81,8 @@ TEST(ControlFile, ConferenceListEnds) {
         {{"0", "Main", "HELLO", "NEWS"}, 1, "HELLO"},
         {{"0", "Main", "", "NEWS"}, 1, ""},
         {{"0", "Main"}, 1, ""},
-        {{" -3", "Signed", "+4", "Plus", "4x", "Digits first", "WELCOME"}, 3, "WELCOME"},
+        // -3 converts, so the list goes on, but no header can hold it
+        {{" -3", "Signed", "+4", "Plus", "4x", "Digits first", "WELCOME"}, 2, "WELCOME"},
         {{}, 0, ""},
     };
     for (const Case& c : cases) {
@@ -136,6 +137,20 @@ TEST(ControlFile, KeepsAtMostFiveHundredConferences) {
     EXPECT_EQ(odd.conferences.count, 310);
     EXPECT_EQ(odd.conferences.dropped, 310);
     EXPECT_EQ(odd.conferences.entries[309].number, 619);
+}
+
+TEST(ControlFile, ConferenceNumbersSpanTheHeadersSixteenBits) {
+    std::vector<std::string> lines = headerLines();
+    lines.insert(lines.end(), {"32768", "Above", "65535", "Top", "65536", "Too big", "-3", "Negative", "7", "Last",
+                               "HELLO"});
+    Parsed p = parse(controlText(lines));
+    ASSERT_EQ(p.conferences.count, 3);
+    EXPECT_EQ(p.conferences.entries[0].number, 32768);
+    EXPECT_EQ(p.conferences.entries[1].number, 65535);
+    EXPECT_EQ(p.conferences.entries[2].number, 7);
+    EXPECT_EQ(p.conferences.listed, 5);
+    EXPECT_EQ(p.conferences.dropped, 2);
+    EXPECT_STREQ(p.info.welcomeFile, "HELLO");
 }
 
 TEST(ControlFile, ReadsTheFixtureFileAndReportsAMissingOne) {

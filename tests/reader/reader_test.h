@@ -71,7 +71,7 @@ struct ReaderTest : ScreenTest {
         int slot = 0;
         for (const fixture::Conference& conference : packet.conferences) {
             Conference& entry = state.conferences[slot];
-            entry.number = static_cast<int16_t>(conference.number);
+            entry.number = conference.number;
             entry.messageCount = conference.hasIndex ? static_cast<uint16_t>(messagesIn(conference.number)) : 0;
             copyText(entry.name, conference.name.substr(0, 13));
             char line[64];
