@@ -7,33 +7,15 @@
 
 #include "qwk/long_fields.h"
 #include "qwk/member_file.h"
+#include "qwk/message_sources.h"
 #include "qwk/packet.h"
 #include "qwk/packet_messages.h"
 
 namespace {
 
-constexpr uint8_t INACTIVE_FLAG = 0xE2;
-
 bool isEndOfFileRecord(const NdxRecord& record) {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&record);
     return std::all_of(bytes, bytes + sizeof record, [](uint8_t b) { return b == 0x1A; });
-}
-
-// A block count of digits padded with blanks, as every header carries.
-bool isDecimalField(const char* field, int size) {
-    int i = 0;
-    while (i < size && field[i] == ' ') ++i;
-    int digits = 0;
-    while (i < size && field[i] >= '0' && field[i] <= '9') ++i, ++digits;
-    while (i < size && field[i] == ' ') ++i;
-    return digits > 0 && i == size;
-}
-
-// Tells a header block from a block of message text that a wrong index
-// record points at; marks written into text would damage the message.
-bool looksLikeHeader(const QwkHeader& header) {
-    if (header.activeFlag == QWK_ACTIVE || header.activeFlag == INACTIVE_FLAG) return true;
-    return isDecimalField(header.blockCount, sizeof header.blockCount);
 }
 
 bool isLoadablePosition(const OpenPacket& packet, int position) {
@@ -42,19 +24,37 @@ bool isLoadablePosition(const OpenPacket& packet, int position) {
     return packet.info.personalSlot != 0 && position == packet.info.personalSlot;
 }
 
-std::string indexNameFor(const OpenPacket& packet, int position) {
-    if (packet.info.personalSlot != 0 && position == packet.info.personalSlot) return personalIndexFileName();
-    return indexFileName(packet.conferences[position].number);
-}
-
-int readBlockNumbers(FILE* ndx, int wanted, uint32_t* blocks) {
+int readBlockNumbers(const std::string& indexName, int wanted, uint32_t* blocks) {
+    FILE* ndx = openMember(indexName.c_str(), "rb");
+    if (!ndx) return 0;
     int read = 0;
     NdxRecord record;
     while (read < wanted && std::fread(&record, sizeof record, 1, ndx) == 1) {
         if (isEndOfFileRecord(record)) break;
         blocks[read++] = mbfToLong(record.block);
     }
+    std::fclose(ndx);
     return read;
+}
+
+// A conference without an index file: its messages in MESSAGES.DAT order.
+int walkedBlockNumbers(int conference, int wanted, uint32_t* blocks) {
+    int found = 0;
+    for (const WalkedMessage& message : walkMessagesFile()) {
+        if (found == wanted) break;
+        if (message.conference == conference) blocks[found++] = message.block;
+    }
+    return found;
+}
+
+// The header blocks of the conference's first wanted messages.
+int blockNumbersOf(const OpenPacket& packet, int position, int wanted, uint32_t* blocks) {
+    if (packet.info.personalSlot != 0 && position == packet.info.personalSlot)
+        return readBlockNumbers(personalIndexFileName(), wanted, blocks);
+    int number = packet.conferences[position].number;
+    std::string indexName = conferenceIndexMember(number);
+    if (indexName.empty()) return walkedBlockNumbers(number, wanted, blocks);
+    return readBlockNumbers(indexName, wanted, blocks);
 }
 
 // Copies a field into the Go To line as stored, a NUL shown as a blank so
@@ -132,11 +132,9 @@ void loadConferenceIndex(int position) {
     int wanted = std::min<int>(packet.conferences[position].messageCount, MAX_INDEX_MESSAGES);
     if (wanted < 1) return;
 
-    FILE* ndx = openMember(indexNameFor(packet, position).c_str(), "rb");
-    if (!ndx) return;
     uint32_t blocks[MAX_INDEX_MESSAGES];
-    int records = readBlockNumbers(ndx, wanted, blocks);
-    std::fclose(ndx);
+    int records = blockNumbersOf(packet, position, wanted, blocks);
+    if (records < 1) return;
 
     uint64_t length = messagesLength();
     for (int r = 0; r < records; ++r) {

@@ -41,6 +41,9 @@ bool copyContents(int in, int out);
 bool replaceFileAtomically(const char* directory, const std::string& target, const uint8_t* bytes, int size);
 
 // workdir.cpp
+// The names of the entries of dir, "." and ".." left out; empty when it
+// cannot be listed.
+std::vector<std::string> entryNames(const std::string& dir);
 // The actual name of the entry of dir whose name equals name ignoring case;
 // empty when there is none. An exact match is preferred.
 std::string findMember(const std::string& dir, const std::string& name);

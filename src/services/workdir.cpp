@@ -18,6 +18,8 @@ int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
     return result != 0 && errno != ENOENT ? -1 : 0;
 }
 
+}  // namespace
+
 std::vector<std::string> entryNames(const std::string& dir) {
     std::vector<std::string> names;
     DIR* handle = opendir(dir.c_str());
@@ -29,8 +31,6 @@ std::vector<std::string> entryNames(const std::string& dir) {
     closedir(handle);
     return names;
 }
-
-}  // namespace
 
 std::string findMember(const std::string& dir, const std::string& name) {
     std::string found;

@@ -54,13 +54,14 @@ TEST_F(MessageIndexTest, BuildsTheGoToLineWithItsMarks) {
     EXPECT_EQ(gotoLine(2).substr(64), "rd ");
 }
 
-TEST_F(MessageIndexTest, EmptyOrMissingIndexLeavesNothingLoaded) {
+TEST_F(MessageIndexTest, EmptyOrUnreadableIndexLeavesNothingLoaded) {
     fixture::Packet described = packetWithMessages(2);
     described.conferences.push_back({2, "Empty"});
     usePacket(described);
     loadConferenceIndex(1);
     EXPECT_EQ(messageIndex().count, 0);
     std::remove("001.NDX");
+    ASSERT_EQ(mkdir("001.NDX", 0700), 0);
     loadConferenceIndex(0);
     EXPECT_EQ(messageIndex().count, 0);
 }

@@ -1,5 +1,7 @@
 // The reader screen: fixed parts, header fields, marks, paging, line
 // colours and the message indicators, read back from the grid.
+#include <sys/stat.h>
+
 #include "reader/reader_screen.h"
 #include "reader_test.h"
 #include "ui/keys.h"
@@ -263,6 +265,7 @@ TEST_F(ReaderScreenTest, LeavingPutsTheScreenBack) {
 TEST_F(ReaderScreenTest, UnreadableIndexGetsAMessageBox) {
     usePacket(packetWithMessages(2));
     std::remove("001.NDX");
+    ASSERT_EQ(mkdir("001.NDX", 0700), 0);
     loadConferenceIndex(0);
     std::string before = screenDump();
     script.queueKey(KEY_ENTER);
