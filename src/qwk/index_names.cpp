@@ -1,7 +1,7 @@
 #include <strings.h>
 
 #include "qwk/message_sources.h"
-#include "qwk/workdir.h"
+#include "services/files.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "qwk/formats.h"
+#include "qwk/packet.h"
 
-constexpr int MAX_INDEX_MESSAGES = 400;
 // A position in the index that names no message.
 constexpr int NO_MESSAGE = -1;
 constexpr int MAX_MESSAGE_LINES = 451;

@@ -1,7 +1,6 @@
 #include "qwk/open_packet.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "config/config.h"
@@ -47,15 +44,6 @@ bool isRegularFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-void formatConferenceLine(int slot) {
-    OpenPacket& packet = openPacketState();
-    const Conference& conference = packet.conferences[slot];
-    char line[64];
-    std::snprintf(line, sizeof line, "%-15s    %4i  %4i%s", conference.name, conference.number,
-                  conference.messageCount, conference.messageCount > MAX_INDEX_MESSAGES ? " *" : "");
-    copyText(packet.conferenceLines[slot], line);
-}
-
 void printFailure(const char* text, const ArchiveResult* why) {
     writeString(text);
     if (why && !why->reason.empty()) writeFormatted("\n\r%.48s", why->reason.c_str());
@@ -73,101 +61,6 @@ void resetPacketFacts() {
     info.controlTypes = 0;
     info.controlName[0] = '\0';
     info.textConverted = false;
-}
-
-// The regular files of the work directory, listed once for the many index
-// lookups of an open: names as they are spelled on disk, found by their
-// lower-case form (an exact spelling wins).
-struct MemberTable {
-    std::unordered_set<std::string> exact;
-    std::unordered_map<std::string, std::string> byLowerName;
-};
-
-MemberTable listMembers() {
-    MemberTable table;
-    DIR* listing = opendir(".");
-    if (!listing) return table;
-    while (const dirent* entry = readdir(listing)) {
-        struct stat info;
-        bool regular = entry->d_type == DT_REG ||
-                       (entry->d_type == DT_UNKNOWN && lstat(entry->d_name, &info) == 0 && S_ISREG(info.st_mode));
-        if (!regular) continue;
-        table.exact.insert(entry->d_name);
-        table.byLowerName.emplace(lowerCase(entry->d_name), entry->d_name);
-    }
-    closedir(listing);
-    return table;
-}
-
-std::string findListed(const MemberTable& table, const std::string& name) {
-    if (table.exact.count(name)) return name;
-    auto found = table.byLowerName.find(lowerCase(name));
-    return found == table.byLowerName.end() ? std::string() : found->second;
-}
-
-// Records of an index file; 0 when it cannot be read. The count is held in
-// 16 bits, so a file is read no further than the records that can count.
-uint16_t countRecordsIn(const std::string& path) {
-    constexpr size_t MOST_BYTES = (size_t{UINT16_MAX} + 1) * sizeof(NdxRecord);
-    int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0) return 0;
-    std::vector<uint8_t> bytes;
-    struct stat info;
-    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
-        bytes.resize(std::min(static_cast<size_t>(info.st_size), MOST_BYTES));
-        size_t have = 0;
-        ssize_t got;
-        while (have < bytes.size() && (got = read(descriptor, bytes.data() + have, bytes.size() - have)) > 0)
-            have += static_cast<size_t>(got);
-        bytes.resize(have);
-    }
-    close(descriptor);
-    return static_cast<uint16_t>(std::min<uint32_t>(countNdxRecords(bytes.data(), bytes.size()), UINT16_MAX));
-}
-
-// CONTROL.DAT into the packet facts and the conference table.
-ControlStatus readConferences(const MemberTable& members) {
-    std::string control = findListed(members, "CONTROL.DAT");
-    if (control.empty()) return CONTROL_MISSING;
-    static ControlConferences listed;
-    KeepConference keep = nullptr;
-    if (config().conferenceScope == SCOPE_YOUR_CONFERENCES)
-        keep = [&members](int number) { return !findListed(members, indexFileName(number)).empty(); };
-    ControlStatus status = readControlFile(control, packetInfo(), listed, keep);
-    if (status != CONTROL_OK) return status;
-    OpenPacket& packet = openPacketState();
-    for (int slot = 0; slot < listed.count; ++slot) {
-        Conference& conference = packet.conferences[slot];
-        conference.number = listed.entries[slot].number;
-        conference.messageCount = 0;
-        copyText(conference.name, listed.entries[slot].name);
-    }
-    packet.info.conferenceCount = listed.count;
-    return CONTROL_OK;
-}
-
-uint16_t countListed(const MemberTable& members, const std::string& name) {
-    std::string onDisk = findListed(members, name);
-    return onDisk.empty() ? 0 : countRecordsIn(onDisk);
-}
-
-void countMessages(const MemberTable& members) {
-    OpenPacket& packet = openPacketState();
-    PacketInfo& info = packet.info;
-    uint32_t total = 0;
-    for (int slot = 0; slot < info.conferenceCount; ++slot) {
-        Conference& conference = packet.conferences[slot];
-        conference.messageCount = countListed(members, indexFileName(conference.number));
-        formatConferenceLine(slot);
-        total += conference.messageCount;
-    }
-    info.totalMessages = static_cast<uint16_t>(std::min<uint32_t>(total, UINT16_MAX));
-    if (findListed(members, "PERSONAL.NDX").empty()) return;
-    info.personalSlot = info.conferenceCount;
-    Conference& personal = packet.conferences[info.personalSlot];
-    personal.number = PERSONAL_CONFERENCE;
-    copyText(personal.name, "PERSONAL");
-    personal.messageCount = countListed(members, "PERSONAL.NDX");
 }
 
 // A board never sends reply files; such members would otherwise be packed
@@ -246,7 +139,7 @@ int abandonOpen(int result) {
     return result;
 }
 
-int unpackAndRead(const std::string& name, const std::string& workDir) {
+int unpackAndRead(const std::string& name, const std::string& workDir, MessageSources& sources) {
     ArchiveResult unpacked = unpackPacket(std::string(config().downloadArea) + name, workDir);
     watchMessagesUnpacking();
     if (!changeDir(workDir.c_str()) || !unpacked.ok) {
@@ -255,8 +148,8 @@ int unpackAndRead(const std::string& name, const std::string& workDir) {
     }
     resetPacketFacts();
     removeReplyLookalikes();
-    MemberTable members = listMembers();
-    ControlStatus status = readConferences(members);
+    sources = findMessageSources();
+    ControlStatus status = buildConferenceTable(sources);
     if (status == CONTROL_MISSING) {
         printFailure("\n\n\rRequired file CONTROL.DAT not found.", nullptr);
         return abandonOpen(OPEN_NO_CONTROL);
@@ -265,7 +158,6 @@ int unpackAndRead(const std::string& name, const std::string& workDir) {
         printFailure("\n\n\rCorrupted conference in CONTROL.DAT.", nullptr);
         return abandonOpen(OPEN_BAD_CONFERENCES);
     }
-    countMessages(members);
     PacketInfo& info = packetInfo();
     info.lakotaDoor = detectLakotaDoor();
     info.controlTypes = readControlInfo();
@@ -315,14 +207,6 @@ std::string workDirectory() {
     return std::string(config().workArea) + config().workDirName;
 }
 
-uint16_t countIndexRecords(int tableIndexOrNumber) {
-    int slot = packetInfo().personalSlot;
-    std::string name = slot != 0 && tableIndexOrNumber == slot ? std::string("PERSONAL.NDX")
-                                                                : indexFileName(tableIndexOrNumber);
-    std::string path = memberPath(".", name);
-    return path.empty() ? 0 : countRecordsIn(path);
-}
-
 void buildPacketList(const char* directory, const char* extension, PacketList& list) {
     list.count = 0;
     std::vector<std::string> names;
@@ -357,6 +241,7 @@ int openPacket(const char* rawName) {
     writeFormatted("Decompressing %s...\n\r", name.c_str());
     int result = OPEN_OK;
     std::string workDir = workDirectory();
+    MessageSources sources;
     if (!claimWorkDir(workDir)) {
         writeString("\n\n\rError: Can't create temporary subdirectory");
         result = OPEN_NO_WORK_DIR;
@@ -364,11 +249,12 @@ int openPacket(const char* rawName) {
         writeString("\n\n\rReplies left in the work directory could not be\n\rsaved, so the packet was not opened.");
         result = OPEN_REPLIES_KEPT;
     } else {
-        result = unpackAndRead(name, workDir);
+        result = unpackAndRead(name, workDir, sources);
     }
     closeStatusWindow(window);
     if (result != OPEN_OK) return result;
     finishMessages();
+    completeConferenceTable(sources);
     tellWithoutBoardId();
     return result;
 }

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
+#include "qwk/control_file.h"
+#include "qwk/message_sources.h"
 #include "qwk/packet.h"
 
 constexpr int PACKET_LIST_ITEM_CHARS = 14;
@@ -35,9 +38,6 @@ void buildPacketList(const char* directory, const char* extension, PacketList& l
 // Opens the packet of that name in downloadArea; an OpenResult. The user
 // has seen the outcome in the status window.
 int openPacket(const char* name);
-// Index records of a conference: the personal index when the argument is
-// a non-zero personalSlot, else the index of that conference number.
-uint16_t countIndexRecords(int tableIndexOrNumber);
 // workArea + workDirName; empty when workDirName is not a plain name (empty,
 // "." or "..", or holding a '/').
 std::string workDirectory();
@@ -48,3 +48,26 @@ bool hasUsableBoardId();
 // File "Open": the pick list, the full close of the open packet, and the
 // open of the chosen one.
 void runOpenCommand();
+
+// conference_table.cpp
+// Where the open finds each conference's messages: the index files of the
+// work directory, and the counts of the walk through MESSAGES.DAT once it
+// has been made.
+struct MessageSources {
+    IndexMembers indexes;
+    bool walked = false;
+    bool walkWanted = false;  // a conference of the table, or one left out, has no index file
+    std::map<int, uint32_t> walkedCounts;
+};
+// The index files of the work directory. A packet without any is walked at
+// once (after MESSAGES.DAT has been unpacked): its counts come from nowhere else.
+MessageSources findMessageSources();
+// CONTROL.DAT into the packet facts and the conference table, with every
+// conference's message count and list line, and the personal entry.
+ControlStatus buildConferenceTable(MessageSources& sources);
+// Once MESSAGES.DAT is complete: when a conference has no index file, the
+// walk gives its count, and the table is built again with it.
+void completeConferenceTable(MessageSources& sources);
+// Index records of a conference: the personal index when the argument is
+// a non-zero personalSlot, else the index of that conference number.
+uint16_t countIndexRecords(int tableIndexOrNumber);

@@ -7,6 +7,8 @@
 
 constexpr int MAX_CONFERENCES = 500;
 constexpr int MAX_PACKET_FILES = 150;
+// The reader holds this many messages of a conference; the list marks larger ones.
+constexpr int MAX_INDEX_MESSAGES = 400;
 constexpr int PERSONAL_CONFERENCE = -1;
 constexpr int PACKET_NAME_BYTES = 64;  // Linux names can be longer than 8.3
 
