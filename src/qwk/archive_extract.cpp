@@ -147,6 +147,31 @@ ArchiveResult makePlan(const std::string& archive, Plan& plan) {
     return archiveSuccess();
 }
 
+// The bytes unpacked so far: the staging directory holds only the file
+// being written.
+uint64_t stagedBytes(const std::string& dir) {
+    uint64_t bytes = 0;
+    DIR* listing = opendir(dir.c_str());
+    if (!listing) return 0;
+    while (const dirent* entry = readdir(listing)) {
+        struct stat info;
+        if (fstatat(dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            bytes += static_cast<uint64_t>(info.st_size);
+    }
+    closedir(listing);
+    return bytes;
+}
+
+// The unpacked bytes of the members a run takes.
+uint64_t selectedBytes(const Plan& plan, Selection selection, const std::vector<std::string>& names) {
+    uint64_t bytes = 0;
+    for (const ArchiveEntry& entry : plan.entries) {
+        const bool named = std::find(names.begin(), names.end(), entry.name) != names.end();
+        if (selection == Selection::All || (selection == Selection::Only) == named) bytes += entry.size;
+    }
+    return bytes;
+}
+
 // Runs one synchronous extraction into a fresh staging directory and moves
 // the result into workDir.
 ArchiveResult extractInto(const Plan& plan, const std::string& archive, const std::string& workDir,
@@ -155,6 +180,10 @@ ArchiveResult extractInto(const Plan& plan, const std::string& archive, const st
     if (staging.empty()) return systemFailure("cannot make a directory beside the work directory");
     ProgramRun run = runProgram(extractArgv(plan.kind, archive, staging, selection, names));
     ArchiveResult result = checkRun(run, extractProgram(plan.kind), runSucceeded(plan.kind, run.exitStatus));
+    // lhasa says nothing when the disk is full: the room left tells.
+    const uint64_t wanted = selectedBytes(plan, selection, names), staged = stagedBytes(staging);
+    if (result.code == ARCHIVE_FAILED && wanted > staged && lacksRoom(staging, wanted - staged))
+        result = diskFullFailure(extractProgram(plan.kind));
     if (result.ok) result = moveStagedFiles(staging, workDir, allowedNames(plan.entries));
     removeTree(staging);
     return result;
@@ -191,7 +220,9 @@ void finishMessagesRun(int exitStatus, bool timedOut) {
     if (timedOut) {
         run.result = archiveFailure(ARCHIVE_TIMED_OUT, "unpacking MESSAGES.DAT did not finish in time");
     } else if (!runSucceeded(run.kind, exitStatus)) {
-        run.result = archiveFailure(ARCHIVE_FAILED, "unpacking MESSAGES.DAT failed");
+        const bool full = lacksRoom(run.stagingDir, run.size - std::min(run.size, stagedBytes(run.stagingDir)));
+        run.result = archiveFailure(ARCHIVE_FAILED, full ? "unpacking MESSAGES.DAT failed: the disk is full"
+                                                         : "unpacking MESSAGES.DAT failed");
     } else {
         run.result = moveStagedFiles(run.stagingDir, run.workDir, run.allowed);
         if (run.result.ok && memberPath(run.workDir, MESSAGES_NAME).empty())
@@ -225,21 +256,6 @@ void checkMessagesRun(bool block) {
         pollfd end{endDescriptor(run.program), POLLIN, 0};
         poll(&end, 1, left);
     }
-}
-
-// The bytes unpacked so far: the staging directory holds only the file
-// being written.
-uint64_t stagedBytes(const std::string& dir) {
-    uint64_t bytes = 0;
-    DIR* listing = opendir(dir.c_str());
-    if (!listing) return 0;
-    while (const dirent* entry = readdir(listing)) {
-        struct stat info;
-        if (fstatat(dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
-            bytes += static_cast<uint64_t>(info.st_size);
-    }
-    closedir(listing);
-    return bytes;
 }
 
 }  // namespace

@@ -23,7 +23,15 @@ ArchiveResult archiveFailure(ArchiveCode code, const std::string& reason);
 // The failure text with strerror(errno) appended.
 ArchiveResult systemFailure(const std::string& what);
 // Turns a finished run into a result: not started, timed out, or failed
-// unless succeeded says otherwise.
+// unless succeeded says otherwise; a failure whose output tells of a full
+// disk says so.
 ArchiveResult checkRun(const ProgramRun& run, const std::string& program, bool succeeded);
+// How unzip and arj ("disk full"), 7z, jlha and lhasa (the system's own
+// text) say that a write found no room.
+bool saysDiskFull(const ProgramRun& run);
+// The failure of a run that found the disk full.
+ArchiveResult diskFullFailure(const std::string& program);
+// True when the file system holding dir has less room left than bytes.
+bool lacksRoom(const std::string& dir, uint64_t bytes);
 // Copies a file (a hard link is not enough: the copy is changed later).
 ArchiveResult copyFile(const std::string& from, const std::string& to);

@@ -41,9 +41,10 @@ const char* packProgram(ArchiveKind kind) {
     return kind == ARCHIVE_ZIP ? "zip" : kind == ARCHIVE_ARJ ? "arj" : "jlha";
 }
 
-// jlha's exit status means nothing: verification decides for it.
+// jlha's exit status means nothing: verification decides for it, once its
+// output tells of no full disk.
 ArchiveResult checkPackRun(ArchiveKind kind, const ProgramRun& run) {
-    return checkRun(run, packProgram(kind), kind == ARCHIVE_LHA || run.exitStatus == 0);
+    return checkRun(run, packProgram(kind), kind == ARCHIVE_LHA ? !saysDiskFull(run) : run.exitStatus == 0);
 }
 
 ArchiveResult runAdd(ArchiveKind kind, const std::string& archive, const std::string& dir, const std::string& name,
@@ -52,7 +53,7 @@ ArchiveResult runAdd(ArchiveKind kind, const std::string& archive, const std::st
     ProgramRun run = runProgram(add.argv, add.cwd);
     ArchiveResult result = checkPackRun(kind, run);
     if (!result.ok && result.code == ARCHIVE_FAILED && (run.exitStatus == 14 || run.exitStatus == 5))
-        result.reason = std::string(packProgram(kind)) + " failed: the disk is full";
+        result = diskFullFailure(packProgram(kind));
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,11 +21,27 @@ ArchiveResult systemFailure(const std::string& what) {
     return archiveFailure(ARCHIVE_SYSTEM_ERROR, text);
 }
 
+bool saysDiskFull(const ProgramRun& run) {
+    const std::string lower = lowerCase(run.output);
+    return lower.find("disk full") != std::string::npos || lower.find("no space left on device") != std::string::npos;
+}
+
 ArchiveResult checkRun(const ProgramRun& run, const std::string& program, bool succeeded) {
     if (!run.started) return archiveFailure(ARCHIVE_NO_PROGRAM, "the archiver " + program + " is not installed");
     if (run.timedOut) return archiveFailure(ARCHIVE_TIMED_OUT, program + " did not finish in time");
     if (succeeded) return archiveSuccess();
+    if (saysDiskFull(run)) return diskFullFailure(program);
     return archiveFailure(ARCHIVE_FAILED, program + " failed (exit status " + std::to_string(run.exitStatus) + ")");
+}
+
+ArchiveResult diskFullFailure(const std::string& program) {
+    return archiveFailure(ARCHIVE_FAILED, program + " failed: the disk is full");
+}
+
+bool lacksRoom(const std::string& dir, uint64_t bytes) {
+    struct statvfs room;
+    if (statvfs(dir.c_str(), &room) != 0) return false;
+    return uint64_t(room.f_bavail) * room.f_frsize < bytes;
 }
 
 ArchiveResult copyFile(const std::string& from, const std::string& to) {

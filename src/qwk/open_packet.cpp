@@ -214,7 +214,7 @@ void buildPacketList(const char* directory, const char* extension, PacketList& l
     if (!listing) return;
     while (const dirent* entry = readdir(listing)) {
         std::string name = entry->d_name;
-        if (name.size() >= PACKET_NAME_BYTES || !hasExtension(name, extension)) continue;
+        if (!hasExtension(name, extension)) continue;
         if (isRegularFile(std::string(directory) + name)) names.push_back(name);
     }
     closedir(listing);

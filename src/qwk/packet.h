@@ -2,6 +2,7 @@
 // part of the program that works on an open packet.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -10,7 +11,7 @@ constexpr int MAX_PACKET_FILES = 150;
 // The reader holds this many messages of a conference; the list marks larger ones.
 constexpr int MAX_INDEX_MESSAGES = 400;
 constexpr int PERSONAL_CONFERENCE = -1;
-constexpr int PACKET_NAME_BYTES = 64;  // Linux names can be longer than 8.3
+constexpr int PACKET_NAME_BYTES = NAME_MAX + 1;  // any Linux file name, not only 8.3
 
 struct Conference {
     int32_t number;  // 0 to 65535; PERSONAL_CONFERENCE for the personal pseudo-conference

@@ -274,6 +274,7 @@ TEST_F(FullDiskTest, ReplyPacketThatDoesNotFitKeepsTheRepliesAndTheOldPacket) {
         script.queueKey(KEY_ENTER);
         EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_REPLIES_KEPT);
         EXPECT_TRUE(wasShown(script, "Replies Not Saved"));
+        EXPECT_TRUE(wasShown(script, "the disk is full"));
         EXPECT_TRUE(packetInfo().packetOpen);
         EXPECT_EQ(fixture::readFile(workDir() + "/FIXTURE.MSG"), replies);
         EXPECT_EQ(fixture::readFile(mountPoint + "/FIXTURE.RE0"), before);

@@ -346,6 +346,18 @@ TEST_F(PacketListTest, ListsRegularFilesWithTheExtensionInAnyCaseSorted) {
     EXPECT_STREQ(list.items[2], "c.Qwk         ");
 }
 
+// Linux names are longer than 8.3, and far longer than 64 bytes.
+TEST_F(PacketListTest, PacketsWithLongNamesAreListedAndOpen) {
+    const std::string longName = std::string(196, 'L') + ".QWK";
+    ASSERT_TRUE(makePacket(packet_session::threeConferences(), 1, longName));
+    buildPacketList(download.c_str(), "QWK", list);
+    ASSERT_EQ(list.count, 1);
+    EXPECT_EQ(list.names[0], longName);
+    EXPECT_STREQ(list.items[0], "LLLLLLLLLLLLLL");
+    ASSERT_EQ(open(list.names[0]), OPEN_OK);
+    EXPECT_EQ(packetInfo().packetName, longName);
+}
+
 TEST_F(PacketListTest, HoldsAtMost150Packets) {
     for (int i = 0; i < 160; ++i) fixture::writeFile(download + "P" + std::to_string(1000 + i) + ".QWK", "x");
     buildPacketList(download.c_str(), "QWK", list);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "config/work_owner.h"
@@ -45,6 +46,30 @@ TEST_F(PacketSession, AWorkDirectoryHoldingTheUsersFilesIsNeverEmptied) {
     struct stat info;
     EXPECT_EQ(stat(empty.c_str(), &info), 0);
     EXPECT_EQ(access((empty + "/" + WORK_MARK_NAME).c_str(), F_OK), -1);
+}
+
+// A work directory that is a file system of its own (a mount point): the
+// members and the continued reply packet cross into it by copy. Skipped
+// where no file system can be mounted.
+TEST_F(PacketSession, AWorkDirectoryOnAnotherFileSystemOpensAndContinuesReplies) {
+    ASSERT_EQ(mkdir(workDir().c_str(), 0700), 0);
+    if (std::system(("mount -t tmpfs -o size=4m tmpfs '" + workDir() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a file system here";
+    struct Unmount {
+        std::string dir;
+        ~Unmount() { std::system(("umount '" + dir + "' 2>/dev/null").c_str()); }
+    } unmount{workDir()};
+    ASSERT_TRUE(makePacket(packet_session::threeConferences()));
+    const std::string replies = fixture::replyMsg("FIXTURE", {fixture::Reply{}});
+    ASSERT_TRUE(fixture::writeFile(root + "/FIXTURE.MSG", replies));
+    ASSERT_TRUE(fixture::packFiles(1, root, {"FIXTURE.MSG"}, reply + "FIXTURE.REP"));
+    const int opened = open("FIXTURE.QWK", 2);  // Enter continues the reply packet
+    EXPECT_EQ(opened, OPEN_OK);
+    EXPECT_TRUE(inWork("CONTROL.DAT"));
+    EXPECT_TRUE(inWork("MESSAGES.DAT"));
+    EXPECT_EQ(fixture::readFile(workDir() + "/FIXTURE.MSG"), replies);
+    EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    releaseWorkDir(workDir());
 }
 
 }  // namespace
