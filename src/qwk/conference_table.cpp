@@ -12,7 +12,6 @@
 #include "config/config.h"
 #include "qwk/control_file.h"
 #include "qwk/open_packet.h"
-#include "qwk/unpack_progress.h"
 #include "services/files.h"
 #include "services/text_field.h"
 
@@ -101,20 +100,17 @@ void countMessages(const MessageSources& sources) {
     personal.messageCount = countRecordsIn(personalIndex);
 }
 
-void walkMessages(MessageSources& sources) {
-    waitForMessagesWithProgress();
-    sources.walkedCounts = walkedCounts(walkMessagesFile());
-    sources.walked = true;
-}
-
 }  // namespace
 
 MessageSources findMessageSources() {
     MessageSources sources;
     sources.indexes = findIndexMembers(entryNames("."));
-    // Without index files the counts can only come from MESSAGES.DAT.
-    if (sources.indexes.empty()) walkMessages(sources);
     return sources;
+}
+
+void walkMessages(MessageSources& sources) {
+    sources.walkedCounts = walkedCounts(walkMessagesFile());
+    sources.walked = true;
 }
 
 ControlStatus buildConferenceTable(MessageSources& sources) {

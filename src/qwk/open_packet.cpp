@@ -149,6 +149,11 @@ int unpackAndRead(const std::string& name, const std::string& workDir, MessageSo
     resetPacketFacts();
     removeReplyLookalikes();
     sources = findMessageSources();
+    // Without index files the counts can only come from MESSAGES.DAT.
+    if (sources.indexes.empty()) {
+        waitForMessagesWithProgress();
+        walkMessages(sources);
+    }
     ControlStatus status = buildConferenceTable(sources);
     if (status == CONTROL_MISSING) {
         printFailure("\n\n\rRequired file CONTROL.DAT not found.", nullptr);

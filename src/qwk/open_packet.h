@@ -59,9 +59,10 @@ struct MessageSources {
     bool walkWanted = false;  // a conference of the table, or one left out, has no index file
     std::map<int, uint32_t> walkedCounts;
 };
-// The index files of the work directory. A packet without any is walked at
-// once (after MESSAGES.DAT has been unpacked): its counts come from nowhere else.
+// The index files of the work directory.
 MessageSources findMessageSources();
+// The counts of the walk through MESSAGES.DAT, waiting for its unpacking.
+void walkMessages(MessageSources& sources);
 // CONTROL.DAT into the packet facts and the conference table, with every
 // conference's message count and list line, and the personal entry.
 ControlStatus buildConferenceTable(MessageSources& sources);
