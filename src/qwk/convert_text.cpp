@@ -10,20 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "config/config.h"
 #include "qwk/formats.h"
 #include "qwk/long_fields.h"
 #include "qwk/member_file.h"
 #include "qwk/message_text.h"
 #include "qwk/packet.h"
 #include "qwk/packet_messages.h"
-#include "qwk/screens/editor_run.h"
-#include "qwk/screens/packet_status.h"
-#include "ui/console.h"
 
 namespace {
 
-constexpr const char* PACKET_ERROR = "\rPacket Error !             ";
 constexpr size_t CHUNK_BLOCKS = 2048;  // text blocks handled in one piece
 constexpr size_t CHUNK_BYTES = CHUNK_BLOCKS * QWK_BLOCK;
 constexpr size_t OUTPUT_BYTES = 4 * CHUNK_BYTES;  // room for a chunk with every byte doubled
@@ -237,16 +232,11 @@ void putTextBlocks(TextOutput& out, const char* blocks, size_t count, bool endsM
     if (runStart < count) putBytes(out, blocks + runStart * QWK_BLOCK, (count - runStart) * QWK_BLOCK, true);
 }
 
-struct Counts {
-    long publicMessages = 0;
-    long privateMessages = 0;
-    long total() const { return publicMessages + privateMessages; }
+struct Conversion {
+    ConvertResult result;
+    ConvertProgress progress;
+    long total() const { return result.publicMessages + result.privateMessages; }
 };
-
-void showProgress(const Counts& counts) {
-    writeFormatted("\rWriting message: %ld", counts.total());
-    presentScreen();
-}
 
 enum MessageOutcome { MESSAGE_WRITTEN, MESSAGE_NO_HEADER, MESSAGE_SHORT_TEXT };
 
@@ -269,14 +259,14 @@ MessageOutcome convertDecoded(BlockInput& in, TextOutput& out, const Conference&
     return MESSAGE_WRITTEN;
 }
 
-MessageOutcome convertMessage(BlockInput& in, TextOutput& out, const Conference& conference, Counts& counts) {
+MessageOutcome convertMessage(BlockInput& in, TextOutput& out, const Conference& conference, Conversion& counts) {
     const char* data;
     uint32_t block = in.nextBlock;
     if (takeBlocks(in, 1, data) != 1) return MESSAGE_NO_HEADER;
     QwkHeader header;
     std::memcpy(&header, data, QWK_BLOCK);
-    if (counts.total() % PROGRESS_EVERY == 0) showProgress(counts);
-    ++(isPrivateMessage(header) ? counts.privateMessages : counts.publicMessages);
+    if (counts.total() % PROGRESS_EVERY == 0 && counts.progress) counts.progress(counts.total());
+    ++(isPrivateMessage(header) ? counts.result.privateMessages : counts.result.publicMessages);
     // A count below 1 cannot be right; such a message is taken as a header alone.
     long textBlocks = std::max(0L, fieldNumber(header.blockCount, sizeof header.blockCount) - 1);
     size_t wanted = std::min(static_cast<size_t>(textBlocks), CHUNK_BLOCKS);
@@ -299,102 +289,64 @@ MessageOutcome convertMessage(BlockInput& in, TextOutput& out, const Conference&
     return MESSAGE_WRITTEN;
 }
 
-void showPacketError(const char* reason) {
-    setStatusRegion(17, 9, 67, 14);
-    writeString(PACKET_ERROR);
-    writeString(reason);
-}
-
 // Every conference's messages, taken to follow each other in table order.
-// 1 when all were written; 0 after the failure has been shown.
-int convertConferences(BlockInput& in, TextOutput& out, Counts& counts) {
+// False after a message that could not be read.
+bool convertConferences(BlockInput& in, TextOutput& out, Conversion& counts) {
     const OpenPacket& packet = openPacketState();
     for (int slot = 0; slot < packet.info.conferenceCount; ++slot) {
         const Conference& conference = packet.conferences[slot];
         for (int n = 0; n < conference.messageCount; ++n) {
             MessageOutcome outcome = convertMessage(in, out, conference, counts);
             if (outcome == MESSAGE_WRITTEN) continue;
-            // The counter as it stood when the last message was begun.
-            if (counts.total() > 0) writeFormatted("\rWriting message: %ld", counts.total() - 1);
             if (outcome == MESSAGE_NO_HEADER) {
-                writeString("\n\rCan't read message header in MESSAGES.DAT file.");
-                writeFormatted("\n\r    Conference: %d [%s]", slot, conference.name);
-                writeFormatted("\n\r     Message #: %d", conference.messageCount);
+                counts.result.outcome = CONVERT_NO_HEADER;
+                counts.result.conferenceSlot = static_cast<int16_t>(slot);
                 discardOutput(out);
             } else {
-                showPacketError("\n\n\rNo messages found [incompatible format?]");
+                counts.result.outcome = CONVERT_SHORT_TEXT;
                 closeOutput(out);
             }
-            return 0;
+            return false;
         }
     }
-    return 1;
+    return true;
 }
 
-int convertOpenFiles(BlockInput& in, TextOutput& out) {
+ConvertOutcome convertOpenFiles(BlockInput& in, TextOutput& out, Conversion& counts) {
     const char* copyright;
     if (takeBlocks(in, 1, copyright) != 1) {
-        showPacketError("\n\n\rCan't read Sparkware's copyright in MESSAGES.DAT.");
         discardOutput(out);
-        return 0;
+        return CONVERT_NO_COPYRIGHT;
     }
-    Counts counts;
-    if (!convertConferences(in, out, counts)) return 0;
+    if (!convertConferences(in, out, counts)) return counts.result.outcome;
     if (!closeOutput(out)) {
-        setStatusRegion(16, 9, 67, 14);
-        writeString("\n\rUnable to write MESSAGES.TXT: the disk may be full.");
         unlink(TEXT_FILE_NAME);
-        return 0;
+        return CONVERT_NOT_WRITTEN;
     }
     if (counts.total() == 0) {
-        showPacketError("\n\n\rNo messages found [incompatible format?]");
         unlink(TEXT_FILE_NAME);
-        return 0;
+        return CONVERT_NO_MESSAGES;
     }
-    clearWindow();
-    writeFormatted("\r Public Messages: %ld", counts.publicMessages);
-    writeFormatted("\n\rPrivate Messages: %ld", counts.privateMessages);
-    writeFormatted("\n\r  Total Messages: %ld\n\n", counts.total());
     packetInfo().textConverted = true;
-    return 1;
-}
-
-int convertInWindow() {
-    setStatusRegion(14, 7, 67, 14);
-    writeString("     Reading and converting Qwk packet\n\n");
-    setStatusRegion(21, 9, 67, 14);
-    TextOutput out;
-    out.descriptor = open(TEXT_FILE_NAME, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (out.descriptor < 0) {
-        setStatusRegion(16, 9, 67, 14);
-        writeString("\n\rUnable to open MESSAGES.TXT for output.");
-        return 0;
-    }
-    putPacketLines(out, packetInfo());
-    FILE* messages = openMessagesFile("rb");
-    if (!messages) {
-        showPacketError("\n\n\rUnable to open required file MESSAGES.DAT.");
-        closeOutput(out);
-        return 0;
-    }
-    BlockInput in;
-    in.descriptor = fileno(messages);
-    int result = convertOpenFiles(in, out);
-    std::fclose(messages);
-    return result;
+    return CONVERT_DONE;
 }
 
 }  // namespace
 
-int convertToText() {
-    TextWindow window;
-    if (!openStatusWindow(window)) return 0;
-    int result = convertInWindow();
-    closeStatusWindow(window);
-    return result;
-}
-
-void runReadTextCommand() {
-    if (!packetInfo().textConverted && !convertToText()) return;
-    if (config().editorCommand[0]) runEditorOn(TEXT_FILE_NAME);
+ConvertResult convertPacketText(ConvertProgress progress) {
+    Conversion counts{{CONVERT_DONE, 0, 0, 0}, progress};
+    TextOutput out;
+    out.descriptor = open(TEXT_FILE_NAME, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (out.descriptor < 0) return {CONVERT_NOT_CREATED, 0, 0, 0};
+    putPacketLines(out, packetInfo());
+    FILE* messages = openMessagesFile("rb");
+    if (!messages) {
+        closeOutput(out);
+        return {CONVERT_NO_MESSAGES_FILE, 0, 0, 0};
+    }
+    BlockInput in;
+    in.descriptor = fileno(messages);
+    counts.result.outcome = convertOpenFiles(in, out, counts);
+    std::fclose(messages);
+    return counts.result;
 }

@@ -7,6 +7,7 @@
 #include "qwk/convert_text.h"
 #include "qwk/member_file.h"
 #include "qwk/packet.h"
+#include "qwk/screens/text_conversion.h"
 #include "reader/export.h"
 #include "services/files.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "packet_session.h"
-#include "qwk/convert_text.h"
+#include "qwk/screens/text_conversion.h"
 
 namespace {
 

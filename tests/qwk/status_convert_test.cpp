@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "packet_session.h"
 #include "qwk/convert_text.h"
 #include "qwk/screens/packet_status.h"
+#include "qwk/screens/text_conversion.h"
 
 namespace {
 
@@ -108,6 +110,7 @@ struct FailureCase {
     const char* text;
     int row, column;
     bool textFileStays;
+    ConvertOutcome outcome;
 };
 
 void removeMessages(const std::string& dir) { unlink((dir + "/MESSAGES.DAT").c_str()); }
@@ -125,11 +128,16 @@ void textFileIsDirectory(const std::string& dir) { mkdir((dir + "/MESSAGES.TXT")
 
 TEST_F(ConvertTest, EachFailureIsShownAndLeavesWhatItShould) {
     const FailureCase cases[] = {
-        {"no MESSAGES.DAT", removeMessages, "Unable to open required file MESSAGES.DAT.", 11, 17, true},
-        {"shorter than a block", shortMessages, "Can't read Sparkware's copyright in MESSAGES.DAT.", 11, 17, false},
-        {"index past the end", cutMessages, "Can't read message header in MESSAGES.DAT file.", 10, 21, false},
-        {"huge block count", hugeBlockCount, "No messages found [incompatible format?]", 11, 17, true},
-        {"MESSAGES.TXT unwritable", textFileIsDirectory, "Unable to open MESSAGES.TXT for output.", 10, 16, false},
+        {"no MESSAGES.DAT", removeMessages, "Unable to open required file MESSAGES.DAT.", 11, 17, true,
+         CONVERT_NO_MESSAGES_FILE},
+        {"shorter than a block", shortMessages, "Can't read Sparkware's copyright in MESSAGES.DAT.", 11, 17, false,
+         CONVERT_NO_COPYRIGHT},
+        {"index past the end", cutMessages, "Can't read message header in MESSAGES.DAT file.", 10, 21, false,
+         CONVERT_NO_HEADER},
+        {"huge block count", hugeBlockCount, "No messages found [incompatible format?]", 11, 17, true,
+         CONVERT_SHORT_TEXT},
+        {"MESSAGES.TXT unwritable", textFileIsDirectory, "Unable to open MESSAGES.TXT for output.", 10, 16, false,
+         CONVERT_NOT_CREATED},
     };
     std::string original = fixture::readFile(work("MESSAGES.DAT"));
     for (const FailureCase& each : cases) {
@@ -148,7 +156,22 @@ TEST_F(ConvertTest, EachFailureIsShownAndLeavesWhatItShould) {
         bool stays = lstat(work("MESSAGES.TXT").c_str(), &info) == 0 && S_ISREG(info.st_mode);
         EXPECT_EQ(stays, each.textFileStays);
         EXPECT_FALSE(packetInfo().textConverted);
+        // The same damage, converted without a screen, says what happened.
+        const int drawn = static_cast<int>(script.seen.size());
+        EXPECT_EQ(convertPacketText(nullptr).outcome, each.outcome);
+        EXPECT_EQ(static_cast<int>(script.seen.size()), drawn);
     }
+}
+
+TEST_F(ConvertTest, TheConversionCountsWhatItWroteWithoutAScreen) {
+    static std::vector<long> progress;
+    progress.clear();
+    const ConvertResult result = convertPacketText([](long written) { progress.push_back(written); });
+    EXPECT_EQ(result.outcome, CONVERT_DONE);
+    EXPECT_EQ(result.publicMessages, 2);
+    EXPECT_EQ(result.privateMessages, 1);
+    EXPECT_EQ(progress, std::vector<long>{0});  // before the first message, then every 256th
+    EXPECT_TRUE(packetInfo().textConverted);
 }
 
 TEST_F(ConvertTest, NoMessagesAtAllIsAFailureAndLeavesNoFile) {

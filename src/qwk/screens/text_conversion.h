@@ -1,0 +1,11 @@
+// The conversion of the open packet into MESSAGES.TXT as the user sees it,
+// in the status window, and the Mail "Read Text" command.
+#pragma once
+
+// text_conversion.cpp. 1 when MESSAGES.TXT was written with at least one
+// message (textConverted is then set), 0 otherwise. Shows its progress and
+// its outcome in the status window and waits for a key before closing it.
+int convertToText();
+// Mail "Read Text": the conversion unless it was done for this packet,
+// then the editor on MESSAGES.TXT.
+void runReadTextCommand();
