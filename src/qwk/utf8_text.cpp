@@ -6,17 +6,6 @@
 
 namespace {
 
-struct LookAlike {
-    uint32_t first, last;
-    uint8_t byte;
-};
-
-// Punctuation of today's text that code page 437 lacks.
-constexpr LookAlike LOOK_ALIKES[] = {
-    {0x2010, 0x2015, '-'},  {0x2018, 0x201B, '\''}, {0x201C, 0x201F, '"'}, {0x2022, 0x2022, 0xF9},
-    {0x2032, 0x2032, '\''}, {0x2033, 0x2033, '"'},  {0x2212, 0x2212, '-'},
-};
-
 // Control bytes that move the cursor, end a line or a DOS file, or start
 // an escape sequence.
 bool actsAsControl(int byte) {
@@ -63,10 +52,7 @@ bool bodyIsUtf8(std::string_view body, BodyCharset marked) {
 
 uint8_t cp437CellFor(uint32_t codePoint) {
     int byte = cp437FromCodePoint(codePoint);
-    if (byte >= 0 && !actsAsControl(byte)) return static_cast<uint8_t>(byte);
-    for (const LookAlike& alike : LOOK_ALIKES)
-        if (codePoint >= alike.first && codePoint <= alike.last) return alike.byte;
-    return UTF8_SUBSTITUTE;
+    return byte >= 0 && !actsAsControl(byte) ? static_cast<uint8_t>(byte) : UTF8_SUBSTITUTE;
 }
 
 std::string utf8FieldToCp437(std::string_view text) {

@@ -19,10 +19,9 @@ bool looksLikeUtf8(std::string_view body);
 // Marked UTF-8 (HEADERS.DAT or a CHRS line), or unmarked and UTF-8 in
 // practice.
 bool bodyIsUtf8(std::string_view body, BodyCharset marked);
-// The code page 437 byte for a character: its glyph's byte, a look-alike
-// for common punctuation, else the substitute. Glyphs that live on control
-// bytes a terminal or a text file acts on (line ends, tab, Esc, Ctrl-Z)
-// are substituted too.
+// The code page 437 byte for a character: its glyph's byte, else the
+// substitute. Glyphs that live on control bytes a terminal or a text file
+// acts on (line ends, tab, bell, Esc, Ctrl-Z) are substituted too.
 uint8_t cp437CellFor(uint32_t codePoint);
 // A UTF-8 value without line ends (a name, a subject) in code page 437:
 // each character one cell, each byte that is no UTF-8 one substitute.

@@ -102,7 +102,7 @@ TEST(MessageText, InvalidUtf8IsSubstitutedNeverSwallowed) {
         {"no glyph", "a\xE4\xB8\xAD" "b", "a?b"},
         {"glyph on a control byte", "a\xE2\x97\x98" "b\xE2\x86\x90", "a?b?"},  // ◘ is 0x08, ← is 0x1B
         {"smileys have glyphs", "\xE2\x98\xBA", "\x01"},
-        {"quotes and dashes", "\xE2\x80\x9Cq\xE2\x80\x9D \xE2\x80\x94", "\"q\" -"},
+        {"no glyph for curly quotes", "\xE2\x80\x9Cq\xE2\x80\x9D", "?q?"},
     };
     for (const Case& c : cases) EXPECT_EQ(decodeMessageText(c.body, CHARSET_UTF8).lines, Lines{c.line}) << c.name;
     // 0xE3 that begins no character ends a line even in a UTF-8 body.
