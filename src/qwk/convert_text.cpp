@@ -13,6 +13,7 @@
 #include "qwk/formats.h"
 #include "qwk/long_fields.h"
 #include "qwk/member_file.h"
+#include "qwk/message_sources.h"
 #include "qwk/message_text.h"
 #include "qwk/packet.h"
 #include "qwk/packet_messages.h"
@@ -78,7 +79,6 @@ void putBytes(TextOutput& out, const char* text, size_t length, bool lineEnds) {
 }
 
 void put(TextOutput& out, const std::string& text) { putBytes(out, text.data(), text.size(), false); }
-void put(TextOutput& out, const char* text) { putBytes(out, text, std::strlen(text), false); }
 
 // Bytes known to hold no line feed and no 0xE3, copied as they are.
 void putRaw(TextOutput& out, const char* text, size_t length) {
@@ -180,9 +180,9 @@ FieldViews viewsOf(const QwkHeader& header) {
             {header.subject, sizeof header.subject}};
 }
 
-void putHeaderLines(TextOutput& out, const Conference& conference, const QwkHeader& header, const FieldViews& fields) {
+void putHeaderLines(TextOutput& out, const std::string& conference, const QwkHeader& header, const FieldViews& fields) {
     putLiteral(out, "Conference: ");
-    put(out, conference.name);
+    put(out, conference);
     putLiteral(out, "\r\nMessage:    ");
     putNumber(out, static_cast<unsigned>(fieldNumber(header.msgNumber, sizeof header.msgNumber)));
     if (isPrivateMessage(header)) putLiteral(out, "\t[PRIVATE]\r\nFrom:       ");
@@ -242,7 +242,7 @@ enum MessageOutcome { MESSAGE_WRITTEN, MESSAGE_NO_HEADER, MESSAGE_SHORT_TEXT };
 
 // A body with kludge lines or in UTF-8: gathered whole (the rest after
 // the first piece of top), decoded, and written with its whole fields.
-MessageOutcome convertDecoded(BlockInput& in, TextOutput& out, const Conference& conference,
+MessageOutcome convertDecoded(BlockInput& in, TextOutput& out, const std::string& conference,
                               const QwkHeader& header, const HeaderSection* section, std::string body, long rest) {
     bool complete = true;
     for (const char* data; rest > 0 && complete; rest -= static_cast<long>(CHUNK_BLOCKS)) {
@@ -259,16 +259,34 @@ MessageOutcome convertDecoded(BlockInput& in, TextOutput& out, const Conference&
     return MESSAGE_WRITTEN;
 }
 
-MessageOutcome convertMessage(BlockInput& in, TextOutput& out, const Conference& conference, Conversion& counts) {
+// The name each conference number is written under: the first listed
+// conference of that number, else the number itself.
+struct ConferenceNames {
+    std::vector<int16_t> slots = std::vector<int16_t>(UINT16_MAX + 1, -1);
+
+    ConferenceNames() {
+        const OpenPacket& packet = openPacketState();
+        for (int slot = packet.info.conferenceCount - 1; slot >= 0; --slot)
+            slots[static_cast<uint16_t>(packet.conferences[slot].number)] = static_cast<int16_t>(slot);
+    }
+    std::string of(const QwkHeader& header) const {
+        int slot = slots[headerConference(header)];
+        return slot >= 0 ? std::string(openPacketState().conferences[slot].name) : std::to_string(headerConference(header));
+    }
+};
+
+// The next message of MESSAGES.DAT; MESSAGE_NO_HEADER where no header follows.
+MessageOutcome convertMessage(BlockInput& in, TextOutput& out, const ConferenceNames& names, Conversion& counts) {
     const char* data;
     uint32_t block = in.nextBlock;
     if (takeBlocks(in, 1, data) != 1) return MESSAGE_NO_HEADER;
     QwkHeader header;
     std::memcpy(&header, data, QWK_BLOCK);
+    if (!looksLikeHeader(header)) return MESSAGE_NO_HEADER;
+    const std::string conference = names.of(header);
     if (counts.total() % PROGRESS_EVERY == 0 && counts.progress) counts.progress(counts.total());
     ++(isPrivateMessage(header) ? counts.result.privateMessages : counts.result.publicMessages);
-    // A count below 1 cannot be right; such a message is taken as a header alone.
-    long textBlocks = std::max(0L, fieldNumber(header.blockCount, sizeof header.blockCount) - 1);
+    long textBlocks = static_cast<long>(messageSpan(header)) - 1;
     size_t wanted = std::min(static_cast<size_t>(textBlocks), CHUNK_BLOCKS);
     size_t got = takeBlocks(in, wanted, data);
     const HeaderSection* section = headerSectionOf(block);
@@ -289,27 +307,39 @@ MessageOutcome convertMessage(BlockInput& in, TextOutput& out, const Conference&
     return MESSAGE_WRITTEN;
 }
 
-// Every conference's messages, taken to follow each other in table order.
-// False after a message that could not be read.
-bool convertConferences(BlockInput& in, TextOutput& out, Conversion& counts) {
+// The table position that was being read when the messages ran out, had
+// they followed each other conference by conference in table order; -1
+// when the file holds as many messages as the table counts.
+int shortConference(long converted) {
     const OpenPacket& packet = openPacketState();
+    long promised = 0;
     for (int slot = 0; slot < packet.info.conferenceCount; ++slot) {
-        const Conference& conference = packet.conferences[slot];
-        for (int n = 0; n < conference.messageCount; ++n) {
-            MessageOutcome outcome = convertMessage(in, out, conference, counts);
-            if (outcome == MESSAGE_WRITTEN) continue;
-            if (outcome == MESSAGE_NO_HEADER) {
-                counts.result.outcome = CONVERT_NO_HEADER;
-                counts.result.conferenceSlot = static_cast<int16_t>(slot);
-                discardOutput(out);
-            } else {
-                counts.result.outcome = CONVERT_SHORT_TEXT;
-                closeOutput(out);
-            }
-            return false;
-        }
+        promised += packet.conferences[slot].messageCount;
+        if (promised > converted) return slot;
     }
-    return true;
+    return -1;
+}
+
+// Every message of MESSAGES.DAT in file order, each under the conference
+// its header names, up to the first block that is no header. False after a
+// message that could not be read, or when the file holds fewer messages
+// than the table counts.
+bool convertMessages(BlockInput& in, TextOutput& out, Conversion& counts) {
+    const ConferenceNames names;
+    MessageOutcome outcome;
+    while ((outcome = convertMessage(in, out, names, counts)) == MESSAGE_WRITTEN) {
+    }
+    int missing = shortConference(counts.total());
+    if (outcome == MESSAGE_NO_HEADER && missing < 0) return true;
+    if (outcome == MESSAGE_NO_HEADER) {
+        counts.result.outcome = CONVERT_NO_HEADER;
+        counts.result.conferenceSlot = static_cast<int16_t>(missing);
+        discardOutput(out);
+    } else {
+        counts.result.outcome = CONVERT_SHORT_TEXT;
+        closeOutput(out);
+    }
+    return false;
 }
 
 ConvertOutcome convertOpenFiles(BlockInput& in, TextOutput& out, Conversion& counts) {
@@ -318,7 +348,7 @@ ConvertOutcome convertOpenFiles(BlockInput& in, TextOutput& out, Conversion& cou
         discardOutput(out);
         return CONVERT_NO_COPYRIGHT;
     }
-    if (!convertConferences(in, out, counts)) return counts.result.outcome;
+    if (!convertMessages(in, out, counts)) return counts.result.outcome;
     if (!closeOutput(out)) {
         unlink(TEXT_FILE_NAME);
         return CONVERT_NOT_WRITTEN;

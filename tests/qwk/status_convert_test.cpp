@@ -67,6 +67,29 @@ TEST_F(ConvertTest, WritesEveryMessageConferenceByConferenceAsDosText) {
     EXPECT_TRUE(packetInfo().textConverted);
 }
 
+// Messages ordered by number across the conferences, one of them in a
+// conference CONTROL.DAT does not list: every one is written, each under
+// its own conference.
+TEST_F(PacketSession, ConvertsAPacketNotGroupedByConference) {
+    fixture::Packet packet = fixture::modernPacket();
+    packet.messages[6].conference = 9;
+    packet.indexNames = fixture::IndexNames::None;
+    ASSERT_TRUE(makePacket(packet));
+    ASSERT_EQ(open(), OPEN_OK);
+    script.queueKey(KEY_ENTER);
+    ASSERT_EQ(convertToText(), 1);
+    std::string text = fixture::readFile(workDir() + "/MESSAGES.TXT");
+    std::vector<std::string> labels;
+    for (size_t at = 0; (at = text.find("Conference: ", at)) != std::string::npos; at += 12)
+        labels.push_back(text.substr(at + 12, text.find('\r', at) - at - 12));
+    EXPECT_EQ(labels, (std::vector<std::string>{"General", "Main", "DOVE-Net", "General", "Programming", "Retro", "9",
+                                                "DOVE-Net", "Main", "Programming", "General", "DOVE-Net", "Retro",
+                                                "Local Sysops", "General", "Programming"}));
+    EXPECT_NE(text.find("Conference: Retro\r\nMessage:    6\t[PUBLIC]\r\nFrom:       USER 6\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Message 16 in conference 2."), std::string::npos);
+    EXPECT_TRUE(wasShown(script, "  Total Messages: 16"));
+}
+
 TEST_F(ConvertTest, OneDeclaredConferenceIsWrittenInTheSingular) {
     packetInfo().declaredConferences = 1;
     EXPECT_EQ(convert(), 1);
@@ -176,6 +199,7 @@ TEST_F(ConvertTest, TheConversionCountsWhatItWroteWithoutAScreen) {
 
 TEST_F(ConvertTest, NoMessagesAtAllIsAFailureAndLeavesNoFile) {
     for (int slot = 0; slot < packetInfo().conferenceCount; ++slot) openPacketState().conferences[slot].messageCount = 0;
+    fixture::writeFile(work("MESSAGES.DAT"), fixture::readFile(work("MESSAGES.DAT")).substr(0, 128));
     EXPECT_EQ(convert(), 0);
     EXPECT_TRUE(wasShown(script, "Packet Error !"));
     EXPECT_TRUE(wasShown(script, "No messages found [incompatible format?]"));
