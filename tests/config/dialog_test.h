@@ -7,7 +7,6 @@
 
 #include "config/color_scheme.h"
 #include "config/config.h"
-#include "qwk/packet.h"
 #include "support/screen_test.h"
 #include "ui/keys.h"
 
@@ -21,11 +20,6 @@ struct DialogTest : ScreenTest {
         std::strcpy(config().workArea, "/start/work/");
         config().colorMode = 1;
         applyColorScheme();
-        packetInfo().packetOpen = false;
-    }
-    void TearDown() override {
-        packetInfo().packetOpen = false;
-        ScreenTest::TearDown();
     }
     // Replaces a prefilled field's text and accepts it.
     void typeReplacing(const std::string& text) {

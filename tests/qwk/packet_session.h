@@ -21,7 +21,7 @@
 #include "qwk/close_packet.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
-#include "shell/startup.h"
+#include "services/process_dirs.h"
 #include "ui/console.h"
 #include "ui/events.h"
 #include "ui/keys.h"
@@ -113,8 +113,8 @@ struct PacketSession : RecordingScreenTest {
         mkdir(download.c_str(), 0700);
         mkdir(reply.c_str(), 0700);
         setenv("BRINDLEX_HOME", root.c_str(), 1);
-        std::string problem;
-        initProcessDirs("/nonexistent/brindlex", problem);
+        char resolved[PATH_MAX];
+        processDirs() = {savedCwd, realpath(root.c_str(), resolved) ? resolved : root, "/bin/sh"};
         Config& settings = config();
         defaultConfig(settings, root.c_str());
         copyInto(settings.downloadArea, download);
