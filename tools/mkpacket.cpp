@@ -30,24 +30,15 @@ int build(const fixture::Packet& packet, int compression, const std::string& pat
     return 0;
 }
 
-// Today's board packet with one message as such boards write one in
+// Today's board packet, one conference's index left out (its messages come
+// from MESSAGES.DAT), and its second message as such boards write one in
 // UTF-8: the whole author and a subject of sixty characters in HEADERS.DAT
 // (the header holds their first 25 bytes, cut inside a character), board
 // lines at the top of the body, line feeds ending its lines.
 fixture::Packet todaysPacket() {
-    fixture::Packet packet;
-    packet.bbsName = "Dove Point BBS";
-    packet.bbsId = "DOVEPT";
-    packet.conferences = {{0, "Main"}, {1, "General"}, {1000, "DOVE-Net", false}};
-    for (int conference : {1, 0, 1000, 1, 0}) {
-        fixture::Message message;
-        message.conference = conference;
-        message.from = "USER " + std::to_string(packet.messages.size() + 1);
-        message.subject = "Topic " + std::to_string(packet.messages.size() + 1);
-        message.lines = {"Message " + std::to_string(packet.messages.size() + 1) + "."};
-        message.number = static_cast<int>(packet.messages.size() + 1);
-        packet.messages.push_back(message);
-    }
+    fixture::Packet packet = fixture::modernPacket();
+    for (fixture::Conference& conference : packet.conferences)
+        if (conference.number == 1000) conference.hasIndex = false;
     fixture::Message& utf8 = packet.messages[1];
     const std::string author = "Zo\xC3\xAB \xC3\x85str\xC3\xB6m-Featherstonehaugh";
     const std::string subject = "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e \xC3\xA0 la carte: the caf\xC3\xA9's menu for the "

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# A packet as today's boards write it, in a private tmux server: the UTF-8
-# message with a subject of sixty characters in HEADERS.DAT shows its whole
+# A packet as today's boards write it, in a private tmux server: it opens
+# with every conference and message (four-digit index names, one conference
+# without an index file, numbers up to 40000); the UTF-8 message with a
+# subject of sixty characters in HEADERS.DAT shows its whole
 # author and its subject as far as the row has room, and its text decoded
 # without the board lines; F6 on it writes a reply packet whose HEADERS.DAT
 # holds the whole subject in code page 437; continuing that reply packet
@@ -57,7 +59,23 @@ unpack_reply() {
 open_packet 1
 keys M-m Enter
 wait_for "Choose Conference"
-keys Enter
+wait_for "Local Sysops"
+screen >"$work/conferences.txt"
+python3 - "$work/conferences.txt" <<'PY' || fail "every conference with its messages"
+import re, sys
+rows = re.findall(r"│ (\S.*?) +(\d+) +(\d+) +[↑↕ ]", open(sys.argv[1], encoding="utf-8").read())
+expected = [("Main", "0", "2"), ("General", "1", "4"), ("Programming", "2", "3"), ("Quiet Room", "7", "0"),
+            ("DOVE-Net", "1000", "3"), ("Retro", "4321", "2"), ("Local Sysops", "40000", "2")]
+assert rows[:7] == expected, rows
+assert sum(int(count) for _, _, count in rows[:7]) == 16
+PY
+# The conference without an index file: its messages come from MESSAGES.DAT.
+keys Down Down Down Down Enter
+wait_for "Message 3 in conference 1000."
+screen | grep -q "Number : 1    Of : 3" || fail "three messages in DOVE-Net"
+keys Escape
+wait_for "Choose Conference"
+keys Up Up Up Up Enter
 wait_for "Zoë Åström-Featherstonehaugh"
 screen | sed -n 2p | grep -qx "   From : Zoë Åström-Featherstonehaugh *" || fail "the whole author on row 2"
 screen | sed -n 4p | grep -q "^Subject : Crème brûlée à la carte: the café's menu for th Reference :" ||
@@ -88,7 +106,7 @@ wait_for "Choose Conference"
 keys Enter
 wait_for "Zoë Åström-Featherstonehaugh"
 keys Right
-wait_for "Topic 5"
+wait_for "Topic 9"
 reply_and_close
 unpack_reply DOVEPT "$work/continued"
 python3 - "$work/continued" <<'PY' || fail "the continued reply packet"
@@ -101,7 +119,7 @@ while at + 128 <= len(replies):
     at += 128 * int(replies[at + 116:at + 122])
 sections = [line for line in headers.split(b"\r\n") if line.startswith(b"[")]
 assert len(offsets) == 2 and sections == offsets, (sections, offsets)
-assert b"\r\nSubject=Topic 5\r\n" in headers, headers
+assert b"\r\nSubject=Topic 9\r\n" in headers, headers
 assert "the café's menu for the Ærö regatta".encode("cp437") in headers, headers
 PY
 
