@@ -41,26 +41,54 @@ void appendParameters(std::string& out, const Parameters& parameters) {
     out += 'm';
 }
 
+// Most cells are printable ASCII, which every profile sends as itself.
+bool isPlainAscii(uint8_t character) { return character >= 0x20 && character < 0x7F; }
+
 void appendGlyph(std::string& out, uint8_t character, const OutputProfile& profile) {
-    if (profile.utf8)
+    if (isPlainAscii(character))
+        out.push_back(static_cast<char>(character));
+    else if (profile.utf8)
         out += cp437Glyph(character);
     else
         out += cp437LookAlike(character);
 }
 
-std::string cursorTo(int row, int column) {
-    std::string move = "\x1b[";
-    if (row != 1 || column != 1) appendNumber(move, row);
-    if (column != 1) {
-        move += ';';
-        appendNumber(move, column);
+// A cursor move, built without touching the heap: it is made for every
+// run of changed cells, often only to learn its length.
+struct CursorMove {
+    char bytes[16];
+    size_t length = 0;
+
+    void put(char c) { bytes[length++] = c; }
+    void putNumber(int number) {
+        char digits[4];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number > 0 && count < 4);
+        while (count > 0) put(digits[--count]);
     }
-    move += 'H';
+    std::string_view text() const { return {bytes, length}; }
+};
+
+CursorMove cursorMove(int row, int column) {
+    CursorMove move;
+    move.put('\x1b');
+    move.put('[');
+    if (row != 1 || column != 1) move.putNumber(row);
+    if (column != 1) {
+        move.put(';');
+        move.putNumber(column);
+    }
+    move.put('H');
     return move;
 }
 
+std::string cursorTo(int row, int column) { return std::string(cursorMove(row, column).text()); }
+
 size_t glyphLength(uint8_t character, const OutputProfile& profile) {
-    return profile.utf8 ? cp437Glyph(character).size() : 1;
+    return profile.utf8 && !isPlainAscii(character) ? cp437Glyph(character).size() : 1;
 }
 
 // Writes cells in order and keeps track of where the terminal's cursor is
@@ -89,13 +117,13 @@ struct CellWriter {
 
     void moveTo(int toRow, int toColumn) {
         if (row == toRow && column == toColumn) return;
-        std::string move = cursorTo(toRow, toColumn);
-        if (row == toRow && column > 0 && toColumn > column && gapCheaperThan(toColumn, move.size())) {
+        CursorMove move = cursorMove(toRow, toColumn);
+        if (row == toRow && column > 0 && toColumn > column && gapCheaperThan(toColumn, move.length)) {
             for (int c = column; c < toColumn; ++c) appendGlyph(out, cellAt(grid, c, row).character, profile);
         } else if (row > 0 && toRow == row + 1 && toColumn == 1) {
             out += "\r\n";
         } else {
-            out += move;
+            out += move.text();
         }
         row = toRow;
         column = toColumn;
