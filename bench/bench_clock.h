@@ -2,6 +2,8 @@
 #pragma once
 
 #include <algorithm>
+#include <time.h>
+
 #include <chrono>
 #include <vector>
 
@@ -18,4 +20,12 @@ inline double millisecondsSince(Clock::time_point start) { return millisecondsBe
 inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The processor time of the calling thread so far: what the program itself
+// spends, whatever else the machine runs meanwhile.
+inline double threadProcessorMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_clock.h"
+#include "bench_row.h"
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "fixture/fixture.h"
@@ -113,7 +114,8 @@ int main() {
     double copy = median(copyTimes), convert = median(convertTimes);
     std::printf("MESSAGES.TXT: %.1f MB\n", textBytes / 1e6);
     std::printf("copy of MESSAGES.DAT:  %8.1f ms (median of %d)\n", copy, RUNS);
-    std::printf("convertToText:         %8.1f ms  ratio %.2f (target < 2)\n", convert, convert / copy);
+    std::printf("convertToText:         %8.1f ms  ratio %.2f (target < 1.5)\n", convert, convert / copy);
+    printRow({"Read Text of 100 MB vs a copy of MESSAGES.DAT", "ms", convert, copy, TargetKind::RATIO_AT_MOST, 1.5});
     changeDir("/");
     fixture::removeAll(root);
     return 0;

@@ -15,26 +15,18 @@
 #include <string>
 #include <thread>
 
+#include "bench_row.h"
+#include "tmux_pane.h"
+
 namespace {
 
 constexpr int IDLE_SECONDS = 10;
 
 std::string server;
 
-// Runs a tmux command on the private server and returns what it printed.
-std::string tmux(const std::string& arguments) {
-    std::string command = "tmux -L " + server + " " + arguments + " 2>/dev/null";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    size_t count;
-    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-    pclose(pipe);
-    return output;
-}
+std::string tmux(const std::string& arguments) { return tmux_pane::tmux(server, arguments); }
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+using tmux_pane::quoted;
 
 struct Usage {
     long long cpuTicks = -1;  // utime + stime
@@ -73,14 +65,6 @@ void print(const char* who, const Usage& before, const Usage& after) {
                 static_cast<double>(after.runNanoseconds - before.runNanoseconds) / 1e6, after.wakeUps - before.wakeUps);
 }
 
-std::string defaultBinary() {
-    char path[4096];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return "brindlex";
-    std::string self(path, static_cast<size_t>(length));
-    return self.substr(0, self.rfind('/') + 1) + "brindlex";
-}
-
 bool waitForDesktop() {
     for (int tries = 0; tries < 100; ++tries) {
         if (tmux("capture-pane -p -t idle:0").find("\u2591\u2591\u2591\u2591") != std::string::npos) return true;
@@ -92,7 +76,7 @@ bool waitForDesktop() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string binary = argc > 1 ? argv[1] : defaultBinary();
+    std::string binary = argc > 1 ? argv[1] : tmux_pane::buildDir() + "brindlex";
     server = "brx-bench-idle-" + std::to_string(getpid());
     char homeTemplate[] = "/tmp/brx-idle-home-XXXXXX";
     if (mkdtemp(homeTemplate) == nullptr) {
@@ -123,6 +107,11 @@ int main(int argc, char** argv) {
     print("brindlex", programBefore, programAfter);
     print("reference: cat on a tty", referenceBefore, referenceAfter);
     std::printf("targets: under 1 ms of processor time, 0 wake-ups\n");
+    printRow({"idle 10 s at the desktop: wake-ups (ref: cat)", "", double(programAfter.wakeUps - programBefore.wakeUps),
+              double(referenceAfter.wakeUps - referenceBefore.wakeUps), TargetKind::VALUE_AT_MOST, 0});
+    printRow({"idle 10 s at the desktop: processor (ref: cat)", "ms",
+              double(programAfter.runNanoseconds - programBefore.runNanoseconds) / 1e6,
+              double(referenceAfter.runNanoseconds - referenceBefore.runNanoseconds) / 1e6, TargetKind::VALUE_BELOW, 1});
     tmux("kill-server");
     std::system(("rm -rf " + quoted(home)).c_str());
     return 0;

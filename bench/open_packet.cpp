@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench_clock.h"
+#include "bench_row.h"
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "fixture/fixture.h"
@@ -124,6 +125,8 @@ int main() {
                     status / unzip);
         std::printf("openPacket, unpacked and checked:   %8.1f ms  ratio %.3f (target < 1.05)\n", whole,
                     whole / unzip);
+        printRow({"ZIP 20,000 messages: status vs bare unzip", "ms", status, unzip, TargetKind::RATIO_AT_MOST, 0.2});
+        printRow({"ZIP 20,000 messages: whole open vs bare unzip", "ms", whole, unzip, TargetKind::RATIO_AT_MOST, 1.05});
     }
     changeDir(root.c_str());
     fixture::removeAll(root);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_clock.h"
+#include "bench_row.h"
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "fixture/fixture.h"
@@ -171,14 +172,17 @@ int main() {
     mouseInit(1);
     // Several rounds of showings, the median reported, as the other
     // benchmarks do: one round is short enough for the machine to disturb.
-    std::vector<double> rounds;
+    std::vector<double> rounds, processorRounds;
     for (int round = 0; round < SHOWING_ROUNDS; ++round) {
         queueShowings(backend, SHOWN_MESSAGES);
         start = Clock::now();
+        double processorStart = threadProcessorMs();
         runReader();
+        processorRounds.push_back(threadProcessorMs() - processorStart);
         rounds.push_back(millisecondsSince(start));
     }
     double showMs = median(rounds);
+    double showProcessorMs = median(processorRounds);
     close(pipeEnds[1]);
     drain.join();
     close(pipeEnds[0]);
@@ -188,14 +192,16 @@ int main() {
     long peakKb = peakResidentKilobytes();
 
     std::printf("reader: index of %d messages loaded in %.3f ms\n", messageIndex().count, indexMs);
-    std::printf("reader: %d messages shown, %.4f ms per message (target < 0.05, median of %d rounds), %.0f bytes "
-                "written per message\n",
-                SHOWN_MESSAGES, showMs / SHOWN_MESSAGES, SHOWING_ROUNDS,
+    std::printf("reader: %d messages shown, %.4f ms per message, %.4f ms of processor time (target < 0.03, median of "
+                "%d rounds), %.0f bytes written per message\n",
+                SHOWN_MESSAGES, showMs / SHOWN_MESSAGES, showProcessorMs / SHOWN_MESSAGES, SHOWING_ROUNDS,
                 double(backend.bytes) / (SHOWN_MESSAGES * SHOWING_ROUNDS));
     std::printf("reader: reference plain block reads %.4f ms per message, ratio %.1f\n",
                 referenceMs / SHOWN_MESSAGES, referenceMs > 0 ? showMs / referenceMs : 0.0);
     std::printf("reader: peak resident memory %.2f MB with a %d-message packet open (target < 6 MB)\n",
                 peakKb / 1024.0, PACKET_MESSAGES);
+    printRow({"reader: processor time per message (ref: block reads)", "ms", showProcessorMs / SHOWN_MESSAGES,
+              referenceMs / SHOWN_MESSAGES, TargetKind::VALUE_BELOW, 0.03});
     // Closed as the program closes it: the work directory is emptied.
     closePacket(CLOSE_FULL);
     fixture::removeAll(dir);

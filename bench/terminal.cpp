@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench_row.h"
 #include "ui/terminal_backend.h"
 
 namespace {
@@ -51,12 +52,20 @@ ScreenGrid reader() {
     return grid;
 }
 
+// The largest one-line change of every profile and its full redraw.
+size_t largestChange = 0;
+size_t fullOfLargest = 0;
+
 // A change against the full redraw of the same screen, the reference.
 void report(const char* what, const ScreenGrid& before, const ScreenGrid& after, const OutputProfile& profile) {
     size_t bytes = encodeScreen(after, &before, profile).size();
     size_t full = encodeScreen(after, nullptr, profile).size();
     std::printf("  %-44s %6zu bytes  %5.1f%% of a full redraw%s\n", what, bytes, 100.0 * bytes / full,
                 bytes < 300 ? "" : "  (over 300)");
+    if (bytes > largestChange) {
+        largestChange = bytes;
+        fullOfLargest = full;
+    }
 }
 
 void measure(const char* name, const OutputProfile& profile) {
@@ -94,5 +103,8 @@ int main() {
     measure("256 colours, UTF-8", standardProfile(256, true));
     measure("8 colours, UTF-8", standardProfile(8, true));
     measure("8 colours, ASCII look-alikes", standardProfile(8, false));
+    BenchRow row{"largest one-line change (reference: full redraw)", "bytes", double(largestChange),
+                 double(fullOfLargest), TargetKind::VALUE_BELOW, 300};
+    printRow(row);
     return 0;
 }
