@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <charconv>
@@ -23,6 +26,9 @@ namespace {
 constexpr size_t CHUNK_BLOCKS = 2048;  // text blocks handled in one piece
 constexpr size_t CHUNK_BYTES = CHUNK_BLOCKS * QWK_BLOCK;
 constexpr size_t OUTPUT_BYTES = 4 * CHUNK_BYTES;  // room for a chunk with every byte doubled
+// The text scan reads and writes whole 16-byte groups: the buffers have
+// this much room past their last byte.
+constexpr size_t SCAN_SLACK = 16;
 constexpr long PROGRESS_EVERY = 256;              // messages between redraws of the counter
 
 // MESSAGES.TXT written as a DOS text file: every line feed goes out as a
@@ -32,7 +38,7 @@ struct TextOutput {
     int descriptor = -1;
     bool failed = false;
     size_t used = 0;
-    std::vector<char> buffer = std::vector<char>(OUTPUT_BYTES);
+    std::vector<char> buffer = std::vector<char>(OUTPUT_BYTES + SCAN_SLACK);
 };
 
 void flushOutput(TextOutput& out) {
@@ -47,7 +53,7 @@ void flushOutput(TextOutput& out) {
 
 // Room for length input bytes, each of which may become two.
 char* reserve(TextOutput& out, size_t length) {
-    if (out.used + 2 * length > out.buffer.size()) flushOutput(out);
+    if (out.used + 2 * length > OUTPUT_BYTES) flushOutput(out);
     return out.buffer.data() + out.used;
 }
 
@@ -119,7 +125,7 @@ void discardOutput(TextOutput& out) {
 // MESSAGES.DAT read in large pieces and handed out as runs of whole blocks.
 struct BlockInput {
     int descriptor = -1;
-    std::vector<char> buffer = std::vector<char>(2 * CHUNK_BYTES);
+    std::vector<char> buffer = std::vector<char>(2 * CHUNK_BYTES + SCAN_SLACK);
     size_t begin = 0, end = 0;
     bool atEnd = false;
     uint32_t nextBlock = 1;  // number of the next block handed out
@@ -134,7 +140,7 @@ size_t takeBlocks(BlockInput& in, size_t wanted, const char*& data) {
         in.end -= in.begin;
         in.begin = 0;
         while (in.end < bytes) {
-            ssize_t got = read(in.descriptor, in.buffer.data() + in.end, in.buffer.size() - in.end);
+            ssize_t got = read(in.descriptor, in.buffer.data() + in.end, 2 * CHUNK_BYTES - in.end);
             if (got <= 0) {
                 in.atEnd = true;
                 break;
@@ -214,22 +220,60 @@ void putDecodedLines(TextOutput& out, const std::vector<std::string>& lines) {
     }
 }
 
-// Text blocks as written: each up to its first NUL, the last block of the
-// message without trailing white space, 0xE3 as a line end. Whole blocks
-// without a NUL are written as one run.
-void putTextBlocks(TextOutput& out, const char* blocks, size_t count, bool endsMessage) {
-    size_t runStart = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const char* block = blocks + i * QWK_BLOCK;
-        size_t length = strnlen(block, QWK_BLOCK);
-        bool last = endsMessage && i == count - 1;
-        if (last)
-            while (length > 0 && isWhiteSpace(block[length - 1])) --length;
-        if (length == QWK_BLOCK && !last) continue;
-        putBytes(out, blocks + runStart * QWK_BLOCK, (i - runStart) * QWK_BLOCK + length, true);
-        runStart = i + 1;
+// One text block as written, up to its first NUL, 0xE3 and line feeds as
+// line ends; where the next output byte goes. The bytes are looked at 16 at
+// a time, most groups holding none of the three.
+char* putBlock(char* to, const char* block) {
+    const char* end = block + QWK_BLOCK;
+    const char* at = block;
+#ifdef __SSE2__
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i lineEnd = _mm_set1_epi8(static_cast<char>(QWK_LINE_END));
+    while (at < end) {
+        __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), group);
+        __m128i special = _mm_or_si128(_mm_cmpeq_epi8(group, nul),
+                                       _mm_or_si128(_mm_cmpeq_epi8(group, lineFeed), _mm_cmpeq_epi8(group, lineEnd)));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+        size_t left = static_cast<size_t>(end - at);
+        if (left < 16) mask &= (1u << left) - 1;  // the group ran past the block
+        if (mask == 0) {
+            size_t taken = left < 16 ? left : 16;
+            at += taken;
+            to += taken;
+            continue;
+        }
+        size_t plain = static_cast<size_t>(__builtin_ctz(mask));
+        to += plain;
+        at += plain;
+        if (*at == '\0') return to;
+        *to++ = '\r';
+        *to++ = '\n';
+        ++at;
     }
-    if (runStart < count) putBytes(out, blocks + runStart * QWK_BLOCK, (count - runStart) * QWK_BLOCK, true);
+#else
+    for (; at < end && *at != '\0'; ++at) {
+        bool lineEnd = *at == '\n' || static_cast<uint8_t>(*at) == QWK_LINE_END;
+        if (lineEnd) *to++ = '\r';
+        *to++ = lineEnd ? '\n' : *at;
+    }
+#endif
+    return to;
+}
+
+// Text blocks as written: each up to its first NUL, the last block of the
+// message without trailing white space, 0xE3 as a line end.
+void putTextBlocks(TextOutput& out, const char* blocks, size_t count, bool endsMessage) {
+    size_t whole = endsMessage && count > 0 ? count - 1 : count;
+    char* to = reserve(out, whole * QWK_BLOCK + SCAN_SLACK);
+    for (size_t i = 0; i < whole; ++i) to = putBlock(to, blocks + i * QWK_BLOCK);
+    out.used = static_cast<size_t>(to - out.buffer.data());
+    if (whole == count) return;
+    const char* last = blocks + whole * QWK_BLOCK;
+    size_t length = strnlen(last, QWK_BLOCK);
+    while (length > 0 && isWhiteSpace(last[length - 1])) --length;
+    putBytes(out, last, length, true);
 }
 
 struct Conversion {

@@ -127,6 +127,32 @@ TEST_F(ConvertTest, HeaderFieldsAreWrittenWholeAndEndAtANul) {
     EXPECT_EQ(text.find('\0'), std::string::npos);
 }
 
+// Text blocks as they come from boards: each ends at its first NUL, 0xE3 and
+// line feeds end lines wherever they fall in a block, and only the last
+// block loses its trailing blanks.
+TEST_F(ConvertTest, TextBlocksEndAtANulAndTurnLineEndsIntoDosLines) {
+    auto block = [](std::string text) {
+        text.resize(128, ' ');
+        return text;
+    };
+    std::string cut = block(std::string("ab\xE3" "cd\0hidden", 11));
+    std::string ends = block(std::string(15, 'y') + "\xE3\xE3" + std::string(110, 'x') + "\xE3");
+    std::string whole = std::string(64, 'w') + "\n" + std::string(63, 'v');
+    std::string last = block("line\nfeed\t  ");
+    std::string messages = fixture::readFile(work("MESSAGES.DAT"));
+    messages.replace(2 * 128, 128, cut + ends + whole + last);
+    messages.replace(128 + 116, 6, "5     ");
+    ASSERT_TRUE(fixture::writeFile(work("MESSAGES.DAT"), messages));
+    openPacketState().conferences[0].messageCount = 1;
+    openPacketState().conferences[1].messageCount = 0;
+    openPacketState().conferences[2].messageCount = 0;
+    EXPECT_EQ(convert(), 1);
+    std::string expected = "ab\r\ncd" + std::string(15, 'y') + "\r\n\r\n" + std::string(110, 'x') + "\r\n" +
+                           std::string(64, 'w') + "\r\n" + std::string(63, 'v') + "line\r\nfeed\r\n---";
+    EXPECT_NE(fixture::readFile(work("MESSAGES.TXT")).find("\r\n\r\n" + expected), std::string::npos);
+    EXPECT_EQ(fixture::readFile(work("MESSAGES.TXT")).find("hidden"), std::string::npos);
+}
+
 struct FailureCase {
     const char* name;
     void (*damage)(const std::string& workDir);
