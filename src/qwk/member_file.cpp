@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "qwk/archiver.h"
 #include "services/files.h"
@@ -77,22 +79,56 @@ bool writeBytes(FILE* file, const std::string& bytes) { return writeBytes(file, 
 
 bool closeChecked(FILE* file) { return std::fclose(file) == 0; }
 
+namespace {
+
+// The file is recoded a piece at a time, each ending at a line end, so a
+// large MESSAGES.TXT is never held whole (the recodings work line by line).
+constexpr size_t RECODE_PIECE = 1 << 20;
+
+// Where the piece in pending ends: after its last line feed, or, for a line
+// longer than a piece, before a character that begins a UTF-8 sequence.
+size_t pieceEnd(const std::string& pending, bool atEnd) {
+    if (atEnd) return pending.size();
+    size_t lineEnd = pending.rfind('\n');
+    if (lineEnd != std::string::npos) return lineEnd + 1;
+    if (pending.size() < RECODE_PIECE) return 0;
+    size_t end = pending.size();
+    while (end > 0 && (static_cast<uint8_t>(pending[end - 1]) & 0xC0) == 0x80) --end;
+    return end > 0 ? end - 1 : pending.size();
+}
+
+}  // namespace
+
 bool recodeOwnFile(const char* name, std::string (*recode)(const std::string&)) {
-    FILE* file = openOwnFile(name, "rb");
-    if (!file) return false;
-    std::string bytes;
-    char buffer[65536];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, got);
-    bool read = !std::ferror(file);
-    std::fclose(file);
-    if (!read) return false;
-    std::string recoded = recode(bytes);
-    if (recoded == bytes) return true;
+    int in = openOwnDescriptor(name, "rb", nullptr);
+    if (in < 0) return false;
     std::string temporary = std::string(name) + ".NEW";
     FILE* out = openOwnFile(temporary.c_str(), "wb");
-    if (!out) return false;
-    bool written = writeBytes(out, recoded);
-    if (closeChecked(out) && written && std::rename(temporary.c_str(), name) == 0) return true;
+    if (!out) {
+        close(in);
+        return false;
+    }
+    std::string pending;
+    std::vector<char> buffer(RECODE_PIECE);
+    bool changed = false, failed = false, atEnd = false;
+    while (!atEnd && !failed) {
+        ssize_t got = read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        failed = got < 0;
+        atEnd = got <= 0;
+        if (got > 0) pending.append(buffer.data(), static_cast<size_t>(got));
+        size_t end = pieceEnd(pending, atEnd);
+        if (end == 0) continue;
+        std::string piece = pending.substr(0, end);
+        pending.erase(0, end);
+        std::string recoded = recode(piece);
+        changed = changed || recoded != piece;
+        failed = failed || !writeBytes(out, recoded);
+    }
+    close(in);
+    bool written = closeChecked(out) && !failed;
+    // Unchanged: the file stays as it was, untouched.
+    if (written && changed && std::rename(temporary.c_str(), name) == 0) return true;
     std::remove(temporary.c_str());
-    return false;
+    return written && !changed;
 }

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "fixture/fixture.h"
+#include "qwk/member_file.h"
+#include "services/cp437.h"
+
+namespace {
+
+struct RecodeTest : testing::Test {
+    std::string dir = fixture::makeTempDir("brx-recode");
+    std::string path = dir + "/MESSAGES.TXT";
+    void TearDown() override { fixture::removeAll(dir); }
+};
+
+// Code page 437 text with lines of every length, one of them longer than
+// the pieces the file is recoded in, so that characters fall across them.
+std::string largeDosText() {
+    std::string text;
+    for (int line = 0; text.size() < 3'000'000; ++line) {
+        for (int k = 0; k < line % 97; ++k) text += static_cast<char>(k % 3 == 0 ? 0xC4 : 'a' + k % 26);
+        text += "\r\n";
+        if (line == 500) text += std::string(2'500'000, static_cast<char>(0xB1)) + "\r\n";
+    }
+    return text;
+}
+
+TEST_F(RecodeTest, LargeFilesGoToUtf8AndBackPieceByPiece) {
+    std::string original = largeDosText();
+    ASSERT_TRUE(fixture::writeFile(path, original));
+    ASSERT_TRUE(recodeOwnFile(path.c_str(), cp437ToUtf8));
+    EXPECT_EQ(fixture::readFile(path), cp437ToUtf8(original));
+    ASSERT_TRUE(recodeOwnFile(path.c_str(), utf8ToCp437));
+    EXPECT_EQ(fixture::readFile(path), original);
+    EXPECT_NE(access((path + ".NEW").c_str(), F_OK), 0);
+}
+
+TEST_F(RecodeTest, AnUnchangedFileIsLeftAloneAndAMissingOneFails) {
+    ASSERT_TRUE(fixture::writeFile(path, "plain ASCII\r\n"));
+    struct stat before, after;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    EXPECT_TRUE(recodeOwnFile(path.c_str(), cp437ToUtf8));
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_NE(access((path + ".NEW").c_str(), F_OK), 0);
+    EXPECT_FALSE(recodeOwnFile((dir + "/NONE.TXT").c_str(), cp437ToUtf8));
+}
+
+}  // namespace
