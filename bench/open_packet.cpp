@@ -16,6 +16,7 @@
 
 #include "bench_clock.h"
 #include "bench_row.h"
+#include "bench_settings.h"
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "fixture/fixture.h"
@@ -47,11 +48,6 @@ struct TimingBackend : ScriptedBackend {
         pressKeyNow(KEY_ENTER);
     }
 };
-
-void setField(char* field, const std::string& text) {
-    std::memset(field, 0, CONFIG_STRING_BYTES);
-    std::strncpy(field, text.c_str(), CONFIG_STRING_BYTES - 1);
-}
 
 double timeUnzip(const std::string& packet, const std::string& root, int run) {
     std::string out = root + "/unzip-" + std::to_string(run);
@@ -90,17 +86,7 @@ int main() {
     TimingBackend backend;
     attachBackend(&backend);
     mouseInit(1);
-    Config& settings = config();
-    defaultConfig(settings, root.c_str());
-    setField(settings.downloadArea, download);
-    setField(settings.replyArea, reply);
-    setField(settings.workArea, root + "/");
-    setField(settings.workDirName, "BRDXTEMP");
-    setField(settings.packetExt, "QWK");
-    settings.compression = COMPRESSION_PKZIP;
-    settings.updateMode = UPDATE_NEVER;
-    settings.conferenceScope = SCOPE_ALL_CONFERENCES;
-    applyColorScheme();
+    useBenchSettings(root, download, reply);
 
     std::vector<double> unzipTimes, statusTimes, wholeTimes;
     timeUnzip(packetPath, root, -1);  // warm the page cache

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench_row.h"
+#include "bench_settings.h"
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "fixture/fixture.h"
@@ -48,11 +49,6 @@ bool buildInChild(const std::string& path) {
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void setField(char* field, const std::string& text) {
-    std::memset(field, 0, CONFIG_STRING_BYTES);
-    std::strncpy(field, text.c_str(), CONFIG_STRING_BYTES - 1);
-}
-
 double peakResidentMb() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -79,16 +75,8 @@ int main() {
     EnterBackend backend;
     attachBackend(&backend);
     mouseInit(1);
-    Config& settings = config();
-    defaultConfig(settings, root.c_str());
-    setField(settings.downloadArea, download);
-    setField(settings.workArea, root + "/");
-    setField(settings.workDirName, "BRDXTEMP");
-    setField(settings.packetExt, "QWK");
-    setField(settings.editorCommand, "true");
-    settings.updateMode = UPDATE_NEVER;
-    settings.conferenceScope = SCOPE_ALL_CONFERENCES;
-    applyColorScheme();
+    useBenchSettings(root, download, root + "/");
+    setBenchField(config().editorCommand, "true");
 
     if (openPacket("BIG.QWK") != OPEN_OK) {
         std::printf("read text memory: the open failed\n");

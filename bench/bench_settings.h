@@ -1,0 +1,28 @@
+// The settings the packet benchmarks run with: areas under one directory,
+// ZIP, no updates, every conference.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "config/color_scheme.h"
+#include "config/config.h"
+
+inline void setBenchField(char* field, const std::string& text) {
+    std::memset(field, 0, CONFIG_STRING_BYTES);
+    std::strncpy(field, text.c_str(), CONFIG_STRING_BYTES - 1);
+}
+
+inline void useBenchSettings(const std::string& root, const std::string& download, const std::string& reply) {
+    Config& settings = config();
+    defaultConfig(settings, root.c_str());
+    setBenchField(settings.downloadArea, download);
+    setBenchField(settings.replyArea, reply);
+    setBenchField(settings.workArea, root + "/");
+    setBenchField(settings.workDirName, "BRDXTEMP");
+    setBenchField(settings.packetExt, "QWK");
+    settings.compression = COMPRESSION_PKZIP;
+    settings.updateMode = UPDATE_NEVER;
+    settings.conferenceScope = SCOPE_ALL_CONFERENCES;
+    applyColorScheme();
+}
