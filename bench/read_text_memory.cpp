@@ -20,6 +20,7 @@
 #include "fixture/fixture.h"
 #include "qwk/close_packet.h"
 #include "qwk/convert_text.h"
+#include "qwk/screens/text_conversion.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
 #include "services/files.h"
