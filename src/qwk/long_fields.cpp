@@ -20,9 +20,12 @@ std::string chosen(const std::string& fromSection, BodyCharset sectionCharset, c
     if (!fromSection.empty()) return cp437Value(fromSection, sectionCharset);
     if (!fromKludge.empty()) return fromKludge;
     // A UTF-8 message's header fields are decoded only when they are UTF-8
-    // in fact: some boards put code page 437 there.
+    // in fact (some boards put code page 437 there); the 25 bytes may end
+    // inside a character, before the blanks.
     std::string stored = fieldText(field, size);
-    return utf8 ? cp437Value(stored, CHARSET_UNMARKED) : stored;
+    std::string_view text(stored);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+    return utf8 && looksLikeUtf8(text) ? utf8FieldToCp437(stored) : stored;
 }
 
 }  // namespace

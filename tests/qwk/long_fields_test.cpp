@@ -61,6 +61,13 @@ TEST(LongFields, DecodeByTheMarkOfTheSection) {
     EXPECT_EQ(fields.subject, "Caf\x82 ?");
     EXPECT_EQ(fields.from, "Jos\x82" + std::string(20, ' '));  // the header of a UTF-8 message, decoded too
     EXPECT_TRUE(fields.utf8);
+
+    // A header field cut inside a character: the cut bytes are substitutes.
+    const QwkHeader cut = headerWith("ALL", "x", "Caf\xC3\xA9 societies of the w\xC3");
+    EXPECT_EQ(chooseLongFields(cut, nullptr, utf8Body).subject, "Caf\x82 societies of the w?");
+    const QwkHeader box = headerWith("ALL", "x", "\xC4\xC4\xAF box");  // code page 437 in a UTF-8 message
+    MessageText boxBody = decodeMessageText("Hi \xC3\xA9\n", CHARSET_UNMARKED);
+    EXPECT_EQ(chooseLongFields(box, nullptr, boxBody).subject.substr(0, 7), "\xC4\xC4\xAF box");
 }
 
 }  // namespace
