@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make libncurses-dev libgtest-dev tmux zip unzip arj p7zip-full lhasa jlha-utils)
+packages=(cmake g++ make libncurses-dev libgtest-dev tmux zip unzip arj p7zip-full lhasa jlha-utils
+  clang-14 libclang-rt-14-dev llvm-14)  # clang: the sanitizer and fuzz build
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

@@ -1,0 +1,34 @@
+// A conference's index with MESSAGES.DAT: the reader's message index and
+// the lines of every message it lists. The input is a two-byte length, the
+// index file's bytes, then MESSAGES.DAT.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "fuzz_input.h"
+#include "qwk/formats.h"
+#include "qwk/packet.h"
+#include "reader/message_index.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    enterFuzzWorkDir();
+    size_t indexBytes = std::min<size_t>(data[0] | data[1] << 8, size - 2);
+    const uint8_t* index = data + 2;
+    writeMember("001.NDX", index, indexBytes);
+    writeMember("MESSAGES.DAT", index + indexBytes, size - 2 - indexBytes);
+
+    OpenPacket& packet = openPacketState();
+    std::memset(&packet.info, 0, sizeof packet.info);
+    packet.info.conferenceCount = 1;
+    packet.info.packetOpen = true;
+    packet.conferences[0].number = 1;
+    packet.conferences[0].messageCount = static_cast<uint16_t>(std::min<uint32_t>(countNdxRecords(index, indexBytes), UINT16_MAX));
+    loadConferenceIndex(0);
+    for (int position = 0; position < messageIndex().count; ++position) {
+        loadMessageLines(position);
+        freeMessageLines();
+    }
+    freeConferenceIndex();
+    return 0;
+}

@@ -1,0 +1,12 @@
+// The board's welcome, news and goodbye screens: ANSI sequences drawn
+// into the screen grid.
+#include <cstdint>
+
+#include "fuzz_input.h"
+#include "qwk/screen_viewer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static ScreenGrid grid;
+    renderScreenFile(bytesOf(data, size), grid);
+    return 0;
+}

@@ -1,0 +1,116 @@
+// fuzz_seeds: writes the starting inputs of the fuzz programs, one folder
+// per program under DIR, from the packet fixture builder's packets and the
+// program's own settings and key tables.
+//   fuzz_seeds DIR
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/config.h"
+#include "fixture/fixture.h"
+#include "ui/key_decoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SeedWriter {
+    fs::path root;
+    int written = 0;
+    bool ok = true;
+
+    void put(const std::string& target, const std::string& bytes) {
+        fs::path dir = root / target;
+        std::error_code ignored;
+        fs::create_directories(dir, ignored);
+        std::string name = target + "-" + std::to_string(++written);
+        ok = fixture::writeFile((dir / name).string(), bytes) && ok;
+    }
+};
+
+std::string lengthPrefixed(const std::string& first, const std::string& rest) {
+    std::string bytes;
+    bytes += static_cast<char>(first.size() & 0xFF);
+    bytes += static_cast<char>(first.size() >> 8 & 0xFF);
+    return bytes + first + rest;
+}
+
+// The packets the seeds come from: the demo's sample, a Lakota door's, one
+// with an end record after each index, and a bigger one in lower case.
+std::vector<fixture::Packet> seedPackets() {
+    fixture::Packet sample = fixture::samplePacket();
+    fixture::Packet lakota = fixture::samplePacket();
+    lakota.doorIdLines = {"DOOR = LAKOTA", "DOOR=LAKOTA 1.0", "CONTROLTYPE=ADD", "CONTROLTYPE=DROP",
+                          "CONTROLNAME=LAKOTA"};
+    lakota.ndxEndRecord = true;
+    fixture::Packet big = fixture::bigPacket(60, 12, 6);
+    big.nameCase = fixture::NameCase::Lower;
+    return {sample, lakota, big};
+}
+
+void packetSeeds(SeedWriter& seeds, const fixture::Packet& packet) {
+    std::string dir = fixture::makeTempDir("brx-seeds");
+    fixture::writeMembers(packet, dir);
+    auto member = [&dir, &packet](const std::string& upperName) {
+        return fixture::readFile(dir + "/" + fixture::memberName(upperName, packet.nameCase));
+    };
+    seeds.put("control_dat", member("CONTROL.DAT"));
+    if (!packet.doorIdLines.empty()) seeds.put("door_id", member("DOOR.ID"));
+    std::string messages = member("MESSAGES.DAT");
+    for (const fixture::Conference& conference : packet.conferences) {
+        std::string index = fixture::readFile(dir + "/" + fixture::indexMemberName(conference.number, packet.nameCase));
+        if (index.empty()) continue;
+        seeds.put("index_file", index);
+        seeds.put("message_index", lengthPrefixed(index, messages));
+    }
+    for (const std::string* screen : {&packet.welcomeText, &packet.newsText, &packet.goodbyeText})
+        if (!screen->empty()) seeds.put("screen_viewer", *screen);
+    for (const fixture::Message& message : packet.messages) {
+        std::string quote = std::string("\x00\x01\x48\x28", 4) + message.from + "\n" + message.to + "\n" + message.date + "\n";
+        for (const std::string& line : message.lines) quote += line + "\n";
+        seeds.put("quote", quote);
+        quote[0] = 1;
+        seeds.put("quote", quote);
+    }
+    fixture::removeAll(dir);
+}
+
+void settingsSeeds(SeedWriter& seeds) {
+    Config record;
+    defaultConfig(record, "/home/user/mail");
+    for (bool fxVariant : {false, true}) {
+        uint8_t bytes[CONFIG_FILE_BYTES];
+        encodeConfig(record, fxVariant, bytes);
+        seeds.put("config_file", std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
+    }
+}
+
+void terminalSeeds(SeedWriter& seeds) {
+    std::string keys;
+    for (const KeySequence& sequence : xtermKeySequences()) keys += sequence.bytes;
+    seeds.put("key_decoder", keys);
+    keys.clear();
+    for (const KeySequence& sequence : linuxConsoleKeySequences()) keys += sequence.bytes;
+    seeds.put("key_decoder", keys);
+    seeds.put("key_decoder", "\x1b[<0;10;5M\x1b[<2;80;25M\x1b[M !!\x1b\x1b" "a\x1b[1;5A\xc3\xa9q");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds DIR\n");
+        return 2;
+    }
+    SeedWriter seeds{argv[1]};
+    for (const fixture::Packet& packet : seedPackets()) packetSeeds(seeds, packet);
+    settingsSeeds(seeds);
+    terminalSeeds(seeds);
+    if (!seeds.ok) {
+        std::fprintf(stderr, "fuzz_seeds: cannot write the seeds under %s\n", argv[1]);
+        return 1;
+    }
+    std::printf("%d seeds under %s\n", seeds.written, argv[1]);
+    return 0;
+}
