@@ -7,8 +7,8 @@
 
 #include "fuzz_input.h"
 #include "qwk/formats.h"
+#include "qwk/message_index.h"
 #include "qwk/packet.h"
-#include "reader/message_index.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;

@@ -9,7 +9,7 @@
 #include "composer/quote.h"
 #include "config/config.h"
 #include "fuzz_input.h"
-#include "reader/message_index.h"
+#include "qwk/message_index.h"
 
 namespace {
 

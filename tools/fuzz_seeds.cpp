@@ -36,10 +36,38 @@ std::string lengthPrefixed(const std::string& first, const std::string& rest) {
     return bytes + first + rest;
 }
 
-// The packets the seeds come from: the demo's sample, a Lakota door's, one
-// with an end record after each index, and a bigger one in lower case.
+// Today's kinds of message: UTF-8 with a HEADERS.DAT section and board
+// lines, and code page 437 with QWKE long fields.
+void addModernMessages(fixture::Packet& packet) {
+    fixture::Message utf8;
+    utf8.conference = 1;
+    utf8.lineFeeds = true;
+    utf8.headerLines = {"Subject=A subject far longer than the twenty-five the header holds",
+                        "Sender=A Writer With A Long Name", "To=Somebody Else Entirely", "Utf8=true",
+                        "Message-ID=<1@board>"};
+    utf8.lines = {"@MSGID: 1:2/3 1234abcd", "\x01" "CHRS: UTF-8 4", "@TZ: 0000",
+                  "Caf\xC3\xA9 \xCF\x80 r\xC2\xB2 \xE2\x94\x82 \xE2\x82\xAC", "Subject: stays, it is text"};
+    fixture::Message kludged;
+    kludged.conference = 1;
+    kludged.lines = {"To: Somebody Else Entirely", "From: A Writer With A Long Name",
+                     "Subject: Whole subject of the kludge", "\x01" "CHRS: CP437 2", "Body \x82"};
+    packet.messages.push_back(utf8);
+    packet.messages.push_back(kludged);
+}
+
+// The body bytes as the fixture builder ends its lines.
+std::string bodyOf(const fixture::Message& message) {
+    std::string body;
+    for (const std::string& line : message.lines) body += line + (message.lineFeeds ? "\n" : "\xE3");
+    return body;
+}
+
+// The packets the seeds come from: the demo's sample with today's messages,
+// a Lakota door's, one with an end record after each index, and a bigger
+// one in lower case.
 std::vector<fixture::Packet> seedPackets() {
     fixture::Packet sample = fixture::samplePacket();
+    addModernMessages(sample);
     fixture::Packet lakota = fixture::samplePacket();
     lakota.doorIdLines = {"DOOR = LAKOTA", "DOOR=LAKOTA 1.0", "CONTROLTYPE=ADD", "CONTROLTYPE=DROP",
                           "CONTROLNAME=LAKOTA"};
@@ -66,7 +94,12 @@ void packetSeeds(SeedWriter& seeds, const fixture::Packet& packet) {
     }
     for (const std::string* screen : {&packet.welcomeText, &packet.newsText, &packet.goodbyeText})
         if (!screen->empty()) seeds.put("screen_viewer", *screen);
+    std::string headers = member("HEADERS.DAT");
+    if (!headers.empty()) seeds.put("headers_dat", headers);
     for (const fixture::Message& message : packet.messages) {
+        std::string body = bodyOf(message);
+        seeds.put("kludge_lines", body);
+        seeds.put("utf8_text", std::string(1, message.lineFeeds ? '\x02' : '\x00') + body);
         std::string quote = std::string("\x00\x01\x48\x28", 4) + message.from + "\n" + message.to + "\n" + message.date + "\n";
         for (const std::string& line : message.lines) quote += line + "\n";
         seeds.put("quote", quote);
