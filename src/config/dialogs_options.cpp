@@ -64,12 +64,8 @@ void editAutoUpdate() {
 }
 
 void showFileError() {
-    OpenDialog dialog;
-    openDialog(dialog, {16, 6, 64, 14, colorScheme().black, colorScheme().lightGray, -1,
-                        "File Error", TITLE_BLACK_ON_BRIGHT_WHITE,
-                        "\n\n\r      ERROR : Cannot Open Output File\n\n\r      Canceling Operation..."
-                        "\n\n\r              press any key"});
-    mouseShow();
-    waitEvent();
-    closeDialog(dialog);
+    askDialog({16, 6, 64, 14, colorScheme().black, colorScheme().lightGray, -1, "File Error",
+               TITLE_BLACK_ON_BRIGHT_WHITE,
+               "\n\n\r      ERROR : Cannot Open Output File\n\n\r      Canceling Operation..."
+               "\n\n\r              press any key"});
 }

@@ -32,12 +32,7 @@ DialogLayout pageLayout(const PageFrame& frame, PageLook look, const char* title
 // One page: open with the chirp, wait for a key or click, close. Returns
 // the key (a left click reads as Enter, a right click as Esc).
 InputEvent showPage(const PageFrame& frame, PageLook look, const char* title, const std::string& text) {
-    OpenDialog page;
-    openDialog(page, pageLayout(frame, look, title, text));
-    chirp();
-    mouseShow();
-    InputEvent key = waitEvent();
-    closeDialog(page);
+    InputEvent key = askDialog(pageLayout(frame, look, title, text), chirp);
     mouseShow();
     return key;
 }

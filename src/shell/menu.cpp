@@ -106,11 +106,7 @@ const DropDownMenu& dropDownMenu(MenuId menu) {
 
 InputEvent showShellNotice(const char* title, const char* text) {
     const ColorScheme& colors = colorScheme();
-    OpenDialog notice;
-    openDialog(notice, {10, 9, 69, 15, colors.red, colors.lightGray, -1, title, colors.yellowOnRed, text});
-    mouseShow();
-    InputEvent answer = waitEvent();
-    closeDialog(notice);
+    InputEvent answer = askDialog({10, 9, 69, 15, colors.red, colors.lightGray, -1, title, colors.yellowOnRed, text});
     mouseShow();
     return answer;
 }

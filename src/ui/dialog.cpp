@@ -78,6 +78,16 @@ uint16_t showNotice(const DialogLayout& layout) {
     return showNoticeWindow(box);
 }
 
+uint16_t askDialog(const DialogLayout& layout, void (*whenOpen)()) {
+    OpenDialog dialog;
+    openDialog(dialog, layout);
+    if (whenOpen) whenOpen();
+    mouseShow();
+    const uint16_t answer = waitEvent();
+    closeDialog(dialog);
+    return answer;
+}
+
 PickList pickListWindow(const ListLayout& layout) {
     PickList list{};
     placeHead(list, layout.left, layout.top, layout.right, layout.bottom, layout.colors.foreground,

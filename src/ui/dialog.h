@@ -64,6 +64,10 @@ void closeDialog(OpenDialog& dialog);
 // click as KEY_ESC), or EVENT_NONE when the box did not fit.
 uint16_t showNoticeWindow(TextWindow& box);
 uint16_t showNotice(const DialogLayout& layout);
+// Opens the dialog with its message, calls whenOpen (when given), shows the
+// pointer and waits for a key or click; then closes the dialog and puts the
+// console state back. Returns the key or click.
+uint16_t askDialog(const DialogLayout& layout, void (*whenOpen)() = nullptr);
 // The list's window, not yet open; the caller runs and closes it.
 PickList pickListWindow(const ListLayout& layout);
 // Runs the list, then closes it and puts the console back. Returns the
