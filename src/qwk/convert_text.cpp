@@ -7,7 +7,6 @@
 #endif
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,101 +19,14 @@
 #include "qwk/message_text.h"
 #include "qwk/packet.h"
 #include "qwk/packet_messages.h"
+#include "qwk/text_output.h"
 
 namespace {
 
 constexpr size_t CHUNK_BLOCKS = 2048;  // text blocks handled in one piece
 constexpr size_t CHUNK_BYTES = CHUNK_BLOCKS * QWK_BLOCK;
-constexpr size_t OUTPUT_BYTES = 4 * CHUNK_BYTES;  // room for a chunk with every byte doubled
-// The text scan reads and writes whole 16-byte groups: the buffers have
-// this much room past their last byte.
-constexpr size_t SCAN_SLACK = 16;
+static_assert(4 * CHUNK_BYTES <= OUTPUT_BYTES, "a chunk with every byte doubled fits the output");
 constexpr long PROGRESS_EVERY = 256;              // messages between redraws of the counter
-
-// MESSAGES.TXT written as a DOS text file: every line feed goes out as a
-// carriage return and a line feed. Output is gathered and written in large
-// pieces; the first failed write is remembered.
-struct TextOutput {
-    int descriptor = -1;
-    bool failed = false;
-    size_t used = 0;
-    std::vector<char> buffer = std::vector<char>(OUTPUT_BYTES + SCAN_SLACK);
-};
-
-void flushOutput(TextOutput& out) {
-    size_t done = 0;
-    while (done < out.used && !out.failed) {
-        ssize_t written = write(out.descriptor, out.buffer.data() + done, out.used - done);
-        if (written <= 0) out.failed = true;
-        else done += static_cast<size_t>(written);
-    }
-    out.used = 0;
-}
-
-// Room for length input bytes, each of which may become two.
-char* reserve(TextOutput& out, size_t length) {
-    if (out.used + 2 * length > OUTPUT_BYTES) flushOutput(out);
-    return out.buffer.data() + out.used;
-}
-
-// Writes the bytes, turning 0xE3 too into a line end when lineEnds is set.
-void putBytes(TextOutput& out, const char* text, size_t length, bool lineEnds) {
-    char* to = reserve(out, length);
-    const char* end = text + length;
-    if (!std::memchr(text, '\n', length)) {
-        // The common case: only 0xE3 needs a look, and memchr finds it fast.
-        while (text < end) {
-            const char* mark = lineEnds ? static_cast<const char*>(std::memchr(text, QWK_LINE_END, end - text)) : nullptr;
-            const char* stop = mark ? mark : end;
-            std::memcpy(to, text, stop - text);
-            to += stop - text;
-            text = stop;
-            if (!mark) break;
-            *to++ = '\r';
-            *to++ = '\n';
-            ++text;
-        }
-    } else {
-        for (; text < end; ++text) {
-            bool lineEnd = *text == '\n' || (lineEnds && static_cast<uint8_t>(*text) == QWK_LINE_END);
-            if (lineEnd) *to++ = '\r';
-            *to++ = lineEnd ? '\n' : *text;
-        }
-    }
-    out.used = static_cast<size_t>(to - out.buffer.data());
-}
-
-void put(TextOutput& out, const std::string& text) { putBytes(out, text.data(), text.size(), false); }
-
-// Bytes known to hold no line feed and no 0xE3, copied as they are.
-void putRaw(TextOutput& out, const char* text, size_t length) {
-    std::memcpy(reserve(out, length), text, length);
-    out.used += length;
-}
-
-// The program's own texts, with their line feeds already doubled.
-template <size_t N>
-void putLiteral(TextOutput& out, const char (&text)[N]) {
-    putRaw(out, text, N - 1);
-}
-
-void putNumber(TextOutput& out, unsigned long value) {
-    char digits[24];
-    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    putRaw(out, digits, static_cast<size_t>(end - digits));
-}
-
-void putRule(TextOutput& out) {
-    putLiteral(out, "\r\n----------------------------------------------------------------------\r\n");
-}
-
-// Closes MESSAGES.TXT; false when any of it could not be written.
-bool closeOutput(TextOutput& out) {
-    flushOutput(out);
-    if (close(out.descriptor) != 0) out.failed = true;
-    out.descriptor = -1;
-    return !out.failed;
-}
 
 void discardOutput(TextOutput& out) {
     if (out.descriptor >= 0) close(out.descriptor);
