@@ -95,6 +95,16 @@ void defaultConfig(Config& record, const char* startupDir);
 int decodeConfig(const uint8_t* bytes, int size, Config& record, std::vector<std::string>* badFields = nullptr);
 // 896 bytes, or 816 for a file without the version record.
 bool hasConfigLayoutSize(const uint8_t* bytes, int size);
+// config_read.cpp
+enum ConfigFileState { CONFIG_FILE_ABSENT, CONFIG_FILE_READ, CONFIG_FILE_UNREADABLE };
+// The first bytes of the file (one more than the layout, so a longer file
+// shows) and its whole size; why not, when it is there but cannot be read.
+ConfigFileState readConfigFile(const std::string& path, std::vector<uint8_t>& bytes, long& size,
+                               std::string& problem);
+// Keeps a damaged file beside it as BRINDLEX.INI.BAD, then .BAD1 to .BAD9,
+// before a save can replace it: a copy (one kept before with the same bytes
+// serves again), or the file itself renamed when it cannot be read.
+void keepDamagedFile(const std::string& path, ConfigReport& report);
 // config_areas.cpp
 constexpr int NO_AREA = -1;
 // The first of the download (0), reply (1) and save (2) areas that is the

@@ -1,5 +1,9 @@
 // What loading a damaged BRINDLEX.INI tells and keeps: the defaults, the
 // names of the bad settings, and a copy of the file set aside.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -77,4 +81,35 @@ TEST_F(ConfigFileTest, BadSettingsGetTheirDefaultsAndAreNamed) {
                                                                   "Terminal command", "Tag Line", "Compression",
                                                                   "Line Length"}));
     EXPECT_EQ(readFile(home.file() + ".BAD"), bytes);
+}
+
+// A file the user cannot read cannot be copied: it is moved aside itself,
+// so a save cannot replace it. As root every file is readable, so the load
+// runs in a child that is another user.
+TEST_F(ConfigFileTest, AnUnreadableFileIsMovedAsideAndAFifoIsNotWaitedFor) {
+    writeFile(home.file(), sampleFile());
+    chmod(home.file().c_str(), 0);
+    auto loadAndCheck = [&] {
+        loadConfig(home.path.c_str());
+        return configReport().keptAs == home.file() + ".BAD" && !fs::exists(home.file()) &&
+               configReport().fileProblem.find("cannot be read") != std::string::npos;
+    };
+    if (geteuid() != 0) {
+        EXPECT_TRUE(loadAndCheck());
+    } else {
+        ASSERT_EQ(chown(home.path.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown(home.file().c_str(), 65534, 65534), 0);
+        pid_t child = fork();
+        if (child == 0) _exit(setgid(65534) == 0 && setuid(65534) == 0 && loadAndCheck() ? 0 : 1);
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_TRUE(fs::exists(home.file() + ".BAD"));
+
+    fs::remove(home.file() + ".BAD");
+    ASSERT_EQ(mkfifo(home.file().c_str(), 0600), 0);
+    loadConfig(home.path.c_str());
+    EXPECT_EQ(configReport().fileProblem, "is not a plain file");
+    expectDefaultOptions(config());
 }
