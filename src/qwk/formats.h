@@ -42,6 +42,14 @@ static_assert(sizeof(QwkHeader) == QWK_BLOCK, "a header is one block");
 // '+' private unread, '*' private read.
 inline bool isPrivateMessage(const QwkHeader& header) { return header.status == '+' || header.status == '*'; }
 
+// Bytes 125-126 hold this program's marks only in a header it has shown:
+// it leaves the read mark there with the status in its read form. A board
+// keeps the message's number in them, which can be any value, the marks'
+// own among them, in a header whose status it sets as unread.
+inline bool holdsOwnMarks(const QwkHeader& header) {
+    return header.readMark == READ_MARK && (header.status == '-' || header.status == '*');
+}
+
 struct NdxRecord {
     uint8_t block[4];  // Microsoft Binary Format single
     uint8_t conference;

@@ -144,6 +144,7 @@ void loadConferenceIndex(int position) {
         if (readMessagesAt(static_cast<uint64_t>(block - 1) * QWK_BLOCK, &entry.header, QWK_BLOCK) != QWK_BLOCK)
             continue;
         if (!looksLikeHeader(entry.header)) continue;
+        if (!holdsOwnMarks(entry.header)) entry.header.readMark = entry.header.replyMark = 0;
         entry.block = block;
         buildGotoLine(index.count);
         ++index.count;

@@ -56,23 +56,26 @@ bool writeByteAt(uint32_t block, int offset, uint8_t value) {
     return writeMessagesAt(static_cast<uint64_t>(block - 1) * QWK_BLOCK + offset, &value, 1);
 }
 
-// The status and the read mark into the header block; the file is touched
-// only where it does not hold them already, and in one write when both
-// change (the bytes between them as they were just read).
-void writeReadMarks(uint32_t block, uint8_t status, uint8_t* header, size_t headerBytes) {
-    if (headerBytes < READ_MARK_OFFSET + 1) {
+// The status, the read mark and the reply mark into the header block; the
+// file is touched only where it does not hold them already, in one write of
+// the bytes up to them (those between as they were just read). The reply
+// mark goes with them so that a board's number in byte 126 of a message
+// never shown before is not read back as a mark.
+void writeReadMarks(uint32_t block, const QwkHeader& marks, uint8_t* header, size_t headerBytes) {
+    const uint8_t status = static_cast<uint8_t>(marks.status);
+    if (headerBytes < REPLY_MARK_OFFSET + 1) {
         writeByteAt(block, STATUS_OFFSET, status);
         writeByteAt(block, READ_MARK_OFFSET, READ_MARK);
+        writeByteAt(block, REPLY_MARK_OFFSET, marks.replyMark);
         return;
     }
-    bool statusChanges = header[STATUS_OFFSET] != status;
-    bool markChanges = header[READ_MARK_OFFSET] != READ_MARK;
+    bool changes = header[STATUS_OFFSET] != status || header[READ_MARK_OFFSET] != READ_MARK ||
+                   header[REPLY_MARK_OFFSET] != marks.replyMark;
+    if (!changes) return;
     header[STATUS_OFFSET] = status;
     header[READ_MARK_OFFSET] = READ_MARK;
-    uint64_t at = static_cast<uint64_t>(block - 1) * QWK_BLOCK;
-    if (statusChanges && markChanges) writeMessagesAt(at, header, READ_MARK_OFFSET + 1);
-    else if (statusChanges) writeByteAt(block, STATUS_OFFSET, status);
-    else if (markChanges) writeByteAt(block, READ_MARK_OFFSET, READ_MARK);
+    header[REPLY_MARK_OFFSET] = marks.replyMark;
+    writeMessagesAt(static_cast<uint64_t>(block - 1) * QWK_BLOCK, header, REPLY_MARK_OFFSET + 1);
 }
 
 bool isBlankLine(const char* line) {
@@ -102,7 +105,7 @@ void loadMessageLines(int position) {
     static uint8_t bytes[TEXT_READ_LIMIT];
     size_t headerBytes = readMessage(entry, bytes);
     trimBlankLines();
-    writeReadMarks(entry.block, static_cast<uint8_t>(entry.header.status), bytes, headerBytes);
+    writeReadMarks(entry.block, entry.header, bytes, headerBytes);
     entry.header.readMark = READ_MARK;
     index.gotoLines[position][GOTO_READ_COLUMN] = '*';
 }

@@ -44,14 +44,71 @@ TEST_F(MessageIndexTest, BuildsTheGoToLineWithItsMarks) {
     described.messages[0].subject = "Twenty-five characters!!!";
     described.messages[0].date = "12-24-94";
     usePacket(described);
-    patchMessages(headerOffset(1) + 125, "\xEB^");
-    patchMessages(headerOffset(2) + 126, "~");
+    markShownInFile(1, '^');
+    markShownInFile(2, '~');
     loadConferenceIndex(0);
     EXPECT_EQ(gotoLine(0), "    1 A VERY LONG AUTHOR N Twenty-five characters!!! 12-24-94      ");
     EXPECT_EQ(gotoLine(0).size(), 67u);
     EXPECT_EQ(gotoLine(1).substr(0, 6), "*   2 ");
     EXPECT_EQ(gotoLine(1).substr(64), "r  ");
     EXPECT_EQ(gotoLine(2).substr(64), "rd ");
+}
+
+// A board's message numbers in bytes 125-126, whatever their value, mark
+// nothing; the marks this program writes there are read back, those an
+// earlier version of it left in an updated packet too.
+TEST_F(MessageIndexTest, MarksAreReadOnlyWhereThisProgramWroteThem) {
+    struct Case {
+        const char* what;
+        char status;
+        std::string bytes;  // 125 and 126
+        const char* marks;  // Go To columns 0, 64 and 65
+    } cases[] = {
+        {"a board's 235", ' ', "\xEB\x00", "   "},
+        {"a board's 24299", ' ', "\xEB^", "   "},
+        {"a board's 24811", '+', "\xEB`", "   "},
+        {"a board's 32491", ' ', "\xEB~", "   "},
+        {"a board's 94", ' ', "^\x00", "   "},
+        {"shown", '-', "\xEB\x00", "*  "},
+        {"shown and replied", '-', "\xEB^", "*r "},
+        {"shown, private, deleted", '*', "\xEB`", "* d"},
+        {"an earlier version's read mark beside a board's byte", '-', "\xEB\x12", "*  "},
+    };
+    fixture::Packet described = packetWithMessages(int(std::size(cases)));
+    described.boardNumbers = true;
+    usePacket(described);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        patchMessages(headerOffset(int(i)), std::string(1, cases[i].status));
+        patchMessages(headerOffset(int(i)) + 125, cases[i].bytes);
+    }
+    loadConferenceIndex(0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string line = gotoLine(int(i));
+        EXPECT_EQ(std::string() + line[0] + line.substr(64, 2), cases[i].marks) << cases[i].what;
+    }
+}
+
+// Showing a fresh message makes bytes 125-126 the program's own: a board's
+// number there is never read back as a reply or deletion mark.
+TEST_F(MessageIndexTest, ShowingAFreshMessageTakesOverItsBoardNumber) {
+    fixture::Packet described = packetWithMessages(2);
+    described.boardNumbers = true;
+    described.messages[0].number = 0x5EEB;  // the read and replied marks' bytes
+    described.messages[1].number = 0x60EB;
+    usePacket(described);
+    loadConferenceIndex(0);
+    char label[STATUS_LABEL_BYTES];
+    markShown(0, label);
+    EXPECT_STREQ(label, " Public unread ");
+    loadMessageLines(0);
+    EXPECT_EQ(messagesDat().substr(size_t(headerOffset(0)) + 125, 2), std::string("\xEB\x00", 2));
+    EXPECT_EQ(messagesDat().substr(size_t(headerOffset(1)) + 125, 2), "\xEB`") << "not shown: untouched";
+    writeHeaderByte(fixture::headerBlocks(packet)[0], REPLY_MARK_OFFSET, REPLY_MARK_REPLIED);
+    loadConferenceIndex(0);
+    EXPECT_EQ(gotoLine(0)[0], '*');
+    EXPECT_EQ(gotoLine(0).substr(64, 2), "r ");
+    EXPECT_EQ(gotoLine(1)[0], ' ');
+    EXPECT_EQ(gotoLine(1).substr(64, 2), "  ");
 }
 
 TEST_F(MessageIndexTest, EmptyOrUnreadableIndexLeavesNothingLoaded) {

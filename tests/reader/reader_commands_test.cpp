@@ -172,7 +172,7 @@ TEST_F(ReaderCommandsTest, F8RemovesOnlyTheMessagesOwnRecord) {
 TEST_F(ReaderCommandsTest, F8DropsEveryEqualRecord) {
     usePacket(DeletionPacket::make());
     fixture::writeFile(workDir + "/FIXTURE.SDR", RECORD_1234 + RECORD_1235 + RECORD_1234 + "\x03\x00\xD2");
-    patchMessages(headerOffset(0) + 126, "`");
+    markShownInFile(0, '`');
     loadConferenceIndex(0);
     script.queueKey(KEY_F8);
     runUntilIdle(runReader);
@@ -197,7 +197,7 @@ TEST_F(ReaderCommandsTest, F8ChangesNothingWhereItDoesNotApply) {
         fixture::Packet described = DeletionPacket::make(c.doorId);
         described.messages[0].to = c.to;
         usePacket(described);
-        patchMessages(headerOffset(0) + 126, std::string(1, c.mark));
+        markShownInFile(0, c.mark);
         loadConferenceIndex(0);
         script.queueKey(KEY_F8);
         runUntilIdle(runReader);

@@ -107,6 +107,15 @@ struct ReaderTest : ScreenTest {
         fixture::writeFile(workDir + "/MESSAGES.DAT", data);
     }
 
+    // What this program leaves in a message it has shown: the status in its
+    // read form, the read mark and a reply mark.
+    void markShownInFile(int message, char replyMark) {
+        long at = headerOffset(message);
+        char status = messagesDat()[static_cast<size_t>(at)];
+        patchMessages(at, status == '+' || status == '*' ? "*" : "-");
+        patchMessages(at + 125, std::string("\xEB") + replyMark);
+    }
+
     std::string messagesDat() const { return fixture::readFile(workDir + "/MESSAGES.DAT"); }
 
     // Runs a screen until the script is used up, leaving it on the screen.
