@@ -226,8 +226,12 @@ bool composeMessage(ComposeKind kind, int messageIndexPosition, int conferenceIn
 }
 
 void composeWithCarbonCopies(ComposeKind first, int messageIndexPosition, int conferenceIndex) {
-    bool stored = composeMessage(first, messageIndexPosition, conferenceIndex);
-    while (stored) stored = composeMessage(COMPOSE_CARBON_COPY, NO_MESSAGE, 0);
+    if (composeMessage(first, messageIndexPosition, conferenceIndex)) composeCarbonCopies();
+}
+
+void composeCarbonCopies() {
+    while (composeMessage(COMPOSE_CARBON_COPY, NO_MESSAGE, 0)) {
+    }
 }
 
 void sendNewMessage() { composeMessage(COMPOSE_NEW, NO_MESSAGE, 0); }

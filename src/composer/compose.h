@@ -18,6 +18,8 @@ bool composeMessage(ComposeKind kind, int messageIndex, int conferenceIndex);
 // The first message, then carbon copies for as long as each is stored
 // (the reader's Ctrl-F5 and Ctrl-F6).
 void composeWithCarbonCopies(ComposeKind first, int messageIndex, int conferenceIndex);
+// Carbon copies of the message just stored, for as long as each is stored.
+void composeCarbonCopies();
 // Mail "Send Message".
 void sendNewMessage();
 

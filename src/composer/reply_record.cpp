@@ -7,7 +7,6 @@
 
 #include "composer/fields.h"
 #include "composer/work_file.h"
-#include "config/color_scheme.h"
 #include "config/config.h"
 #include "qwk/control_file.h"
 #include "qwk/member_file.h"
@@ -15,13 +14,10 @@
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
 #include "qwk/reply_headers.h"
-#include "ui/window.h"
 
 namespace {
 
 constexpr const char* PI_SPELT_OUT = "pi";
-constexpr int MARK_COLUMN = 71;
-
 // A blank-padded header field from a text: padField does the padding, a
 // longer text is cut at the field's width.
 void putField(char* field, int width, const std::string& value) {
@@ -97,14 +93,6 @@ bool headingsToAdd(const std::string& headersName, const std::string& replyName,
     }
     sections += replyHeadingSection(heading);
     return true;
-}
-
-// The marks of a message just answered, drawn in the reader's header.
-void showAnsweredMarks(uint8_t mark) {
-    const ColorScheme& colors = colorScheme();
-    auto attribute = static_cast<uint8_t>(colors.greenOnBlue);
-    putTextAt("Replied", 1, MARK_COLUMN, attribute);
-    putTextAt(mark == REPLY_MARK_BOTH ? "Deleted" : "       ", 2, MARK_COLUMN, attribute);
 }
 
 // "MYBBS.MSG" for the open packet.
@@ -252,7 +240,6 @@ bool markReplied(int messageIndexPosition, bool deleteFromQueue) {
     const uint8_t mark = deleteFromQueue ? REPLY_MARK_BOTH : REPLY_MARK_REPLIED;
     entry.header.replyMark = mark;
     bool saved = writeHeaderByte(entry.block, REPLY_MARK_OFFSET, mark);
-    showAnsweredMarks(mark);
     refreshGotoMarks(messageIndexPosition);
     return saved;
 }

@@ -43,7 +43,7 @@ QwkHeader replyHeader(const Composition& composition, const Conference& conferen
 StoreResult storeReply(const Composition& composition, int blockCount);
 
 // Marks the answered message replied (and deleted from the queue) in
-// memory, in MESSAGES.DAT, on the reader screen and in its Go To line.
+// memory, in MESSAGES.DAT and in its Go To line; the reader shows it.
 // False when MESSAGES.DAT could not take the mark.
 bool markReplied(int messageIndex, bool deleteFromQueue);
 

@@ -100,6 +100,13 @@ void formattedReplyOn() {
     config().formattedReply = 1;
 }
 
+// A reply to the message; its marks at once, before any carbon copy.
+bool replyAndShowMarks(int16_t position, int conference) {
+    bool stored = composeMessage(COMPOSE_REPLY, position, conference);
+    showReplyMarks(messageIndex().entries[position].header.replyMark);
+    return stored;
+}
+
 // Runs a command that leaves the reader on this message.
 void carryOut(uint16_t command, int16_t position, int conference, PageState& page) {
     switch (command) {
@@ -110,8 +117,10 @@ void carryOut(uint16_t command, int16_t position, int conference, PageState& pag
     case KEY_ALT_F4: exportMessage(position, conference, 1); break;
     case KEY_F5: composeMessage(COMPOSE_NEW, position, conference); break;
     case KEY_CTRL_F5: composeWithCarbonCopies(COMPOSE_NEW, NO_MESSAGE, 0); break;
-    case KEY_F6: composeMessage(COMPOSE_REPLY, position, conference); break;
-    case KEY_CTRL_F6: composeWithCarbonCopies(COMPOSE_REPLY, position, conference); break;
+    case KEY_F6: replyAndShowMarks(position, conference); break;
+    case KEY_CTRL_F6:
+        if (replyAndShowMarks(position, conference)) composeCarbonCopies();
+        break;
     case KEY_ALT_F: formattedReplyOn(); break;
     case KEY_CTRL_F: config().formattedReply = 0; break;
     case KEY_F8: toggleDeletion(position, conference); break;
@@ -165,7 +174,7 @@ int16_t chooseMessage() {
     return chosen;
 }
 
-InputEvent readMessage(int16_t& position, int conference) {
+ReaderStep readMessage(int16_t& position, int conference) {
     loadMessageLines(position);
     PageState page = {0};
     drawPage(page, position);
@@ -174,17 +183,23 @@ InputEvent readMessage(int16_t& position, int conference) {
         InputEvent event = pollEvent();
         if (event == EVENT_NONE) continue;
         uint16_t command = commandFor(event, position);
+        ReaderStep step = STEP_JUMPED;
         if (isJump(command)) {
             int target = jumpTarget(command, position);
             if (target < 0) continue;
             position = static_cast<int16_t>(target);
-            command = KEY_F7;
+        } else if (command == KEY_ESC) {
+            step = STEP_LEAVE;
+        } else if (command == KEY_LEFT) {
+            step = STEP_PREVIOUS;
+        } else if (command == KEY_RIGHT) {
+            step = STEP_NEXT;
+        } else {
+            carryOut(command, position, conference, page);
+            continue;
         }
-        if (command == KEY_ESC || command == KEY_LEFT || command == KEY_RIGHT || command == KEY_F7) {
-            mouseHide();
-            freeMessageLines();
-            return command;
-        }
-        carryOut(command, position, conference, page);
+        mouseHide();
+        freeMessageLines();
+        return step;
     }
 }

@@ -15,10 +15,17 @@ struct DeletionRecord {
 
 constexpr const char* TEMP_DELETION_FILE = "TEMP.SDR";
 
+// Where the reader goes once it leaves a message.
+enum ReaderStep : int16_t {
+    STEP_LEAVE,     // back to the conference list
+    STEP_PREVIOUS,  // the message before it
+    STEP_NEXT,      // the message after it
+    STEP_JUMPED,    // position already names the message to show
+};
+
 // reader_commands.cpp
-// Owns the message at position until a command moves elsewhere; returns
-// KEY_ESC, KEY_LEFT, KEY_RIGHT or KEY_F7 (position then names the next).
-InputEvent readMessage(int16_t& position, int conference);
+// Owns the message at position until a command moves elsewhere.
+ReaderStep readMessage(int16_t& position, int conference);
 // The Go To list; the 1-based position chosen, or 0.
 int16_t chooseMessage();
 // What a left click on the reader screen asks for; 0 when nothing.

@@ -193,13 +193,13 @@ void runReader() {
         int conference = messageConference(messageIndex().entries[position].header);
         showMessage(position, conference);
         enterTextArea();
-        InputEvent code = readMessage(position, conference);
+        ReaderStep step = readMessage(position, conference);
         mouseHide();
         clearWindow();
         setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
-        if (code == KEY_ESC) break;
-        if (code == KEY_LEFT) --position;
-        if (code == KEY_RIGHT) ++position;
+        if (step == STEP_LEAVE) break;
+        if (step == STEP_PREVIOUS) --position;
+        if (step == STEP_NEXT) ++position;
     }
     writeCells(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, savedScreen);
     setAttribute(static_cast<uint8_t>(colors.lightGray * 16 + colors.black));

@@ -282,7 +282,7 @@ TEST_F(ReplyRecordTest, MissingTextIsReported) {
     EXPECT_EQ(result, STORE_TEXT_UNREADABLE);
 }
 
-TEST_F(ReplyRecordTest, MarkRepliedInMemoryFileScreenAndGoToLine) {
+TEST_F(ReplyRecordTest, MarkRepliedInMemoryFileAndGoToLine) {
     // MESSAGES.DAT: the opening block, then two messages of one header block each.
     write("MESSAGES.DAT", std::string(3 * 128, ' '));
     MessageIndex& index = messageIndex();
@@ -296,15 +296,11 @@ TEST_F(ReplyRecordTest, MarkRepliedInMemoryFileScreenAndGoToLine) {
     EXPECT_TRUE(markReplied(0, false));
     EXPECT_EQ(index.entries[0].header.replyMark, '^');
     EXPECT_EQ(read("MESSAGES.DAT")[2 * 128 - 2], '^');
-    EXPECT_EQ(screenRowText(1, 71, 77), "Replied");
-    EXPECT_EQ(screenRowText(2, 71, 77), "       ");
     EXPECT_EQ(index.gotoLines[0][64], 'r');
     EXPECT_EQ(index.gotoLines[0][65], ' ');
 
     EXPECT_TRUE(markReplied(1, true));
     EXPECT_EQ(read("MESSAGES.DAT")[3 * 128 - 2], '~');
-    EXPECT_EQ(screenRowText(2, 71, 77), "Deleted");
-    EXPECT_EQ(screenRowAttributes(2, 71, 71)[0], colorScheme().greenOnBlue);
     EXPECT_EQ(index.gotoLines[1][64], 'r');
     EXPECT_EQ(index.gotoLines[1][65], 'd');
 }
