@@ -109,6 +109,17 @@ void packetSeeds(SeedWriter& seeds, const fixture::Packet& packet) {
     fixture::removeAll(dir);
 }
 
+// Reply files as a continued reply packet holds them: short and long
+// replies, one with several text blocks.
+void replySeeds(SeedWriter& seeds) {
+    fixture::Reply shortReply, longReply;
+    longReply.to = "A WRITER WITH A LONG NAME";
+    longReply.subject = "Re: A subject far longer";
+    longReply.lines = std::vector<std::string>(12, std::string(70, 'x'));
+    seeds.put("reply_file", fixture::replyMsg("MYBBS", {shortReply}));
+    seeds.put("reply_file", fixture::replyMsg("MYBBS", {shortReply, longReply, shortReply}));
+}
+
 void settingsSeeds(SeedWriter& seeds) {
     Config record;
     defaultConfig(record, "/home/user/mail");
@@ -138,6 +149,7 @@ int main(int argc, char** argv) {
     }
     SeedWriter seeds{argv[1]};
     for (const fixture::Packet& packet : seedPackets()) packetSeeds(seeds, packet);
+    replySeeds(seeds);
     settingsSeeds(seeds);
     terminalSeeds(seeds);
     if (!seeds.ok) {
