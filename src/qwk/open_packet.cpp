@@ -139,8 +139,9 @@ int abandonOpen(int result) {
     return result;
 }
 
-int unpackAndRead(const std::string& name, const std::string& workDir, MessageSources& sources) {
-    ArchiveResult unpacked = unpackPacket(std::string(config().downloadArea) + name, workDir);
+int unpackAndRead(const std::string& directory, const std::string& name, const std::string& workDir,
+                  MessageSources& sources) {
+    ArchiveResult unpacked = unpackPacket(directory + name, workDir);
     watchMessagesUnpacking();
     if (!changeDir(workDir.c_str()) || !unpacked.ok) {
         printFailure("\n\n\rRequired file CONTROL.DAT not found.", &unpacked);
@@ -170,7 +171,7 @@ int unpackAndRead(const std::string& name, const std::string& workDir, MessageSo
     copyText(info.packetName, name);
     clearWindow();
     offerReplyPacket(workDir);
-    copyText(info.packetDir, config().downloadArea);
+    copyText(info.packetDir, directory);
     showPacketStatus();
     return OPEN_OK;
 }
@@ -234,7 +235,9 @@ void buildPacketList(const char* directory, const char* extension, PacketList& l
     }
 }
 
-int openPacket(const char* rawName) {
+int openPacket(const char* name) { return openPacketIn(config().downloadArea, name); }
+
+int openPacketIn(const std::string& directory, const char* rawName) {
     std::string name = trimTrailingSpace(rawName);
     if (workDirState(workDirectory()) == WORK_FOREIGN) {
         showForeignWorkDir(workDirectory());
@@ -254,7 +257,7 @@ int openPacket(const char* rawName) {
         writeString("\n\n\rReplies left in the work directory could not be\n\rsaved, so the packet was not opened.");
         result = OPEN_REPLIES_KEPT;
     } else {
-        result = unpackAndRead(name, workDir, sources);
+        result = unpackAndRead(directory, name, workDir, sources);
     }
     closeStatusWindow(window);
     if (result != OPEN_OK) return result;

@@ -38,6 +38,9 @@ void buildPacketList(const char* directory, const char* extension, PacketList& l
 // Opens the packet of that name in downloadArea; an OpenResult. The user
 // has seen the outcome in the status window.
 int openPacket(const char* name);
+// The same for a packet in another directory (ending in '/'), which then
+// takes the packet's update in place of downloadArea.
+int openPacketIn(const std::string& directory, const char* name);
 // workArea + workDirName; empty when workDirName is not a plain name (empty,
 // "." or "..", or holding a '/').
 std::string workDirectory();

@@ -12,6 +12,7 @@ constexpr int MAX_PACKET_FILES = 150;
 constexpr int MAX_INDEX_MESSAGES = 400;
 constexpr int PERSONAL_CONFERENCE = -1;
 constexpr int PACKET_NAME_BYTES = NAME_MAX + 1;  // any Linux file name, not only 8.3
+constexpr int PACKET_DIR_BYTES = PATH_MAX;  // a packet named on the command line can be anywhere
 
 struct Conference {
     int32_t number;  // 0 to 65535; PERSONAL_CONFERENCE for the personal pseudo-conference
@@ -33,7 +34,7 @@ struct PacketInfo {
     char newsFile[13];
     char goodbyeFile[13];
     char packetName[PACKET_NAME_BYTES];
-    char packetDir[80];
+    char packetDir[PACKET_DIR_BYTES];
     int16_t conferenceCount;  // PERSONAL not counted
     uint16_t totalMessages;
     int16_t personalSlot;     // 0 when the packet has no PERSONAL.NDX

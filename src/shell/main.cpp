@@ -2,12 +2,16 @@
 #include <cstdio>
 #include <string>
 
+#include "shell/command_line.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
 #include "ui/console.h"
 #include "ui/terminal_backend.h"
 
 int main(int argc, char** argv) {
+    CommandLine line = parseCommandLine(argc, argv);
+    int exitStatus = 0;
+    if (answerWithoutScreen(line, exitStatus)) return exitStatus;
     std::string problem;
     if (!initProcessDirs(argc > 0 ? argv[0] : nullptr, problem)) {
         std::fprintf(stderr, "brindlex: %s\n", problem.c_str());
@@ -19,7 +23,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     attachBackend(terminal);
-    startUp(argc, argv);
+    startUp(line);
     runMainMenu();
     shutDown();
     stopTerminalBackend();

@@ -10,6 +10,7 @@
 
 #include "config/color_scheme.h"
 #include "config/config.h"
+#include "config/dialog_frame.h"
 #include "config/dialogs.h"
 #include "config/work_owner.h"
 #include "qwk/close_packet.h"
@@ -64,6 +65,20 @@ std::string programDirectory(const char* programPath) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Directories that hold the programs of the whole system: an installed
+// program keeps its settings and mail in the user's home, even when the
+// user (root) may write beside it.
+bool isInstallDirectory(const std::string& dir) {
+    static const char* const SYSTEM_PROGRAM_DIRS[] = {
+        BRINDLEX_INSTALL_BINDIR, "/usr/bin", "/bin", "/usr/local/bin", "/usr/sbin", "/sbin", "/usr/local/sbin",
+        "/usr/games", "/usr/local/games",
+    };
+    std::string plain = withoutTrailingSlash(dir);
+    for (const char* system : SYSTEM_PROGRAM_DIRS)
+        if (plain == system) return true;
+    return false;
+}
+
 const char* userHomeDirectory() {
     const char* home = std::getenv("HOME");
     if (home && *home) return home;
@@ -82,7 +97,7 @@ bool resolveStartupDir(const char* brindlexHome, const char* programDir, const c
         }
         return fitsOrExplain(out, problem);
     }
-    if (programDir && *programDir && access(programDir, W_OK) == 0 &&
+    if (programDir && *programDir && access(programDir, W_OK) == 0 && !isInstallDirectory(programDir) &&
         absoluteDirectory(programDir, false, out) && fits(out))
         return true;
     if (!userHome || !*userHome) {
@@ -97,15 +112,6 @@ bool resolveStartupDir(const char* brindlexHome, const char* programDir, const c
     return fitsOrExplain(out, problem);
 }
 
-bool terminalOption(int argc, char** argv, const char*& argument) {
-    argument = nullptr;
-    if (argc < 2) return false;
-    const char* first = argv[1];
-    if (first[0] != '/' || (first[1] != 'T' && first[1] != 't')) return false;
-    if (argc > 2) argument = argv[2];
-    return true;
-}
-
 bool initProcessDirs(const char* programPath, std::string& problem) {
     ProcessDirs& dirs = processDirs();
     const char* shell = std::getenv("SHELL");
@@ -116,7 +122,7 @@ bool initProcessDirs(const char* programPath, std::string& problem) {
                              dirs.startup, problem);
 }
 
-void startUp(int argc, char** argv) {
+void startUp(const CommandLine& line) {
     setTextMode();
     changeDir(startupDir());
     loadConfig(startupDir());
@@ -126,11 +132,26 @@ void startUp(int argc, char** argv) {
     setCursorShape(CURSOR_HIDDEN);
     drawDesktop();
     tellConfigProblems();
-    const char* argument = nullptr;
-    if (terminalOption(argc, argv, argument)) runTerminal(argument);
+    if (line.runsTerminal) runTerminal(line.hasTerminalArgument ? line.terminalArgument.c_str() : nullptr);
     setAttribute(static_cast<uint8_t>(colorScheme().lightGray << 4 | colorScheme().black));
     mouseMoveTo(1, 1);
     mouseShow();
+    if (line.hasPacket) openPacketFile(line.packetPath);
+}
+
+void openPacketFile(const std::string& path) {
+    // A name given as a directory ("mail/") is told by its own name.
+    std::string full = withoutTrailingSlash(path[0] == '/' ? path : std::string(initialDir()) + "/" + path);
+    size_t slash = full.rfind('/');
+    std::string directory = full.substr(0, slash + 1);
+    std::string name = full.substr(slash + 1);
+    // Names are kept in a fixed field: a cut name would point the update
+    // at another file.
+    if (name.size() >= PACKET_NAME_BYTES || directory.size() >= PACKET_DIR_BYTES) {
+        showProblemNotice("Packet Error", "The name of this packet is too long to open it.");
+        return;
+    }
+    openPacketIn(directory, name.c_str());
 }
 
 void shutDown() {

@@ -14,6 +14,7 @@
 #include "qwk/packet.h"
 #include "services/files.h"
 #include "services/process_dirs.h"
+#include "shell/command_line.h"
 #include "shell/external.h"
 #include "shell/startup.h"
 #include "support/screen_test.h"
@@ -64,6 +65,10 @@ TEST(StartupDir, ChoosesHomeThenProgramDirectoryThenUserHome) {
          temp / "user/.brindlex"},
         {"program in the root", "", "/", temp / "user", true,
          access("/", W_OK) == 0 ? std::string("/") : temp / "user/.brindlex"},
+        {"installed program, even for a user who may write there", "", "/usr/bin", temp / "user", true,
+         temp / "user/.brindlex"},
+        {"installed under the configured prefix", "", BRINDLEX_INSTALL_BINDIR "/", temp / "user", true,
+         temp / "user/.brindlex"},
         {"BRINDLEX_HOME too long", temp / longName, "", "", false, ""},
         {"no home at all", "", "", "", false, ""},
     };
@@ -94,32 +99,6 @@ TEST(StartupDir, ProcessDirsComeFromTheEnvironment) {
     ASSERT_TRUE(initProcessDirs("/nowhere/brindlex", problem));
     EXPECT_EQ(std::string(commandProcessor()), "/bin/sh");
     unsetenv("BRINDLEX_HOME");
-}
-
-TEST(StartupOption, TerminalOptionTakesSlashTAndItsArgument) {
-    const struct {
-        std::vector<const char*> args;
-        bool runs;
-        const char* argument;
-    } cases[] = {
-        {{"brindlex"}, false, nullptr},
-        {{"brindlex", "/T"}, true, nullptr},
-        {{"brindlex", "/t", "5551234"}, true, "5551234"},
-        {{"brindlex", "/Terminal", "x"}, true, "x"},
-        {{"brindlex", "/X", "x"}, false, nullptr},
-        {{"brindlex", "T"}, false, nullptr},
-        {{"brindlex", "/"}, false, nullptr},
-    };
-    for (const auto& c : cases) {
-        std::vector<char*> argv;
-        for (const char* arg : c.args) argv.push_back(const_cast<char*>(arg));
-        const char* argument = "unset";
-        EXPECT_EQ(terminalOption(static_cast<int>(argv.size()), argv.data(), argument), c.runs) << c.args.back();
-        if (c.argument)
-            EXPECT_STREQ(argument, c.argument);
-        else
-            EXPECT_EQ(argument, nullptr);
-    }
 }
 
 TEST(TerminalCommand, ArgumentIsAppendedDirectlyWithinTheField) {
@@ -339,7 +318,7 @@ TEST_F(StartupTest, StartUpReadsTheSettingsDrawsTheDesktopAndRunsTheTerminalForS
     unsetenv("BRINDLEX_HOME");
 
     const char* args[] = {"brindlex", "/t", "B"};
-    startUp(3, const_cast<char**>(args));
+    startUp(parseCommandLine(3, args));
     std::ifstream ran(temp / "ran");
     std::string written;
     std::getline(ran, written);
@@ -351,16 +330,16 @@ TEST_F(StartupTest, StartUpReadsTheSettingsDrawsTheDesktopAndRunsTheTerminalForS
     EXPECT_EQ(currentAttribute(), 0x70) << "black on light gray for the loop";
     EXPECT_EQ(mouseState().pointerVisible, 1);
 
-    const char* plain[] = {"brindlex", "T", "B"};
-    startUp(3, const_cast<char**>(plain));
-    EXPECT_EQ(script.suspends, 1) << "no terminal run without the slash";
+    const char* plain[] = {"brindlex"};
+    startUp(parseCommandLine(1, plain));
+    EXPECT_EQ(script.suspends, 1) << "no terminal run without the option";
     config().terminalCommand[0] = '\0';
 
     // A damaged file: a box at start-up says so and where it was kept.
     std::ofstream(temp / "home/BRINDLEX.INI", std::ios::binary) << "garbage";
     script.queueKey(KEY_ENTER);
     const char* none[] = {"brindlex"};
-    startUp(1, const_cast<char**>(none));
+    startUp(parseCommandLine(1, none));
     EXPECT_TRUE(script.scriptEmpty()) << "the box took its key";
     EXPECT_TRUE(fs::exists(temp / "home/BRINDLEX.INI.BAD"));
     EXPECT_STREQ(config().terminalCommand, "") << "the defaults";

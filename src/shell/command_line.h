@@ -1,0 +1,38 @@
+// The command line: the "/T" terminal run with its argument, the GNU-style
+// --help and --version, and a packet file to open at start. Read before the
+// screen is taken, so that a wrong word is told on the terminal as it is.
+#pragma once
+
+#include <string>
+
+// Exit status for a command line the program does not understand.
+constexpr int EXIT_USAGE = 2;
+
+enum CommandLineAction : int {
+    RUN_PROGRAM = 0,
+    SHOW_HELP,
+    SHOW_VERSION,
+    BAD_USAGE,
+};
+
+struct CommandLine {
+    CommandLineAction action;
+    bool runsTerminal;               // "/T" or "/t" came first
+    bool hasTerminalArgument;        // with a second word to append
+    std::string terminalArgument;
+    bool hasPacket;                  // a packet file was named
+    std::string packetPath;          // as given, relative to the start directory
+    std::string problem;             // BAD_USAGE: what was wrong, one line
+};
+
+// command_line.cpp
+// What the words after the program name ask for.
+CommandLine parseCommandLine(int argc, const char* const* argv);
+// The text of --help: usage and the options, one line each.
+std::string helpText();
+// The text of --version: the name and version.
+std::string versionText();
+// For --help, --version and a wrong command line: writes the answer to
+// standard output or standard error and gives the exit status. False for
+// RUN_PROGRAM, which needs the screen.
+bool answerWithoutScreen(const CommandLine& line, int& exitStatus);

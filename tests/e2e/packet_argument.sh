@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# A packet named on the command line: it opens at start as if chosen from
+# the packet list, from wherever it lies, and with "At Close" its read marks
+# go back into that file, not into the download area. A packet that is not
+# there gets the usual notice on the desktop, and the program goes on.
+#   bash packet_argument.sh <brindlex binary> <build dir>
+set -euo pipefail
+source "$(dirname "$0")/lib/e2e.bash"
+e2e_begin packet-argument "$@"
+sample_home "true" "Read offline with Brindlex" at-close
+
+# start_on_packet ARG TEXT DETAIL WHAT: the program started with ARG, TEXT
+# and DETAIL in its status window, then Space back to the menu bar.
+start_on_packet() {
+    write_run "BRINDLEX_HOME=\"$home\" \"$binary\" $1" "${report_exit[@]}"
+    start_session
+    wait_for "$2"
+    screen | grep -qF "$3" || fail "$4"
+    keys Space
+    wait_gone "Status on Mail Packet"
+    screen | head -1 | grep -q "File   Mail   Configure" || fail "the menu bar after $4"
+}
+
+# quit_with_status_0 WHAT: leaves the program and checks how it ended.
+quit_with_status_0() {
+    quit_brindlex
+    wait_for "<- modes"
+    screen | grep -q "^status=0" || fail "exit status after $1"
+}
+
+# The same packet outside the download area, named relative to the start.
+mkdir "$work/mail"
+cp "$packet" "$work/mail/BRINDLE.QWK"
+cp "$packet" "$work/original.qwk"
+
+start_on_packet mail/BRINDLE.QWK "This Packet contains 12 messages." "BBS Name : The Brindle Board" "the open"
+
+# Read the first message, so that there is a mark to write back.
+keys M-m Enter
+wait_for "Choose Conference"
+keys Enter
+wait_for "Welcome, everyone, to the new message base."
+keys Escape
+wait_for "Choose Conference"
+keys Escape
+wait_gone "Choose Conference"
+
+# File -> Close updates the packet where it came from.
+keys M-f Down Enter
+updated=no
+for _ in $(seq 1 100); do
+    if ! cmp -s "$work/mail/BRINDLE.QWK" "$work/original.qwk" && unzip -tqq "$work/mail/BRINDLE.QWK" >/dev/null 2>&1; then
+        updated=yes
+        break
+    fi
+    sleep 0.1
+done
+[ "$updated" = yes ] || fail "the packet named on the command line was not updated"
+cmp -s "$packet" "$work/original.qwk" || fail "the download area's copy was changed"
+quit_with_status_0 "the open"
+tmx kill-session -t "$session"
+
+# A packet that is not there: the notice, then the desktop.
+start_on_packet "\"$work/mail/GONE.QWK\"" "Required file CONTROL.DAT not found." \
+    "the file GONE.QWK does not exist" "the notice"
+quit_with_status_0 "the notice"
+echo "PASS packet_argument"
