@@ -3,7 +3,7 @@
 # packet in its download area) and starts Brindlex on it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh brindlex mkpacket
 
 home="$PWD/demo"
 mkdir -p "$home/download" "$home/reply" "$home/save"
