@@ -47,7 +47,9 @@ bool writeMark(const std::string& dir, const char* how) {
     return false;
 }
 
-// Entries of dir other than "." and ".."; -1 when it cannot be read.
+// Entries of dir other than "." and ".." and the lost+found directory a
+// file system of its own holds at its top (emptying never touches a
+// directory); -1 when it cannot be read.
 int entryCount(const std::string& dir, bool countMark) {
     DIR* listing = opendir(dir.c_str());
     if (!listing) return -1;
@@ -56,6 +58,10 @@ int entryCount(const std::string& dir, bool countMark) {
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         if (!countMark && name == WORK_MARK_NAME) continue;
+        struct stat info;
+        if (name == "lost+found" && fstatat(dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(info.st_mode))
+            continue;
         ++count;
     }
     closedir(listing);

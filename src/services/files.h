@@ -62,8 +62,9 @@ bool isPlainFileName(const std::string& name);
 // archiver as a member name, never a wildcard or a switch).
 bool isSimpleMemberName(const std::string& name);
 // Removes every entry of dir that is not a regular file with a plain name:
-// links and devices unlinked, sub-directories removed depth-first, nothing
-// followed. The regular files left get mode 0600. Returns their names.
+// links and devices unlinked, sub-directories (but a lost+found, which a
+// mount point holds) removed depth-first, nothing followed. The regular
+// files left get mode 0600. Returns their names.
 std::vector<std::string> keepOnlyPlainFiles(const std::string& dir);
 // Removes the directory and everything in it without following links.
 // True when it is gone (or was never there).

@@ -85,7 +85,8 @@ std::vector<std::string> keepOnlyPlainFiles(const std::string& dir) {
         struct stat info;
         if (fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISDIR(info.st_mode)) {
-            removeTree(dir + "/" + name);
+            // The file system's own, where the directory is a mount point.
+            if (name != "lost+found") removeTree(dir + "/" + name);
         } else if (S_ISREG(info.st_mode) && isPlainFileName(name)) {
             fchmodat(dirFd, name.c_str(), 0600, 0);
             kept.push_back(name);

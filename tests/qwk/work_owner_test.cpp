@@ -59,6 +59,10 @@ TEST_F(PacketSession, AWorkDirectoryOnAnotherFileSystemOpensAndContinuesReplies)
         std::string dir;
         ~Unmount() { std::system(("umount '" + dir + "' 2>/dev/null").c_str()); }
     } unmount{workDir()};
+    // As the top of an ext4 file system holds it; it does not make the
+    // directory the user's.
+    const std::string lostFound = workDir() + "/lost+found";
+    ASSERT_EQ(mkdir(lostFound.c_str(), 0700), 0);
     ASSERT_TRUE(makePacket(packet_session::threeConferences()));
     const std::string replies = fixture::replyMsg("FIXTURE", {fixture::Reply{}});
     ASSERT_TRUE(fixture::writeFile(root + "/FIXTURE.MSG", replies));
@@ -70,6 +74,8 @@ TEST_F(PacketSession, AWorkDirectoryOnAnotherFileSystemOpensAndContinuesReplies)
     EXPECT_EQ(fixture::readFile(workDir() + "/FIXTURE.MSG"), replies);
     EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
     releaseWorkDir(workDir());
+    struct stat info;
+    EXPECT_EQ(stat(lostFound.c_str(), &info), 0);
 }
 
 }  // namespace
