@@ -1,10 +1,10 @@
-// Opening benchmark: a ZIP packet of 20,000 messages in 200 conferences
-// (about 50 MB of MESSAGES.DAT) opened by openPacket, against unzip of the
-// same packet into an empty directory in the same run. Two figures: the
-// time until the status window shows the counts (the first wait for a
-// key), and the time until the whole packet is unpacked and checked
-// (openPacket returns). Targets: status under 0.2 x unzip, whole open
-// under 1.05 x unzip.
+// Opening benchmark: a packet of 20,000 messages in 200 conferences (about
+// 50 MB of MESSAGES.DAT) as ZIP, ARJ and LHA, each opened by openPacket,
+// against unpacking the same packet whole into an empty directory in the
+// same run (unzip, 7z, lhasa). Figures: the time until the status window
+// shows the counts (the first wait for a key), and for ZIP the time until
+// the whole packet is unpacked and checked (openPacket returns). Targets:
+// status under 0.2 x the bare unpack, whole open under 1.05 x unzip.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +20,7 @@
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "fixture/fixture.h"
+#include "qwk/archiver.h"
 #include "qwk/close_packet.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
@@ -49,16 +50,69 @@ struct TimingBackend : ScriptedBackend {
     }
 };
 
-double timeUnzip(const std::string& packet, const std::string& root, int run) {
-    std::string out = root + "/unzip-" + std::to_string(run);
+// Each kind with the program that unpacks it whole, as a user would.
+struct KindCase {
+    int kind;
+    const char* name;
+    const char* bareUnpack;  // a shell command; OUT and PACKET are filled in
+};
+const KindCase KINDS[] = {
+    {ARCHIVE_ZIP, "ZIP", "unzip -o -j -qq -d OUT -- PACKET"},
+    {ARCHIVE_ARJ, "ARJ", "7z e -y -bd -bso0 -bsp0 -tarj -oOUT -- PACKET"},
+    {ARCHIVE_LHA, "LHA", "lhasa -xqfiw=OUT PACKET"},
+};
+
+std::string filled(std::string command, const std::string& out, const std::string& packet) {
+    command.replace(command.find("OUT"), 3, "'" + out + "'");
+    command.replace(command.find("PACKET"), 6, "'" + packet + "'");
+    return command;
+}
+
+double timeBareUnpack(const KindCase& kind, const std::string& packet, const std::string& root, int run) {
+    std::string out = root + "/unpack-" + std::to_string(run);
     mkdir(out.c_str(), 0700);
-    std::string command = "unzip -o -j -qq -d '" + out + "' -- '" + packet + "' </dev/null >/dev/null 2>&1";
+    std::string command = filled(kind.bareUnpack, out, packet) + " </dev/null >/dev/null 2>&1";
     Clock::time_point start = Clock::now();
     int status = std::system(command.c_str());
     double elapsed = millisecondsSince(start);
-    if (status != 0) std::fprintf(stderr, "unzip returned %d\n", status);
+    if (status != 0) std::fprintf(stderr, "%s returned %d\n", command.c_str(), status);
     fixture::removeAll(out);
     return elapsed;
+}
+
+void measureKind(const KindCase& kind, const fixture::Packet& packet, const std::string& root,
+                 const std::string& download, TimingBackend& backend) {
+    std::string packetPath = download + "BIG.QWK";
+    if (!fixture::buildPacket(packet, kind.kind, packetPath)) {
+        std::printf("cannot build the %s packet\n", kind.name);
+        return;
+    }
+    std::printf("%s packet: %.1f MB\n", kind.name, fixture::readFile(packetPath).size() / 1e6);
+    std::vector<double> unpackTimes, statusTimes, wholeTimes;
+    timeBareUnpack(kind, packetPath, root, -1);  // warm the page cache
+    for (int run = 0; run < RUNS; ++run) {
+        unpackTimes.push_back(timeBareUnpack(kind, packetPath, root, run));
+        backend.waited = false;
+        Clock::time_point start = Clock::now();
+        int result = openPacket("BIG.QWK");
+        Clock::time_point end = Clock::now();
+        if (result != OPEN_OK || !packetInfo().packetOpen || packetInfo().totalMessages != MESSAGES) {
+            std::printf("the open failed (result %d, %u messages)\n", result, packetInfo().totalMessages);
+            break;
+        }
+        statusTimes.push_back(millisecondsBetween(start, backend.firstWait));
+        wholeTimes.push_back(millisecondsBetween(start, end));
+        closePacket(CLOSE_FULL);
+    }
+    unlink(packetPath.c_str());
+    if (wholeTimes.empty()) return;
+    double unpack = median(unpackTimes), status = median(statusTimes), whole = median(wholeTimes);
+    std::printf("%s: bare unpack %.1f ms, status %.1f ms (ratio %.3f), whole open %.1f ms (ratio %.3f), median of %d\n",
+                kind.name, unpack, status, status / unpack, whole, whole / unpack, RUNS);
+    std::string name = std::string(kind.name) + " 20,000 messages: ";
+    printRow({name + "status vs bare unpack", "ms", status, unpack, TargetKind::RATIO_AT_MOST, 0.2});
+    if (kind.kind == ARCHIVE_ZIP)
+        printRow({name + "whole open vs bare unpack", "ms", whole, unpack, TargetKind::RATIO_AT_MOST, 1.05});
 }
 
 }  // namespace
@@ -72,48 +126,14 @@ int main() {
     std::string problem;
     initProcessDirs("/nonexistent/brindlex", problem);
 
-    std::printf("building a ZIP packet of %d messages in %d conferences ...\n", MESSAGES, CONFERENCES);
+    std::printf("a packet of %d messages in %d conferences, each kind ...\n", MESSAGES, CONFERENCES);
     fixture::Packet packet = fixture::bigPacket(MESSAGES, CONFERENCES, BODY_LINES);
-    std::string packetPath = download + "BIG.QWK";
-    if (!fixture::buildPacket(packet, 1, packetPath)) {
-        std::printf("cannot build the packet\n");
-        fixture::removeAll(root);
-        return 0;
-    }
-    std::printf("MESSAGES.DAT: %.1f MB, packet: %.1f MB\n", fixture::messagesDat(packet).size() / 1e6,
-                fixture::readFile(packetPath).size() / 1e6);
-
+    std::printf("MESSAGES.DAT: %.1f MB\n", fixture::messagesDat(packet).size() / 1e6);
     TimingBackend backend;
     attachBackend(&backend);
     mouseInit(1);
     useBenchSettings(root, download, reply);
-
-    std::vector<double> unzipTimes, statusTimes, wholeTimes;
-    timeUnzip(packetPath, root, -1);  // warm the page cache
-    for (int run = 0; run < RUNS; ++run) {
-        unzipTimes.push_back(timeUnzip(packetPath, root, run));
-        backend.waited = false;
-        Clock::time_point start = Clock::now();
-        int result = openPacket("BIG.QWK");
-        Clock::time_point end = Clock::now();
-        if (result != OPEN_OK || !packetInfo().packetOpen || packetInfo().totalMessages != MESSAGES) {
-            std::printf("the open failed (result %d, %u messages)\n", result, packetInfo().totalMessages);
-            break;
-        }
-        statusTimes.push_back(millisecondsBetween(start, backend.firstWait));
-        wholeTimes.push_back(millisecondsBetween(start, end));
-        closePacket(CLOSE_FULL);
-    }
-    if (!wholeTimes.empty()) {
-        double unzip = median(unzipTimes), status = median(statusTimes), whole = median(wholeTimes);
-        std::printf("bare unzip into an empty directory: %8.1f ms (median of %d)\n", unzip, RUNS);
-        std::printf("openPacket until the status shows:  %8.1f ms  ratio %.3f (target < 0.2)\n", status,
-                    status / unzip);
-        std::printf("openPacket, unpacked and checked:   %8.1f ms  ratio %.3f (target < 1.05)\n", whole,
-                    whole / unzip);
-        printRow({"ZIP 20,000 messages: status vs bare unzip", "ms", status, unzip, TargetKind::RATIO_AT_MOST, 0.2});
-        printRow({"ZIP 20,000 messages: whole open vs bare unzip", "ms", whole, unzip, TargetKind::RATIO_AT_MOST, 1.05});
-    }
+    for (const KindCase& kind : KINDS) measureKind(kind, packet, root, download, backend);
     changeDir(root.c_str());
     fixture::removeAll(root);
     return 0;

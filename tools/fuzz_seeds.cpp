@@ -9,6 +9,7 @@
 
 #include "config/config.h"
 #include "fixture/fixture.h"
+#include "qwk/archiver.h"
 #include "ui/key_decoder.h"
 
 namespace {
@@ -105,6 +106,10 @@ void packetSeeds(SeedWriter& seeds, const fixture::Packet& packet) {
         seeds.put("quote", quote);
         quote[0] = 1;
         seeds.put("quote", quote);
+    }
+    for (int kind : {ARCHIVE_ZIP, ARCHIVE_ARJ, ARCHIVE_LHA}) {
+        std::string archive = dir + "/P" + std::to_string(kind) + ".QWK";
+        if (fixture::buildPacket(packet, kind, archive)) seeds.put("archive_headers", fixture::readFile(archive));
     }
     fixture::removeAll(dir);
 }

@@ -9,6 +9,21 @@
 #include "qwk/archiver.h"
 #include "services/files.h"
 
+inline uint16_t little16(const unsigned char* bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
+
+inline uint32_t little32(const unsigned char* bytes) {
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+// archive_headers.cpp
+// size bytes of the file at offset into out; false when they are not all there.
+bool readArchiveBytes(int fd, uint64_t offset, size_t size, std::string& out);
+// The stored names and sizes of an ARJ or LHA archive, read from its
+// headers. False (entries empty) for one left to 7z's listing: names with
+// paths or beyond ASCII, volumes, LHA level 2 or renaming headers, damage.
+bool readArchiveHeaders(const std::string& path, ArchiveKind kind, std::vector<ArchiveEntry>& entries);
+
 // archive_zip.cpp: the stored names and sizes of a ZIP archive, read from
 // its central directory. False (entries empty) for one it leaves to the
 // outside tools: ZIP64, split, damaged, or with names beyond ASCII.

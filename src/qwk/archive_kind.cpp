@@ -77,8 +77,10 @@ const char* archiveKindName(ArchiveKind kind) {
 ArchiveResult listArchive(const std::string& path, ArchiveKind kind, std::vector<ArchiveEntry>& entries) {
     entries.clear();
     if (kind == ARCHIVE_UNKNOWN) return archiveFailure(ARCHIVE_NOT_ARCHIVE, "not a ZIP, LHA or ARJ archive");
-    // A ZIP lists itself without a program run: opening a packet waits for it.
-    if (kind == ARCHIVE_ZIP && readZipDirectory(path, entries)) return archiveSuccess();
+    // Archives list themselves without a program run where they can: opening
+    // a packet waits for the listing.
+    if (kind == ARCHIVE_ZIP ? readZipDirectory(path, entries) : readArchiveHeaders(path, kind, entries))
+        return archiveSuccess();
     ProgramRun listing = runProgram({"7z", "l", "-slt", "-ba", sevenZipType(kind), "--", path}, "",
                                     ARCHIVER_TIMEOUT_SECONDS, LISTING_OUTPUT_KEPT);
     ArchiveResult result = checkRun(listing, "7z", listing.exitStatus == 0);

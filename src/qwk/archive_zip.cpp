@@ -15,24 +15,6 @@ constexpr size_t END_RECORD = 22;
 constexpr size_t ENTRY_RECORD = 46;
 constexpr size_t LONGEST_COMMENT = 0xFFFF;
 
-uint16_t little16(const unsigned char* bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
-
-uint32_t little32(const unsigned char* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-bool readAt(int fd, uint64_t offset, size_t size, std::string& out) {
-    out.resize(size);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t got = pread(fd, &out[done], size - done, static_cast<off_t>(offset + done));
-        if (got <= 0) return false;
-        done += static_cast<size_t>(got);
-    }
-    return true;
-}
-
 // The end-of-directory record: where the directory starts, its size and
 // entry count. False for an archive this reader leaves to the tools (ZIP64,
 // split archives).
@@ -40,7 +22,7 @@ bool findDirectory(int fd, uint64_t fileSize, uint64_t& offset, uint64_t& size, 
     if (fileSize < END_RECORD) return false;
     size_t tail = static_cast<size_t>(std::min<uint64_t>(fileSize, END_RECORD + LONGEST_COMMENT));
     std::string bytes;
-    if (!readAt(fd, fileSize - tail, tail, bytes)) return false;
+    if (!readArchiveBytes(fd, fileSize - tail, tail, bytes)) return false;
     for (size_t at = tail - END_RECORD + 1; at-- > 0;) {
         auto record = reinterpret_cast<const unsigned char*>(bytes.data() + at);
         if (little32(record) != END_SIGNATURE) continue;
@@ -84,7 +66,7 @@ bool readZipDirectory(const std::string& path, std::vector<ArchiveEntry>& entrie
     size_t count = 0;
     std::string directory;
     bool read = fstat(fd, &info) == 0 && findDirectory(fd, static_cast<uint64_t>(info.st_size), offset, size, count) &&
-                readAt(fd, offset, static_cast<size_t>(size), directory) && parseDirectory(directory, count, entries);
+                readArchiveBytes(fd, offset, static_cast<size_t>(size), directory) && parseDirectory(directory, count, entries);
     close(fd);
     if (!read) entries.clear();
     return read;

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "fixture/fixture.h"
+#include "qwk/archive_internal.h"
 #include "qwk/archiver.h"
 #include "services/files.h"
 
@@ -154,6 +155,38 @@ TEST_F(ArchiverTest, ZipListingMatchesUnzip) {
     ASSERT_EQ(std::system(("unzip -qq -d " + work2 + " " + packet).c_str()), 0);
     for (const ArchiveEntry& entry : entries)
         EXPECT_EQ(entry.size, fs::file_size(work2 + "/" + entry.name)) << entry.name;
+}
+
+// ARJ and LHA packets list themselves from their headers, names and sizes
+// as the fixture wrote them; a damaged or cut header is left to 7z.
+TEST_F(ArchiverTest, ArjAndLhaHeadersListTheMembers) {
+    for (int kind : {ARCHIVE_ARJ, ARCHIVE_LHA}) {
+        SCOPED_TRACE(kind);
+        std::string packet = root + "/h" + std::to_string(kind) + ".QWK";
+        ASSERT_TRUE(fixture::buildPacket(smallPacket(), kind, packet));
+        std::string members = root + "/members" + std::to_string(kind);
+        fs::create_directory(members);
+        fixture::writeMembers(smallPacket(), members);
+        std::vector<std::pair<std::string, uint64_t>> expected, listed;
+        for (const auto& file : fs::directory_iterator(members))
+            expected.emplace_back(file.path().filename().string(), fs::file_size(file.path()));
+        std::vector<ArchiveEntry> entries;
+        ASSERT_TRUE(readArchiveHeaders(packet, ArchiveKind(kind), entries));
+        for (const ArchiveEntry& entry : entries) listed.emplace_back(entry.name, entry.size);
+        std::sort(expected.begin(), expected.end());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, expected);
+
+        std::string bytes = fixture::readFile(packet);
+        for (size_t at : {size_t(8), size_t(30), bytes.size() / 2}) {
+            std::string damaged = bytes;
+            if (at == bytes.size() / 2) damaged.resize(at);
+            else damaged[at] = static_cast<char>(damaged[at] ^ 0x55);
+            ASSERT_TRUE(fixture::writeFile(packet, damaged));
+            EXPECT_FALSE(readArchiveHeaders(packet, ArchiveKind(kind), entries)) << at;
+            EXPECT_TRUE(entries.empty());
+        }
+    }
 }
 
 // Every kind, upper- and lower-case member names: the two phases bring
