@@ -10,6 +10,8 @@ trap 'rm -f "$errors"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# A stray control byte (a form feed for "\f") passes groff but garbles the text.
+! LC_ALL=C grep -nP '[\x00-\x08\x0b-\x1f\x7f]' "$page" || fail "control bytes in the page"
 groff -ww -man -Tutf8 -z "$page" 2>"$errors" || fail "groff failed"
 [ ! -s "$errors" ] || fail "groff warns: $(cat "$errors")"
 
