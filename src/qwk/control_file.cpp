@@ -7,9 +7,6 @@
 
 namespace {
 
-// Lines 1 to 11, then the conference pairs, then the screen file names.
-constexpr int HEADER_LINES = 11;
-
 struct LineReader {
     const std::vector<std::string>& lines;
     size_t next = 0;

@@ -1,12 +1,13 @@
 // An old reply packet is never replaced by a new one unless its replies
 // went into the new one: otherwise it is kept beside it under the next of
 // the numbered names boards use for earlier reply packets, bbsId.RE0 to
-// bbsId.RE9.
+// bbsId.RE9, and past those bbsId.RE10 on: a user who declined ten times
+// still loses no reply.
 #pragma once
 
 #include <string>
 
-constexpr int REPLY_ASIDE_NAMES = 10;
+constexpr int REPLY_ASIDE_NAMES = 1000;
 
 struct ReplyAside {
     bool kept;

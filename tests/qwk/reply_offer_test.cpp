@@ -85,3 +85,21 @@ TEST_F(ReplyPacketTest, AReplyPacketNotContinuedIsKeptAsideUnderTheNextNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ten names boards use can all be taken by earlier packets: the next
+// one still goes aside, under a longer number, instead of being replaced.
+TEST_F(ReplyPacketTest, AReplyPacketIsKeptAsidePastTheTenBoardNames) {
+    for (int number = 0; number < 10; ++number)
+        ASSERT_TRUE(fixture::writeFile(reply + "FIXTURE.RE" + std::to_string(number), "earlier"));
+    ASSERT_TRUE(fixture::writeFile(reply + "FIXTURE.REP", std::string(4096, 'x')));
+    script.queueKeys({KEY_ENTER, KEY_ENTER});
+    ASSERT_EQ(open(), OPEN_OK);
+    EXPECT_EQ(fixture::readFile(reply + "FIXTURE.RE10"), std::string(4096, 'x'));
+    EXPECT_EQ(fixture::readFile(reply + "FIXTURE.RE9"), "earlier");
+    EXPECT_TRUE(wasShown(script, reply + "FIXTURE.RE10"));
+    ASSERT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+}
+
+}  // namespace
