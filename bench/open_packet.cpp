@@ -4,7 +4,9 @@
 // same run (unzip, 7z, lhasa). Figures: the time until the status window
 // shows the counts (the first wait for a key), and for ZIP the time until
 // the whole packet is unpacked and checked (openPacket returns). Targets:
-// status under 0.2 x the bare unpack, whole open under 1.05 x unzip.
+// status under 0.2 x the bare unpack, whole open under 1.05 x unzip. The
+// ZIP packet once more without index files, its counts walked from
+// MESSAGES.DAT: whole open under 1.1 x unzip.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,10 +111,12 @@ void measureKind(const KindCase& kind, const fixture::Packet& packet, const std:
     double unpack = median(unpackTimes), status = median(statusTimes), whole = median(wholeTimes);
     std::printf("%s: bare unpack %.1f ms, status %.1f ms (ratio %.3f), whole open %.1f ms (ratio %.3f), median of %d\n",
                 kind.name, unpack, status, status / unpack, whole, whole / unpack, RUNS);
-    std::string name = std::string(kind.name) + " 20,000 messages: ";
-    printRow({name + "status vs bare unpack", "ms", status, unpack, TargetKind::RATIO_AT_MOST, 0.2});
+    // Without index files the status waits for MESSAGES.DAT and its walk.
+    bool indexed = packet.indexNames != fixture::IndexNames::None;
+    std::string name = std::string(kind.name) + " 20,000 messages" + (indexed ? "" : ", no index files") + ": ";
+    if (indexed) printRow({name + "status vs bare unpack", "ms", status, unpack, TargetKind::RATIO_AT_MOST, 0.2});
     if (kind.kind == ARCHIVE_ZIP)
-        printRow({name + "whole open vs bare unpack", "ms", whole, unpack, TargetKind::RATIO_AT_MOST, 1.05});
+        printRow({name + "whole open vs bare unpack", "ms", whole, unpack, TargetKind::RATIO_AT_MOST, indexed ? 1.05 : 1.1});
 }
 
 }  // namespace
@@ -134,6 +138,8 @@ int main() {
     mouseInit(1);
     useBenchSettings(root, download, reply);
     for (const KindCase& kind : KINDS) measureKind(kind, packet, root, download, backend);
+    packet.indexNames = fixture::IndexNames::None;
+    measureKind(KINDS[0], packet, root, download, backend);
     changeDir(root.c_str());
     fixture::removeAll(root);
     return 0;
