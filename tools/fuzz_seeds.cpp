@@ -75,18 +75,25 @@ std::vector<fixture::Packet> seedPackets() {
     lakota.ndxEndRecord = true;
     fixture::Packet big = fixture::bigPacket(60, 12, 6);
     big.nameCase = fixture::NameCase::Lower;
-    return {sample, lakota, big};
+    return {sample, lakota, big, fixture::modernPacket()};
 }
 
 void packetSeeds(SeedWriter& seeds, const fixture::Packet& packet) {
     std::string dir = fixture::makeTempDir("brx-seeds");
-    fixture::writeMembers(packet, dir);
+    std::vector<std::string> members = fixture::writeMembers(packet, dir);
     auto member = [&dir, &packet](const std::string& upperName) {
         return fixture::readFile(dir + "/" + fixture::memberName(upperName, packet.nameCase));
     };
     seeds.put("control_dat", member("CONTROL.DAT"));
     if (!packet.doorIdLines.empty()) seeds.put("door_id", member("DOOR.ID"));
     std::string messages = member("MESSAGES.DAT");
+    std::string listing;
+    for (const std::string& name : members) listing += name + "\n";
+    seeds.put("index_names", listing + "7.ndx\n0007.NDX\n000000001.ndx\n123456789.ndx\n65536.ndx");
+    if (!packet.messages.empty()) {
+        int conference = packet.messages.front().conference;
+        seeds.put("message_walk", std::string{char(conference & 0xFF), char(conference >> 8)} + messages);
+    }
     for (const fixture::Conference& conference : packet.conferences) {
         std::string index = fixture::readFile(dir + "/" + fixture::indexMemberName(conference.number, packet.nameCase));
         if (index.empty()) continue;
