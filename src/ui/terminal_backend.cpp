@@ -38,6 +38,10 @@ struct TerminalState {
     bool tooSmall = false;
     std::string pending;  // input bytes that do not make a whole key yet
     Clock::time_point lastByte;
+    // The terminal was read to its end by the last wait: the next look for
+    // a key can go without a poll of its own (what came since, the next
+    // wait's poll sees at once).
+    bool readToEnd = false;
     Clock::time_point start;
     std::deque<PendingKey> keys;
     bool pressPending[2] = {false, false};
@@ -219,17 +223,24 @@ void decodePending() {
 }
 
 // Takes what standard input has now, without waiting.
-void readAvailable() {
+// Takes what the terminal has sent. readable: a poll has just said so, and
+// the first read needs no look of its own. A read that does not fill the
+// buffer took everything there was.
+void readAvailable(bool readable = false) {
     for (int rounds = 0; rounds < 16; ++rounds) {
-        pollfd in{STDIN_FILENO, POLLIN, 0};
-        if (poll(&in, 1, 0) <= 0) return;
-        if (!(in.revents & POLLIN)) terminalLost();
+        if (!readable) {
+            pollfd in{STDIN_FILENO, POLLIN, 0};
+            if (poll(&in, 1, 0) <= 0) return;
+            if (!(in.revents & POLLIN)) terminalLost();
+        }
+        readable = false;
         char buffer[4096];
         ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
         if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) terminalLost();
         if (count <= 0) return;
         terminal.pending.append(buffer, static_cast<size_t>(count));
         terminal.lastByte = Clock::now();
+        if (static_cast<size_t>(count) < sizeof buffer) return;
     }
 }
 
@@ -243,8 +254,11 @@ void drainSignalPipe(bool& resized, bool& continued) {
 struct TerminalBackend : Backend {
     bool keyReady() override {
         if (terminal.keys.empty() && terminal.fullScreen) {
-            readAvailable();
-            decodePending();
+            if (!terminal.readToEnd) {
+                readAvailable();
+                decodePending();
+            }
+            terminal.readToEnd = false;
         }
         return !terminal.keys.empty();
     }
@@ -305,14 +319,18 @@ struct TerminalBackend : Backend {
         if (poll(watched, 3, timeout) < 0 && errno != EINTR) terminalLost();
         bool resized = false;
         bool continued = false;
-        drainSignalPipe(resized, continued);
+        if (watched[1].revents != 0) drainSignalPipe(resized, continued);
         if (continued) enterFullScreen();
         if (resized || continued) {
             checkSize();
             present(grid);
         }
-        readAvailable();
+        if (watched[0].revents != 0) {
+            if (!(watched[0].revents & POLLIN)) terminalLost();
+            readAvailable(true);
+        }
         decodePending();
+        terminal.readToEnd = true;
         return fd >= 0 && watched[2].revents != 0;
     }
 
