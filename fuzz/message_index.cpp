@@ -3,12 +3,10 @@
 // index file's bytes, then MESSAGES.DAT.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "fuzz_input.h"
+#include "one_conference.h"
 #include "qwk/formats.h"
-#include "qwk/message_index.h"
-#include "qwk/packet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
@@ -18,17 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeMember("001.NDX", index, indexBytes);
     writeMember("MESSAGES.DAT", index + indexBytes, size - 2 - indexBytes);
 
-    OpenPacket& packet = openPacketState();
-    std::memset(&packet.info, 0, sizeof packet.info);
-    packet.info.conferenceCount = 1;
-    packet.info.packetOpen = true;
-    packet.conferences[0].number = 1;
-    packet.conferences[0].messageCount = static_cast<uint16_t>(std::min<uint32_t>(countNdxRecords(index, indexBytes), UINT16_MAX));
-    loadConferenceIndex(0);
-    for (int position = 0; position < messageIndex().count; ++position) {
-        loadMessageLines(position);
-        freeMessageLines();
-    }
-    freeConferenceIndex();
+    readOneConference(1, static_cast<uint16_t>(std::min<uint32_t>(countNdxRecords(index, indexBytes), UINT16_MAX)));
     return 0;
 }

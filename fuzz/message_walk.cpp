@@ -3,13 +3,10 @@
 // the input names and the lines of every message in it. The input is a
 // two-byte conference number, then MESSAGES.DAT.
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 
 #include "fuzz_input.h"
-#include "qwk/message_index.h"
+#include "one_conference.h"
 #include "qwk/message_sources.h"
-#include "qwk/packet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
@@ -25,20 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     enterFuzzWorkDir();
-    std::remove("001.NDX");
     writeMember("MESSAGES.DAT", messages, length);
-    OpenPacket& packet = openPacketState();
-    std::memset(&packet.info, 0, sizeof packet.info);
-    packet.info.conferenceCount = 1;
-    packet.info.packetOpen = true;
-    packet.conferences[0].number = number;
     uint32_t count = walkedCounts(walk)[number];
-    packet.conferences[0].messageCount = static_cast<uint16_t>(count > UINT16_MAX ? UINT16_MAX : count);
-    loadConferenceIndex(0);
-    for (int position = 0; position < messageIndex().count; ++position) {
-        loadMessageLines(position);
-        freeMessageLines();
-    }
-    freeConferenceIndex();
+    readOneConference(number, static_cast<uint16_t>(count > UINT16_MAX ? UINT16_MAX : count));
     return 0;
 }

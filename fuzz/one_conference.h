@@ -1,0 +1,24 @@
+// What the reader fuzz programs share: a packet of one listed conference,
+// read through the reader's index with the lines of every message in it.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "qwk/message_index.h"
+#include "qwk/packet.h"
+
+inline void readOneConference(int number, uint16_t messageCount) {
+    OpenPacket& packet = openPacketState();
+    std::memset(&packet.info, 0, sizeof packet.info);
+    packet.info.conferenceCount = 1;
+    packet.info.packetOpen = true;
+    packet.conferences[0].number = number;
+    packet.conferences[0].messageCount = messageCount;
+    loadConferenceIndex(0);
+    for (int position = 0; position < messageIndex().count; ++position) {
+        loadMessageLines(position);
+        freeMessageLines();
+    }
+    freeConferenceIndex();
+}
