@@ -72,13 +72,13 @@ inline void printRow(const BenchRow& row) {
     std::string reference = std::isnan(row.reference) ? row.referenceNote : formatValue(row.reference, row.unit);
     char ratio[32] = "-";
     if (hasRatio(row) && !std::isnan(row.brindlex)) std::snprintf(ratio, sizeof ratio, "%.3f", row.brindlex / row.reference);
-    std::printf("%s%-46s | %14s | %22s | %7s | %-14s | %-3s |\n", BENCH_ROW_MARK, row.figure.c_str(),
+    std::printf("%s%-62s | %14s | %22s | %7s | %-14s | %-3s |\n", BENCH_ROW_MARK, row.figure.c_str(),
                 formatValue(row.brindlex, row.unit).c_str(), reference.c_str(), ratio, rowTarget(row).c_str(),
                 rowMet(row).c_str());
     std::fflush(stdout);
 }
 
 inline void printRowHeader() {
-    std::printf("%s%-46s | %14s | %22s | %7s | %-14s | %-3s |\n", BENCH_ROW_MARK, "figure", "Brindlex", "reference",
+    std::printf("%s%-62s | %14s | %22s | %7s | %-14s | %-3s |\n", BENCH_ROW_MARK, "figure", "Brindlex", "reference",
                 "ratio", "target", "met");
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int RUNS = 5;
+constexpr int RUNS = 9;
 constexpr int SHOWN = 300;
 constexpr int QUIET_MS = 30;  // no output for this long: the screen is drawn
 constexpr int TIMEOUT_MS = 20000;
