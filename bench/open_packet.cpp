@@ -26,6 +26,8 @@
 #include "qwk/close_packet.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
+#include "qwk/screens/close_screen.h"
+#include "qwk/screens/open_screen.h"
 #include "services/files.h"
 #include "shell/startup.h"
 #include "ui/console.h"

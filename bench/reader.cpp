@@ -21,6 +21,7 @@
 #include "qwk/close_packet.h"
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
+#include "qwk/screens/close_screen.h"
 #include "reader/reader_screen.h"
 #include "services/files.h"
 #include "ui/console.h"

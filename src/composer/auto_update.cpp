@@ -1,6 +1,7 @@
 #include "composer/reply_record.h"
 #include "config/config.h"
 #include "qwk/close_packet.h"
+#include "qwk/screens/close_screen.h"
 
 void countAutoUpdate() {
     const Config& settings = config();

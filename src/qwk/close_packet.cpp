@@ -10,7 +10,6 @@
 #include <string>
 
 #include "config/config.h"
-#include "config/dialog_frame.h"
 #include "config/work_owner.h"
 #include "qwk/archiver.h"
 #include "qwk/member_file.h"
@@ -19,85 +18,53 @@
 #include "qwk/packet.h"
 #include "qwk/packet_messages.h"
 #include "qwk/reply_aside.h"
-#include "qwk/screens/packet_status.h"
 #include "services/files.h"
 #include "services/process_dirs.h"
-#include "ui/console.h"
-#include "ui/events.h"
-#include "ui/window.h"
 
 namespace {
 
-struct ProgressStep {
-    const char* text;
-    int row, column;
-};
-
-constexpr ProgressStep SAVING_REPLIES = {"Saving replies ...", 10, 31};
-constexpr ProgressStep SAVING_DELETIONS = {"Saving Deletion Record ...", 10, 27};
-constexpr ProgressStep UPDATING_PACKET = {"Updating Qwk Packet ...", 10, 28};
-
-// The progress window of one step: open while the step runs. The console
-// goes back to where it was when the window closes.
-bool openProgress(TextWindow& window, ConsolePlace& place, int mode, const ProgressStep& step) {
-    place = keepConsolePlace();
-    window = packetWindow(15, 7, 65, 14, mode == CLOSE_FULL ? "Close Qwk Packet" : "Updating Work");
-    mouseHide();
-    if (!openWindow(window)) return false;
-    putTextAt(step.text, step.row, step.column, 0x70);
-    presentScreen();
-    return true;
+void begin(const CloseView& view, CloseMode mode, CloseStep step) {
+    if (view.stepBegins) view.stepBegins(mode, step);
 }
 
-void closeProgress(TextWindow& window, const ConsolePlace& place, bool opened) {
-    if (!opened) return;
-    closeWindow(window);
-    returnToConsolePlace(place);
+void end(const CloseView& view) {
+    if (view.stepEnds) view.stepEnds();
+}
+
+void tell(const CloseView& view, const CloseProblem& problem) {
+    if (view.problem) view.problem(problem);
 }
 
 ArchiveKind replyKind() { return archiveKindForCompression(config().compression); }
 
-void tellReplyFailure(const std::string& bbsId, const ArchiveResult& result) {
-    std::string text = "The reply packet " + bbsId + ".REP could not be written:\n\r" + noticeReason(result.reason) +
-                       "\n\n\rThe replies are kept in the work directory.";
-    showProblemNotice("Replies Not Saved", text.c_str());
-}
-
 // The reply and deletion record steps for one board's files; false when
 // they had to stay in the work directory.
-bool saveReplies(int mode, const std::string& bbsId, const std::string& workDir) {
+bool saveReplies(CloseMode mode, const std::string& bbsId, const std::string& workDir, const CloseView& view) {
     bool hasReplies = isRegularEntry(workDir + "/" + bbsId + ".MSG");
     bool hasDeletions = isRegularEntry(workDir + "/" + bbsId + ".SDR");
     if (!hasReplies && !hasDeletions) return true;
-    TextWindow window;
-    ConsolePlace place;
-    bool opened = openProgress(window, place, mode, hasReplies ? SAVING_REPLIES : SAVING_DELETIONS);
+    begin(view, mode, hasReplies ? CLOSE_SAVING_REPLIES : CLOSE_SAVING_DELETIONS);
     // One build packs both files into a new archive, replacing the old
     // reply packet only once the new one has been checked.
     ArchiveResult result = buildReplyPacket(replyKind(), config().replyArea, bbsId, workDir);
-    closeProgress(window, place, opened);
+    end(view);
     if (result.ok && hasReplies && hasDeletions) {
-        opened = openProgress(window, place, mode, SAVING_DELETIONS);
-        closeProgress(window, place, opened);
+        begin(view, mode, CLOSE_SAVING_DELETIONS);
+        end(view);
     }
-    if (!result.ok) tellReplyFailure(bbsId, result);
+    if (!result.ok) tell(view, {CLOSE_REPLIES_NOT_SAVED, bbsId, result.reason, {}});
     return result.ok;
 }
 
-void updatePacket(int mode, const std::string& workDir) {
+void updatePacket(CloseMode mode, const std::string& workDir, const CloseView& view) {
     const PacketInfo& info = packetInfo();
     if (config().updateMode == UPDATE_NEVER) return;
     std::string messages = memberPath(workDir, "MESSAGES.DAT");
     if (messages.empty()) return;
-    TextWindow window;
-    ConsolePlace place;
-    bool opened = openProgress(window, place, mode, UPDATING_PACKET);
+    begin(view, mode, CLOSE_UPDATING_PACKET);
     ArchiveResult result = updatePacketMessages(std::string(info.packetDir) + info.packetName, messages);
-    closeProgress(window, place, opened);
-    if (result.ok) return;
-    std::string text = std::string("The packet ") + info.packetName + " could not be updated:\n\r" +
-                       noticeReason(result.reason) + "\n\n\rIt keeps the marks of its last update.";
-    showProblemNotice("Packet Not Updated", text.c_str());
+    end(view);
+    if (!result.ok) tell(view, {CLOSE_PACKET_NOT_UPDATED, info.packetName, result.reason, {}});
 }
 
 // Reply files of a run that ended abnormally, by board: every X.MSG and
@@ -115,31 +82,27 @@ std::set<std::string> leftoverBoards(const std::string& workDir) {
 // Replies of a run that ended abnormally go into their board's reply
 // packet; one already there holds replies of its own and is kept aside
 // first (and put back when the new one cannot be made). The user is told.
-bool saveLeftoverBoard(const std::string& bbsId, const std::string& workDir) {
+bool saveLeftoverBoard(const std::string& bbsId, const std::string& workDir, const CloseView& view) {
     const std::string replyPacket = std::string(config().replyArea) + bbsId + ".REP";
     const bool hadOld = isRegularEntry(replyPacket);
     ReplyAside aside{false, "", ""};
     if (hadOld) aside = keepReplyPacketAside(replyPacket);
     if (hadOld && !aside.kept) {
-        std::string text = "Replies an earlier run left in the work directory could\n\rnot be saved: " +
-                           wrapText(replyAsideText(aside)) + "\n\rThey are kept in the work directory.";
-        showProblemNotice("Replies Not Saved", text.c_str());
+        tell(view, {CLOSE_LEFTOVERS_NOT_SAVED, bbsId, "", aside});
         return false;
     }
-    if (!saveReplies(CLOSE_FULL, bbsId, workDir)) {
+    if (!saveReplies(CLOSE_FULL, bbsId, workDir, view)) {
         if (hadOld) rename(aside.keptAs.c_str(), replyPacket.c_str());
         return false;
     }
-    std::string text = "Replies an earlier run left in the work directory are\n\rsaved in\n\r" + wrapText(replyPacket);
-    if (hadOld) text += "\n\r" + wrapText(replyAsideText(aside));
-    showProblemNotice("Replies Recovered", text.c_str());
+    tell(view, {CLOSE_LEFTOVERS_RECOVERED, replyPacket, "", aside});
     return true;
 }
 
-bool saveLeftoverReplies(const std::string& workDir) {
+bool saveLeftoverReplies(const std::string& workDir, const CloseView& view) {
     bool allSaved = true;
     for (const std::string& bbsId : leftoverBoards(workDir))
-        if (!saveLeftoverBoard(bbsId, workDir)) allSaved = false;
+        if (!saveLeftoverBoard(bbsId, workDir, view)) allSaved = false;
     return allSaved;
 }
 
@@ -176,21 +139,21 @@ void releasePacket() {
     info.packetOpen = false;
 }
 
-int closePacket(int mode) {
+CloseOutcome closePacket(CloseMode mode, const CloseView& view) {
     std::string workDir = workDirectory();
     const PacketInfo& info = packetInfo();
     if (!info.packetOpen) {
         if (mode != CLOSE_FULL) return CLOSE_DONE;
         // Someone else's directory holds no replies of ours and is left alone.
-        if (isOwnWorkDir(workDir) && !saveLeftoverReplies(workDir)) return CLOSE_REPLIES_KEPT;
+        if (isOwnWorkDir(workDir) && !saveLeftoverReplies(workDir, view)) return CLOSE_REPLIES_KEPT;
         emptyWorkDirectory();
         releasePacket();
         return CLOSE_DONE;
     }
     waitForMessages();
-    bool saved = saveReplies(mode, info.bbsId, workDir);
+    bool saved = saveReplies(mode, info.bbsId, workDir, view);
     if (mode == CLOSE_SAVE_REPLIES) return saved ? CLOSE_DONE : CLOSE_REPLIES_KEPT;
-    updatePacket(mode, workDir);
+    updatePacket(mode, workDir, view);
     if (!saved) return CLOSE_REPLIES_KEPT;
     if (mode == CLOSE_UPDATE) return CLOSE_DONE;
     emptyWorkDirectory();
@@ -198,4 +161,3 @@ int closePacket(int mode) {
     return CLOSE_DONE;
 }
 
-void runCloseCommand() { closePacket(CLOSE_FULL); }

@@ -1,20 +1,22 @@
-// File "Open": the list of packets in the download area, and opening one:
-// unpacking it into the work directory, reading CONTROL.DAT and the
-// indexes into the packet facts and the conference table, offering to
-// continue a reply packet, and showing the status.
+// Opening a packet, step by step: the list of packets in the download
+// area, unpacking one into the work directory, reading CONTROL.DAT and the
+// indexes into the packet facts and the conference table, and continuing
+// the reply packet the board's last one left. The packet's screens run the
+// steps and show what each returns.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 
+#include "qwk/archiver.h"
 #include "qwk/control_file.h"
 #include "qwk/message_sources.h"
 #include "qwk/packet.h"
 
 constexpr int PACKET_LIST_ITEM_CHARS = 14;
 
-enum OpenResult : int {
+enum OpenResult : int16_t {
     OPEN_OK = 0,
     OPEN_NO_WORK_DIR = 1,       // the work directory cannot be created
     OPEN_NO_CONTROL = 2,        // CONTROL.DAT missing after unpacking
@@ -35,12 +37,6 @@ struct PacketList {
 // The regular files of directory whose extension is extension (without
 // regard to case), sorted by name, at most MAX_PACKET_FILES of them.
 void buildPacketList(const char* directory, const char* extension, PacketList& list);
-// Opens the packet of that name in downloadArea; an OpenResult. The user
-// has seen the outcome in the status window.
-int openPacket(const char* name);
-// The same for a packet in another directory (ending in '/'), which then
-// takes the packet's update in place of downloadArea.
-int openPacketIn(const std::string& directory, const char* name);
 // workArea + workDirName; empty when workDirName is not a plain name (empty,
 // "." or "..", or holding a '/').
 std::string workDirectory();
@@ -48,9 +44,25 @@ std::string workDirectory();
 // without a usable one can be read, but nothing written to it could ever
 // reach the board.
 bool hasUsableBoardId();
-// File "Open": the pick list, the full close of the open packet, and the
-// open of the chosen one.
-void runOpenCommand();
+// Unpacks the packet into workDir and makes that the current directory,
+// with the last packet's facts reset and any reply files a board could
+// not have sent removed. MESSAGES.DAT may still be unpacking then. False,
+// with the archiver's result in unpacked, when CONTROL.DAT cannot be there.
+bool unpackIntoWorkDir(const std::string& packetPath, const std::string& workDir, ArchiveResult& unpacked);
+struct MessageSources;  // conference_table.cpp, below
+// CONTROL.DAT and the message sources into the facts and the conference
+// table; with OPEN_OK the packet is open under name, from directory.
+OpenResult readPacket(const std::string& directory, const std::string& name, MessageSources& sources);
+// A failed open: nothing of the packet stays in the work directory.
+void abandonOpen();
+// The reply packet in replyArea a new one would replace; empty when there
+// is none, or the packet names no usable board id.
+std::string replyPacketToOffer();
+// Moves bbsId.MSG, bbsId.SDR and the replies' HEADERS.DAT of the old reply
+// packet into the work directory under the names the composer uses;
+// nothing else of it. A failed move takes back what was moved, so the new
+// reply packet holds none of the old one's replies twice.
+ArchiveResult continueReplyPacket(const std::string& replyPacket, const std::string& workDir);
 
 // conference_table.cpp
 // Where the open finds each conference's messages: the index files of the

@@ -8,6 +8,7 @@
 #include "help/help_screens.h"
 #include "qwk/close_packet.h"
 #include "qwk/message_index.h"
+#include "qwk/screens/close_screen.h"
 #include "reader/export.h"
 #include "reader/reader_screen.h"
 #include "ui/backend.h"

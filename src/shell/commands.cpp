@@ -7,6 +7,8 @@
 #include "qwk/close_packet.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
+#include "qwk/screens/close_screen.h"
+#include "qwk/screens/open_screen.h"
 #include "qwk/screens/packet_status.h"
 #include "qwk/screens/screen_viewer.h"
 #include "qwk/screens/text_conversion.h"

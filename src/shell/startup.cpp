@@ -16,6 +16,7 @@
 #include "qwk/close_packet.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
+#include "qwk/screens/close_screen.h"
 #include "services/files.h"
 #include "services/process_dirs.h"
 #include "shell/desktop.h"

@@ -7,6 +7,7 @@
 #include "qwk/archiver.h"
 #include "qwk/message_index.h"
 #include "qwk/packet_session.h"
+#include "qwk/screens/close_screen.h"
 
 namespace {
 

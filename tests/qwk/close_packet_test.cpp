@@ -13,6 +13,8 @@
 #include "packet_session.h"
 #include "qwk/archiver.h"
 #include "qwk/close_packet.h"
+#include "qwk/screens/close_screen.h"
+#include "qwk/screens/open_screen.h"
 #include "services/files.h"
 
 namespace {
@@ -155,7 +157,7 @@ TEST_F(ClosePacketTest, ReplyPacketHoldsWhatTheWorkDirectoryHeldForEveryArchiver
 TEST_F(ClosePacketTest, UpdateModesDecideWhenThePacketFileIsTouched) {
     struct Case {
         int updateMode;
-        int closeMode;
+        CloseMode closeMode;
         bool updated;
         bool staysOpen;
         const char* title;

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "packet_session.h"
-#include "qwk/open_packet.h"
 #include "qwk/message_index.h"
+#include "qwk/open_packet.h"
+#include "qwk/screens/close_screen.h"
 
 namespace {
 

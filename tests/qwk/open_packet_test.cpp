@@ -8,6 +8,8 @@
 
 #include "packet_session.h"
 #include "qwk/open_packet.h"
+#include "qwk/screens/close_screen.h"
+#include "qwk/screens/open_screen.h"
 
 namespace {
 

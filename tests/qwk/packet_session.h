@@ -21,6 +21,7 @@
 #include "qwk/close_packet.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
+#include "qwk/screens/open_screen.h"
 #include "services/process_dirs.h"
 #include "ui/console.h"
 #include "ui/events.h"

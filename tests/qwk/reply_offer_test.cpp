@@ -9,6 +9,7 @@
 #include "packet_session.h"
 #include "qwk/close_packet.h"
 #include "qwk/open_packet.h"
+#include "qwk/screens/close_screen.h"
 
 namespace {
 

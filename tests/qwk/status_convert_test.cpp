@@ -7,6 +7,7 @@
 
 #include "packet_session.h"
 #include "qwk/convert_text.h"
+#include "qwk/screens/close_screen.h"
 #include "qwk/screens/packet_status.h"
 #include "qwk/screens/text_conversion.h"
 

@@ -11,6 +11,8 @@
 #include "packet_session.h"
 #include "qwk/close_packet.h"
 #include "qwk/open_packet.h"
+#include "qwk/screens/close_screen.h"
+#include "qwk/screens/open_screen.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "fixture/fixture.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
+#include "qwk/screens/open_screen.h"
 #include "services/files.h"
 #include "services/process_dirs.h"
 #include "shell/command_line.h"

@@ -1,0 +1,11 @@
+// The close of a packet as the user sees it: a progress window for each
+// step that takes a while, and a box for what could not be done.
+#pragma once
+
+#include "qwk/close_packet.h"
+
+// close_screen.cpp
+// closePacket with the packet's windows and boxes.
+CloseOutcome closePacket(CloseMode mode);
+// File "Close".
+void runCloseCommand();
