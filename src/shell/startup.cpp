@@ -17,6 +17,7 @@
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
 #include "qwk/screens/close_screen.h"
+#include "qwk/screens/open_screen.h"
 #include "services/files.h"
 #include "services/process_dirs.h"
 #include "shell/desktop.h"

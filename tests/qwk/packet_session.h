@@ -101,11 +101,12 @@ inline void copyInto(char* field, const std::string& text) {
     std::strncpy(field, text.c_str(), CONFIG_STRING_BYTES - 1);
 }
 
-struct PacketSession : RecordingScreenTest {
+// The download, reply and work areas of a packet test in a directory of
+// its own, and the settings that name them; no screen.
+struct PacketDirs {
     std::string root, download, reply, savedCwd;
 
-    void SetUp() override {
-        RecordingScreenTest::SetUp();
+    void makeDirs() {
         char cwd[PATH_MAX];
         savedCwd = getcwd(cwd, sizeof cwd) ? cwd : "/";
         root = fixture::makeTempDir("brx-packet");
@@ -131,14 +132,26 @@ struct PacketSession : RecordingScreenTest {
         std::memset(&openPacketState(), 0, sizeof(OpenPacket));
     }
 
-    void TearDown() override {
-        RecordingScreenTest::TearDown();
+    void removeDirs() {
         std::memset(&openPacketState(), 0, sizeof(OpenPacket));
         if (chdir(savedCwd.c_str()) != 0) perror("chdir");
         fixture::removeAll(root);
     }
 
     std::string workDir() const { return root + "/BRDXTEMP"; }
+};
+
+struct PacketSession : RecordingScreenTest, PacketDirs {
+    void SetUp() override {
+        RecordingScreenTest::SetUp();
+        makeDirs();
+    }
+
+    void TearDown() override {
+        RecordingScreenTest::TearDown();
+        removeDirs();
+    }
+
     bool inWork(const std::string& name) const { return access((workDir() + "/" + name).c_str(), F_OK) == 0; }
 
     bool makePacket(const fixture::Packet& packet, int compression = 1, const std::string& name = "FIXTURE.QWK") {

@@ -7,8 +7,8 @@
 
 #include "config/config.h"
 #include "fixture/fixture.h"
-#include "qwk/close_packet.h"
 #include "qwk/packet.h"
+#include "qwk/screens/close_screen.h"
 #include "services/files.h"
 #include "services/process_dirs.h"
 #include "shell/external.h"

@@ -1,0 +1,83 @@
+// The open, the conversion and the close run as packet steps alone: no
+// backend is attached and nothing is drawn.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "config/work_owner.h"
+#include "packet_session.h"
+#include "qwk/archiver.h"
+#include "qwk/close_packet.h"
+#include "qwk/convert_text.h"
+#include "qwk/open_packet.h"
+#include "ui/console.h"
+
+namespace {
+
+struct PacketStepsTest : testing::Test, packet_session::PacketDirs {
+    void SetUp() override { makeDirs(); }
+    void TearDown() override { removeDirs(); }
+};
+
+std::vector<CloseStep> stepsShown;
+std::vector<CloseProblemKind> problemsTold;
+
+const CloseView RECORDED = {
+    [](CloseMode, CloseStep step) { stepsShown.push_back(step); },
+    nullptr,
+    [](const CloseProblem& problem) { problemsTold.push_back(problem.kind); },
+};
+
+TEST_F(PacketStepsTest, OpenConvertAndCloseWithoutAScreen) {
+    ASSERT_TRUE(fixture::buildPacket(packet_session::threeConferences(), 1, download + "FIXTURE.QWK"));
+    const ScreenGrid before = console().grid;
+    ASSERT_TRUE(claimWorkDir(workDirectory()));
+
+    ArchiveResult unpacked;
+    ASSERT_TRUE(unpackIntoWorkDir(download + "FIXTURE.QWK", workDirectory(), unpacked)) << unpacked.reason;
+    MessageSources sources = findMessageSources();
+    ASSERT_TRUE(waitForMessages().ok);
+    ASSERT_EQ(readPacket(download, "FIXTURE.QWK", sources), OPEN_OK);
+    completeConferenceTable(sources);
+    EXPECT_TRUE(packetInfo().packetOpen);
+    EXPECT_EQ(packetInfo().conferenceCount, 3);
+
+    const ConvertResult converted = convertPacketText(nullptr);
+    EXPECT_EQ(converted.outcome, CONVERT_DONE);
+    EXPECT_EQ(converted.publicMessages + converted.privateMessages, 3);
+
+    ASSERT_TRUE(fixture::writeFile(workDir() + "/FIXTURE.MSG", std::string(128, ' ')));
+    stepsShown.clear();
+    problemsTold.clear();
+    EXPECT_EQ(closePacket(CLOSE_FULL, RECORDED), CLOSE_DONE);
+    EXPECT_EQ(stepsShown, std::vector<CloseStep>{CLOSE_SAVING_REPLIES});
+    EXPECT_TRUE(problemsTold.empty());
+    EXPECT_EQ(listArchiveNames(reply + "FIXTURE.REP"), std::vector<std::string>{"FIXTURE.MSG"});
+    EXPECT_FALSE(packetInfo().packetOpen);
+    EXPECT_EQ(std::memcmp(&before, &console().grid, sizeof before), 0);
+}
+
+TEST_F(PacketStepsTest, AReplyPacketThatCannotBeWrittenIsTold) {
+    ASSERT_TRUE(fixture::buildPacket(packet_session::threeConferences(), 1, download + "FIXTURE.QWK"));
+    ASSERT_TRUE(claimWorkDir(workDirectory()));
+    ArchiveResult unpacked;
+    ASSERT_TRUE(unpackIntoWorkDir(download + "FIXTURE.QWK", workDirectory(), unpacked));
+    MessageSources sources = findMessageSources();
+    ASSERT_TRUE(waitForMessages().ok);
+    ASSERT_EQ(readPacket(download, "FIXTURE.QWK", sources), OPEN_OK);
+    ASSERT_TRUE(fixture::writeFile(workDir() + "/FIXTURE.MSG", std::string(128, ' ')));
+    packet_session::copyInto(config().replyArea, root + "/missing/");
+
+    stepsShown.clear();
+    problemsTold.clear();
+    EXPECT_EQ(closePacket(CLOSE_FULL, RECORDED), CLOSE_REPLIES_KEPT);
+    EXPECT_EQ(problemsTold, std::vector<CloseProblemKind>{CLOSE_REPLIES_NOT_SAVED});
+    EXPECT_TRUE(packetInfo().packetOpen);  // the replies stay with the packet
+    EXPECT_EQ(access((workDir() + "/FIXTURE.MSG").c_str(), F_OK), 0);
+    EXPECT_EQ(closePacket(CLOSE_SAVE_REPLIES, CloseView{}), CLOSE_REPLIES_KEPT);  // nothing to show it on
+}
+
+}  // namespace
