@@ -1,22 +1,17 @@
 #!/usr/bin/env bash
 # Keeps the layers of src/ in one direction: a file may include headers of
 # its own layer and of the layers it may use, never of one above it.
-#   bash tools/check_layers.sh [SOURCE_ROOT [KNOWN]]
-# Without arguments it checks the src/ beside tools/ against the known
-# upward includes in tools/layer_exceptions.txt. KNOWN lists includes still
-# waiting to be moved, one "file included" pair a line (paths under the
-# root), which are let through. Prints every other include that breaks the
-# order as "file:line: reason" and exits 1 when there is one.
+#   bash tools/check_layers.sh [SOURCE_ROOT]   (default: the src/ beside tools/)
+# Prints every include that breaks the order as "file:line: reason" and
+# exits 1 when there is one.
 set -euo pipefail
 
 if [ $# -eq 0 ]; then
     cd "$(dirname "$0")/.."
-    set -- src tools/layer_exceptions.txt
+    set -- src
 fi
 root=$1
-known=${2:-/dev/null}
 [ -d "$root" ] || { echo "check_layers: no directory $root" >&2; exit 2; }
-[ -r "$known" ] || { echo "check_layers: cannot read $known" >&2; exit 2; }
 
 # Bottom to top: a layer's folder, then the layers it may use. A folder
 # nested in another one (qwk/screens in qwk) is a layer of its own.
@@ -37,7 +32,7 @@ files=$(cd "$root" && find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sor
 [ -n "$files" ] || exit 0
 
 # shellcheck disable=SC2086
-(cd "$root" && grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' $files) | awk -v root="$root" -v known="$known" -v table="$(printf '%s\n' "${layers[@]}")" '
+(cd "$root" && grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' $files) | awk -v root="$root" -v table="$(printf '%s\n' "${layers[@]}")" '
     BEGIN {
         count = split(table, rows, "\n")
         for (i = 1; i <= count; ++i) {
@@ -47,8 +42,6 @@ files=$(cd "$root" && find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sor
             uses = split(parts[2], used, " ")
             for (u = 1; u <= uses; ++u) allowed[parts[1], used[u]] = 1
         }
-        while ((getline entry < known) > 0)
-            if (entry !~ /^[[:space:]]*(#|$)/) { split(entry, pair, " "); waiting[pair[1], pair[2]] = 1 }
         broken = 0
     }
     # The deepest layer folder that holds the path; "" when there is none.
@@ -67,7 +60,7 @@ files=$(cd "$root" && find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sor
         to = layerOf(included)
         where = root "/" file ":" line ": "
         if (to == "") { print where "includes " included ", which is in no layer"; ++broken; next }
-        if (to == from || allowed[from, to] || waiting[file, included]) next
+        if (to == from || allowed[from, to]) next
         if (rank[to] > rank[from]) print where from " includes " included ": " to " is above " from
         else print where from " includes " included ": " from " does not use " to
         ++broken

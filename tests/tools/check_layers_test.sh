@@ -14,11 +14,10 @@ put() {
     printf '%s\n' "$@" >"$file"
 }
 
-# expect STATUS TEXT [KNOWN]: the check's exit status and a text its output
-# holds, with KNOWN as the list of includes let through.
+# expect STATUS TEXT: the check's exit status and a text its output holds.
 expect() {
     local status=0 output
-    output=$(bash "$check" "$tree/src" "${3:-/dev/null}" 2>&1) || status=$?
+    output=$(bash "$check" "$tree/src" 2>&1) || status=$?
     if [ "$status" -ne "$1" ] || ! grep -qF -- "$2" <<<"$output"; then
         echo "FAIL: wanted status $1 and \"$2\", got status $status:"
         echo "$output"
@@ -39,10 +38,6 @@ put ui/window.cpp '#include "ui/window.h"'
 
 put qwk/open_packet.cpp '#include <string>' '#include "ui/console.h"'
 expect 1 "src/qwk/open_packet.cpp:2: qwk includes ui/console.h: qwk does not use ui"
-printf '# waiting\nqwk/open_packet.cpp ui/console.h\n' >"$tree/known"
-expect 0 "" "$tree/known"
-printf 'qwk/open_packet.cpp ui/window.h\n' >"$tree/known"
-expect 1 "src/qwk/open_packet.cpp:2: qwk includes ui/console.h" "$tree/known"
 
 put qwk/open_packet.cpp '#include "qwk/screens/open_screen.h"'
 expect 1 "src/qwk/open_packet.cpp:1: qwk includes qwk/screens/open_screen.h: qwk/screens is above qwk"
