@@ -2,6 +2,7 @@
 // builder and the real archivers.
 //   mkpacket --sample DIR                the demo's packet, DIR/BRINDLE.QWK
 //   mkpacket --modern DIR                a packet as today's boards write it, DIR/DOVEPT.QWK
+//   mkpacket --without-indexes DIR       the same board's packet without any index file, DIR/NOINDEX.QWK
 //   mkpacket --big MESSAGES CONFERENCES [LINES] [--compression N] FILE
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: mkpacket --sample DIR\n"
                  "       mkpacket --modern DIR\n"
+                 "       mkpacket --without-indexes DIR\n"
                  "       mkpacket --big MESSAGES CONFERENCES [LINES] [--compression 1|2|3] FILE\n");
     return 2;
 }
@@ -62,11 +64,13 @@ int main(int argc, char** argv) {
         fixture::Packet packet = fixture::samplePacket();
         return build(packet, 1, std::string(argv[2]) + "/" + packet.bbsId + ".QWK");
     }
-    if (argc == 3 && std::strcmp(argv[1], "--modern") == 0) {
+    bool withoutIndexes = argc == 3 && std::strcmp(argv[1], "--without-indexes") == 0;
+    if (withoutIndexes || (argc == 3 && std::strcmp(argv[1], "--modern") == 0)) {
         std::error_code ignored;
         std::filesystem::create_directories(argv[2], ignored);
         fixture::Packet packet = todaysPacket();
-        return build(packet, 1, std::string(argv[2]) + "/" + packet.bbsId + ".QWK");
+        if (withoutIndexes) packet.indexNames = fixture::IndexNames::None;
+        return build(packet, 1, std::string(argv[2]) + "/" + (withoutIndexes ? "NOINDEX" : packet.bbsId) + ".QWK");
     }
     if (argc >= 5 && std::strcmp(argv[1], "--big") == 0) {
         int messages = std::atoi(argv[2]), conferences = std::atoi(argv[3]), lines = 32, compression = 1;
