@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "qwk/member_file.h"
+#include "services/files.h"
 
 bool workFileExists(const char* name) {
     struct stat info;
@@ -12,9 +13,8 @@ bool workFileExists(const char* name) {
 }
 
 long workFileSize(const char* name) {
-    struct stat info;
-    if (::lstat(name, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-    return static_cast<long>(info.st_size);
+    uint64_t size = 0;
+    return fileSize(name, size) ? static_cast<long>(size) : -1;
 }
 
 bool truncateWorkFile(const char* name, long length) {

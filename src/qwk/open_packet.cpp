@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,11 +24,6 @@ bool hasExtension(const std::string& name, const char* extension) {
     size_t dot = name.rfind('.');
     if (!*extension) return dot == std::string::npos;
     return dot != std::string::npos && strcasecmp(name.c_str() + dot + 1, extension) == 0;
-}
-
-bool isRegularFile(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // The facts a new open fills; the three names of the last packet

@@ -1,6 +1,5 @@
 #include "reader/export.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -18,6 +17,7 @@
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
 #include "reader/reader_screen.h"
+#include "services/files.h"
 #include "services/process_dirs.h"
 #include "ui/console.h"
 #include "ui/entry.h"
@@ -94,8 +94,7 @@ std::string proposedSaveName(const std::string& fileName) {
 }
 
 std::string fileInTarget(const char* name, const std::string& fileName) {
-    struct stat info;
-    if (name[0] == '\0' || stat(name, &info) != 0 || !S_ISDIR(info.st_mode)) return name;
+    if (name[0] == '\0' || !isDirectory(name)) return name;
     std::string directory = name;
     if (directory.back() != '/') directory += '/';
     return directory + fileName;

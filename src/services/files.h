@@ -23,6 +23,8 @@ bool fileExists(const char* nameOrPattern);
 bool matchesPattern(const char* pattern, const char* name);
 // True when path (followed through links) is a directory.
 bool isDirectory(const std::string& path);
+// True when path (followed through links) is a regular file.
+bool isRegularFile(const std::string& path);
 // Flushes a file to the disk before it is renamed into place.
 bool syncFile(const std::string& path);
 // The size of a regular file that is not a link; false for anything else.
