@@ -112,11 +112,6 @@ constexpr StatusChange STATUS_CHANGES[] = {
 
 }  // namespace
 
-MessageIndex& messageIndex() {
-    static MessageIndex index = {0, -1, {}, {}};
-    return index;
-}
-
 void freeConferenceIndex() {
     MessageIndex& index = messageIndex();
     index.count = 0;

@@ -36,6 +36,7 @@ struct MessageLines {
     char lines[MAX_MESSAGE_LINES][MESSAGE_LINE_WIDTH + 1];
 };
 
+// packet_model.cpp: their parts of the packet model.
 MessageIndex& messageIndex();
 MessageLines& messageLines();
 

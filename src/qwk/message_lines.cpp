@@ -84,11 +84,6 @@ bool isBlankLine(const char* line) {
 
 }  // namespace
 
-MessageLines& messageLines() {
-    static MessageLines lines;
-    return lines;
-}
-
 void freeMessageLines() { messageLines().lineCount = 0; }
 
 void trimBlankLines() {

@@ -1,10 +1,5 @@
 #include "qwk/packet.h"
 
-OpenPacket& openPacketState() {
-    static OpenPacket packet;
-    return packet;
-}
-
 int listedConferenceSlot(const OpenPacket& packet, uint16_t number) {
     for (int slot = 0; slot < packet.info.conferenceCount; ++slot)
         if (packet.conferences[slot].number == number) return slot;

@@ -53,6 +53,7 @@ struct OpenPacket {
     char conferenceLines[MAX_CONFERENCES][34];
 };
 
+// packet_model.cpp: the open packet's part of the packet model.
 OpenPacket& openPacketState();
 inline PacketInfo& packetInfo() { return openPacketState().info; }
 
