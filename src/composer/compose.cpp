@@ -202,9 +202,7 @@ bool storeMessage(Composition& composition) {
     return true;
 }
 
-}  // namespace
-
-bool composeMessage(ComposeKind kind, int messageIndexPosition, int conferenceIndex) {
+bool compose(ComposeKind kind, MessageRef answered) {
     if (config().editorCommand[0] == '\0' || !packetInfo().packetOpen) return false;
     Composition composition{};
     composition.kind = kind;
@@ -218,20 +216,22 @@ bool composeMessage(ComposeKind kind, int messageIndexPosition, int conferenceIn
     switch (kind) {
         case COMPOSE_NEW:
         case COMPOSE_CARBON_COPY: prepared = prepareNewMessage(composition); break;
-        case COMPOSE_REPLY: prepared = prepareReply(composition, messageIndexPosition, conferenceIndex); break;
+        case COMPOSE_REPLY: prepared = prepareReply(composition, answered.position, answered.conference); break;
         case COMPOSE_ADD:
         case COMPOSE_DROP: return prepareRequest(composition) && storeMessage(composition);
     }
     return prepared && runEditorStep(composition) && storeMessage(composition);
 }
 
-void composeWithCarbonCopies(ComposeKind first, int messageIndexPosition, int conferenceIndex) {
-    if (composeMessage(first, messageIndexPosition, conferenceIndex)) composeCarbonCopies();
-}
+}  // namespace
+
+bool composeMessage(ComposeKind kind) { return compose(kind, {NO_MESSAGE, 0}); }
+
+bool composeReply(MessageRef answered) { return compose(COMPOSE_REPLY, answered); }
 
 void composeCarbonCopies() {
-    while (composeMessage(COMPOSE_CARBON_COPY, NO_MESSAGE, 0)) {
+    while (composeMessage(COMPOSE_CARBON_COPY)) {
     }
 }
 
-void sendNewMessage() { composeMessage(COMPOSE_NEW, NO_MESSAGE, 0); }
+void sendNewMessage() { composeMessage(COMPOSE_NEW); }

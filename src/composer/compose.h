@@ -11,14 +11,13 @@
 #include "qwk/formats.h"
 
 // compose.cpp
-// True when a message was stored in the reply file. For a reply the two
-// indexes name the answered message and its conference; the other kinds
-// ignore them.
-bool composeMessage(ComposeKind kind, int messageIndex, int conferenceIndex);
-// The first message, then carbon copies for as long as each is stored
-// (the reader's Ctrl-F5 and Ctrl-F6).
-void composeWithCarbonCopies(ComposeKind first, int messageIndex, int conferenceIndex);
-// Carbon copies of the message just stored, for as long as each is stored.
+// True when a message of that kind (any but a reply) was stored in the
+// reply file.
+bool composeMessage(ComposeKind kind);
+// True when a reply to the answered message was stored.
+bool composeReply(MessageRef answered);
+// Carbon copies of the message just stored, for as long as each is stored
+// (after the first message of the reader's Ctrl-F5 and Ctrl-F6).
 void composeCarbonCopies();
 // Mail "Send Message".
 void sendNewMessage();

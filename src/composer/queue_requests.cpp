@@ -4,7 +4,7 @@
 namespace {
 
 void sendRequest(ComposeKind kind, QueueChange change) {
-    if (composeMessage(kind, NO_MESSAGE, 0)) showQueueChange(change);
+    if (composeMessage(kind)) showQueueChange(change);
 }
 
 }  // namespace

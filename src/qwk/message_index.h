@@ -9,6 +9,13 @@
 
 // A position in the index that names no message.
 constexpr int NO_MESSAGE = -1;
+
+// A message of the conference being read: its position in the index and
+// the table position of its conference.
+struct MessageRef {
+    int position;  // NO_MESSAGE: none
+    int conference;
+};
 constexpr int MAX_MESSAGE_LINES = 451;
 constexpr int MESSAGE_LINE_WIDTH = 80;
 constexpr int GOTO_LINE_WIDTH = 67;

@@ -103,7 +103,7 @@ void formattedReplyOn() {
 
 // A reply to the message; its marks at once, before any carbon copy.
 bool replyAndShowMarks(int16_t position, int conference) {
-    bool stored = composeMessage(COMPOSE_REPLY, position, conference);
+    bool stored = composeReply({position, conference});
     showReplyMarks(messageIndex().entries[position].header.replyMark);
     return stored;
 }
@@ -116,8 +116,10 @@ void carryOut(uint16_t command, int16_t position, int conference, PageState& pag
     case KEY_F1: showMailHelp(); break;
     case KEY_F4: exportMessage(position, conference, 0); break;
     case KEY_ALT_F4: exportMessage(position, conference, 1); break;
-    case KEY_F5: composeMessage(COMPOSE_NEW, position, conference); break;
-    case KEY_CTRL_F5: composeWithCarbonCopies(COMPOSE_NEW, NO_MESSAGE, 0); break;
+    case KEY_F5: composeMessage(COMPOSE_NEW); break;
+    case KEY_CTRL_F5:
+        if (composeMessage(COMPOSE_NEW)) composeCarbonCopies();
+        break;
     case KEY_F6: replyAndShowMarks(position, conference); break;
     case KEY_CTRL_F6:
         if (replyAndShowMarks(position, conference)) composeCarbonCopies();

@@ -74,10 +74,10 @@ struct ComposeTest : ComposerTest {
 
 TEST_F(ComposeTest, NothingWithoutEditorOrPacket) {
     config().editorCommand[0] = '\0';
-    EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW));
     useEditor("append.sh");
     packetInfo().packetOpen = false;
-    EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW));
     EXPECT_TRUE(script.scriptEmpty());
     EXPECT_FALSE(workFileExists("MYBBS.MSG"));
 }
@@ -90,7 +90,7 @@ TEST_F(ComposeTest, NewMessageStoredWithTypedRecipientAndSubject) {
     script.queueKey(KEY_ENTER);
     script.queueText("Tomatoes in May");
     script.queueKeys({KEY_ENTER, KEY_ENTER});  // subject, then "Public Mail"
-    ASSERT_TRUE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    ASSERT_TRUE(composeMessage(COMPOSE_NEW));
     std::vector<Record> stored = records();
     ASSERT_EQ(stored.size(), 1u);
     const std::string& header = stored[0].header;
@@ -122,11 +122,11 @@ TEST_F(ComposeTest, SendMessageDialogShowsTheFieldsInPlace) {
 TEST_F(ComposeTest, EscInTheDialogOrTheQuestionStoresNothing) {
     useEditor("append.sh");
     script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ESC});  // conference, recipient, Esc in subject
-    EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW));
     script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER});  // "Cancel This Message"
-    EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW));
     script.queueKey(KEY_ESC);  // the conference list
-    EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW));
     EXPECT_FALSE(workFileExists("MYBBS.MSG"));
     EXPECT_TRUE(script.scriptEmpty());
 }
@@ -134,7 +134,7 @@ TEST_F(ComposeTest, EscInTheDialogOrTheQuestionStoresNothing) {
 TEST_F(ComposeTest, EditorLeavingNoFileEndsWithoutAQuestion) {
     useEditor("delete.sh");
     script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER});
-    EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW));
     EXPECT_FALSE(workFileExists("MYBBS.MSG"));
 }
 
@@ -142,7 +142,7 @@ TEST_F(ComposeTest, ReplyQuotesAndMarksTheAnsweredMessage) {
     useEditor("keep.sh");
     answerable("SYSOP", "ALL", ' ', ' ', {"Plant them early."});
     script.queueKey(KEY_ENTER);  // "Public Mail"
-    ASSERT_TRUE(composeMessage(COMPOSE_REPLY, 0, 0));
+    ASSERT_TRUE(composeReply({0, 0}));
     std::vector<Record> stored = records();
     ASSERT_EQ(stored.size(), 1u);
     const std::string& header = stored[0].header;
@@ -170,7 +170,7 @@ TEST_F(ComposeTest, ReplyTakesTheWholeFromAndSubjectOfTheAnsweredMessage) {
     write("HEADERS.DAT", "[80]\r\nUtf8=true\r\nSender=Bartholomew Maximilian Featherstonehaugh\r\n"
                          "To=All Gardeners Of The Northern Shore\r\nSubject=" + subject + "\r\n");
     script.queueKey(KEY_ENTER);  // "Public Mail"
-    ASSERT_TRUE(composeMessage(COMPOSE_REPLY, 0, 0));
+    ASSERT_TRUE(composeReply({0, 0}));
     const std::string wholeSubject = "Caf\x82 gardening: when to plant tomatoes out, and how deep";
     const std::string header = records()[0].header;
     EXPECT_EQ(header.substr(21, 25), "Bartholomew Maximilian Fe");
@@ -185,7 +185,7 @@ TEST_F(ComposeTest, PrivateAnsweredMessageOffersPrivateFirst) {
     useEditor("keep.sh");
     answerable("SAM", "JOHN DOE", '*', ' ', {"Secret."});
     script.queueKey(KEY_ENTER);
-    ASSERT_TRUE(composeMessage(COMPOSE_REPLY, 0, 0));
+    ASSERT_TRUE(composeReply({0, 0}));
     EXPECT_EQ(records()[0].header[0], '*');
     // Not a Lakota packet: no deletion question, the mark is a plain reply.
     EXPECT_EQ(read("MESSAGES.DAT")[2 * 128 - 2], '^');
@@ -199,7 +199,7 @@ TEST_F(ComposeTest, CarbonCopiesRepeatTheTextUntilOneIsCancelled) {
     script.queueText("ann");
     script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER});  // the copy to conference 300
     script.queueKey(KEY_ESC);    // the next copy: Esc in the conference list
-    composeWithCarbonCopies(COMPOSE_REPLY, 0, 0);
+    if (composeReply({0, 0})) composeCarbonCopies();
     std::vector<Record> stored = records();
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[1].header.substr(1, 7), "300    ");
@@ -216,7 +216,7 @@ TEST_F(ComposeTest, CarbonCopyStartsOnTheStoredTextWithItsTagline) {
     useEditor("keep.sh");
     write(MESSAGE_TEXT_FILE, "Stored before.\r\n" + DOS_TAG);
     script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});
-    ASSERT_TRUE(composeMessage(COMPOSE_CARBON_COPY, NO_MESSAGE, 0));
+    ASSERT_TRUE(composeMessage(COMPOSE_CARBON_COPY));
     EXPECT_EQ(trimmed(records()[0].text), "Stored before.\xE3" + TAG);
 }
 
@@ -226,7 +226,7 @@ TEST_F(ComposeTest, LakotaReplyLocalEchoDeletedFromTheQueue) {
     answerable("SAM", "JOHN DOE", ' ', ' ', {"Local message."});
     // "Local Echo" is first for a local message; "Public Mail"; "Delete Original".
     script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER});
-    ASSERT_TRUE(composeMessage(COMPOSE_REPLY, 0, 0));
+    ASSERT_TRUE(composeReply({0, 0}));
     std::string header = records()[0].header;
     EXPECT_EQ(header.substr(1, 7), "DL     ");
     EXPECT_EQ(header.substr(123, 2), std::string("\x07\x00", 2));
@@ -240,7 +240,7 @@ TEST_F(ComposeTest, RoutedReplyTakesTheShilohNodeAndPrefersPrivate) {
     answerable("SAM", "ALL", ' ', 'N', {"Hi.", " * SHILOH v2", " * Origin: The Far Board  12AB34CD  "});
     // Net Mail, Local Echo, SFNet Routed Mail: the third; then the first ("Private Mail").
     script.queueKeys({KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_ENTER});
-    ASSERT_TRUE(composeMessage(COMPOSE_REPLY, 0, 1));
+    ASSERT_TRUE(composeReply({0, 1}));
     std::string header = records()[0].header;
     EXPECT_EQ(header[0], '*');
     EXPECT_EQ(header.substr(1, 7), "300    ");
@@ -254,7 +254,7 @@ TEST_F(ComposeTest, RoutedNewMessageInAPlainConferenceCannotBeVerified) {
     script.queueKeys({KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER});  // conference 7, routed
     script.queueKey(KEY_ENTER);                                    // the notice
     script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER});           // dialog, "Public Mail" first
-    ASSERT_TRUE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    ASSERT_TRUE(composeMessage(COMPOSE_NEW));
     std::string header = records()[0].header;
     EXPECT_EQ(header[0], ' ');
     EXPECT_EQ(header.substr(1, 7), "7      ");
@@ -265,7 +265,7 @@ TEST_F(ComposeTest, AddRequestGoesToTheDoorAsLocalPrivateMail) {
     std::strcpy(packetInfo().controlName, "LAKOTA");
     useEditor("fail.sh");  // never run for a request
     script.queueKey(KEY_ENTER);
-    ASSERT_TRUE(composeMessage(COMPOSE_ADD, NO_MESSAGE, 0));
+    ASSERT_TRUE(composeMessage(COMPOSE_ADD));
     std::vector<Record> stored = records();
     const std::string& header = stored[0].header;
     EXPECT_EQ(header[0], '*');
@@ -274,7 +274,7 @@ TEST_F(ComposeTest, AddRequestGoesToTheDoorAsLocalPrivateMail) {
     EXPECT_EQ(header.substr(71, 25), field("ADD", 25));
     EXPECT_EQ(trimmed(stored[0].text), "\xE3" + TAG);
     script.queueKey(KEY_ENTER);
-    ASSERT_TRUE(composeMessage(COMPOSE_DROP, NO_MESSAGE, 0));
+    ASSERT_TRUE(composeMessage(COMPOSE_DROP));
     EXPECT_EQ(records()[1].header.substr(71, 25), field("DROP", 25));
 }
 
@@ -302,10 +302,10 @@ TEST_F(ComposeTest, TypedTextIsStoredInTheCodePageWhateverTheLocaleAndKind) {
         script.queueKey(KEY_ENTER);                                    // the reply: "Public Mail"
         script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});  // its carbon copy
         script.queueKey(KEY_ESC);                                      // no second copy
-        composeWithCarbonCopies(COMPOSE_REPLY, 0, 0);
+        if (composeReply({0, 0})) composeCarbonCopies();
         EXPECT_NE(read("MESSAGE.XXX.seen").find(c.seenQuote), std::string::npos) << c.locale;
         script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});  // a new message: no file yet
-        ASSERT_TRUE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0)) << c.locale;
+        ASSERT_TRUE(composeMessage(COMPOSE_NEW)) << c.locale;
 
         std::vector<Record> stored = records();
         ASSERT_EQ(stored.size(), 3u) << c.locale;
@@ -334,7 +334,7 @@ TEST_F(ComposeTest, EditedTextIsOfferedWhateverTheEditorsExitStatus) {
         script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER});
         if (c.toldOfError) script.queueKey(KEY_ESC);  // dismisses the notice of the editor's error
         script.queueKey(KEY_ENTER);                   // "Public Mail"
-        ASSERT_TRUE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0)) << c.editor;
+        ASSERT_TRUE(composeMessage(COMPOSE_NEW)) << c.editor;
         EXPECT_TRUE(script.scriptEmpty()) << c.editor;
         std::vector<Record> all = records();
         ASSERT_FALSE(all.empty()) << c.editor;
@@ -360,7 +360,7 @@ TEST_F(ComposeTest, OversizedTextAndMissingEditorAreToldAndNotStored) {
         }
         script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER});
         // No key for the notice: the script runs dry while it shows.
-        EXPECT_THROW(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0), ScriptExhausted) << c.title;
+        EXPECT_THROW(composeMessage(COMPOSE_NEW), ScriptExhausted) << c.title;
         EXPECT_NE(screenDump().find(c.title), std::string::npos) << c.title << "\n" << screenDump();
         EXPECT_FALSE(workFileExists("MYBBS.MSG"));
     }
@@ -369,17 +369,17 @@ TEST_F(ComposeTest, OversizedTextAndMissingEditorAreToldAndNotStored) {
 TEST_F(ComposeTest, UnwritableReplyFileIsToldAndEarlierRepliesStay) {
     useEditor("append.sh");
     script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});
-    ASSERT_TRUE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    ASSERT_TRUE(composeMessage(COMPOSE_NEW));
     std::string before = read("MYBBS.MSG");
     ASSERT_EQ(rename("MYBBS.MSG", "saved"), 0);
     ASSERT_EQ(mkdir("MYBBS.MSG", 0755), 0);  // cannot be opened as a file
     script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ESC});  // Esc: leave it unsent
-    EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW));
     EXPECT_TRUE(script.scriptEmpty());
     EXPECT_EQ(read("saved"), before);
     // Once more with no key for the box: it says what happened.
     script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});
-    EXPECT_THROW(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0), ScriptExhausted);
+    EXPECT_THROW(composeMessage(COMPOSE_NEW), ScriptExhausted);
     EXPECT_NE(screenDump().find("Reply File"), std::string::npos) << screenDump();
     EXPECT_NE(screenDump().find("could not be added to the reply file"), std::string::npos);
     EXPECT_EQ(read("saved"), before);
@@ -390,7 +390,7 @@ TEST_F(ComposeTest, UnwritableReplyFileIsToldAndEarlierRepliesStay) {
 TEST_F(ComposeTest, ReadOnlyWorkDirectoryIsToldAndEarlierRepliesStay) {
     useEditor("append.sh");
     script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});
-    ASSERT_TRUE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    ASSERT_TRUE(composeMessage(COMPOSE_NEW));
     std::string before = read("MYBBS.MSG");
     // Root ignores file modes: a read-only bind of the directory, entered again.
     bool bound = geteuid() == 0;
@@ -403,7 +403,7 @@ TEST_F(ComposeTest, ReadOnlyWorkDirectoryIsToldAndEarlierRepliesStay) {
     }
     answerable("SAM", "ALL", ' ', ' ', {"Question?"});
     // No key for the box: the script runs dry while it shows.
-    EXPECT_THROW(composeMessage(COMPOSE_REPLY, 0, 0), ScriptExhausted);
+    EXPECT_THROW(composeReply({0, 0}), ScriptExhausted);
     std::string shown = screenDump();
     if (bound) {
         umount2(workDir.c_str(), MNT_DETACH);
@@ -431,11 +431,11 @@ TEST_F(ComposeTest, AutoUpdatePacksTheReplyPacketEveryCountMessages) {
     std::remove("MESSAGES.DAT");  // nothing to put back into a packet here
     useEditor("append.sh");
     script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});
-    ASSERT_TRUE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    ASSERT_TRUE(composeMessage(COMPOSE_NEW));
     EXPECT_EQ(repliesSinceUpdate(), 1);
     EXPECT_FALSE(workFileExists((replyDir + "MYBBS.REP").c_str()));
     script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ENTER});
-    ASSERT_TRUE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    ASSERT_TRUE(composeMessage(COMPOSE_NEW));
     EXPECT_EQ(repliesSinceUpdate(), 0);
 
     std::string unpacked = fixture::makeTempDir("brx-rep");

@@ -51,7 +51,7 @@ TEST_F(LakotaPacketTest, RoutedReplyDeletingTheOriginalAndAnAddRequest) {
     // Local Echo, Net Mail, SFNet Routed Mail; then "Private Mail" (first, the
     // node being verified) and "Delete Original".
     script.queueKeys({KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_ENTER, KEY_ENTER});
-    ASSERT_TRUE(composeMessage(COMPOSE_REPLY, 0, 1));
+    ASSERT_TRUE(composeReply({0, 1}));
     EXPECT_TRUE(script.scriptEmpty());
 
     script.queueKeys({KEY_ENTER, KEY_ENTER});  // the first conference, then the notice

@@ -52,7 +52,7 @@ struct UnsentTest : ComposerTest {
 
 TEST_F(UnsentTest, ATextThatCannotBeStoredIsKeptInTheSaveAreaAndNamed) {
     queueMessage(script, {});
-    EXPECT_THROW(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0), ScriptExhausted);  // the box waits
+    EXPECT_THROW(composeMessage(COMPOSE_NEW), ScriptExhausted);  // the box waits
     const std::string shown = screenDump();
     EXPECT_NE(shown.find("could not be added to the reply file"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Its text is kept, until it is stored, as"), std::string::npos);
@@ -62,7 +62,7 @@ TEST_F(UnsentTest, ATextThatCannotBeStoredIsKeptInTheSaveAreaAndNamed) {
     // Esc leaves it unsent; the next failed message takes the next name.
     attachBackend(&script);
     queueMessage(script, {KEY_ESC});
-    EXPECT_FALSE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW));
     EXPECT_TRUE(script.scriptEmpty());
     EXPECT_TRUE(saved("UNSENT01.TXT"));
     EXPECT_TRUE(saved("UNSENT02.TXT"));
@@ -74,7 +74,7 @@ TEST_F(UnsentTest, StoringAgainOnceThereIsRoomStoresItAndDropsTheCopy) {
     watcher.atBox = 2;
     watcher.onBox = [] { rmdir("MYBBS.MSG"); };  // room is made while the second box shows
     queueMessage(watcher, {KEY_ENTER, KEY_ENTER});
-    EXPECT_TRUE(composeMessage(COMPOSE_NEW, NO_MESSAGE, 0));
+    EXPECT_TRUE(composeMessage(COMPOSE_NEW));
     EXPECT_TRUE(watcher.scriptEmpty());
     EXPECT_EQ(watcher.boxes, 2);
     EXPECT_NE(read("MYBBS.MSG").find("Written by the test editor."), std::string::npos);
