@@ -1,0 +1,74 @@
+// A composer test over a three-block MESSAGES.DAT: the editor scripts of
+// tests/composer/editors, a message to answer on the reader screen, and
+// the reply file read back as records.
+#pragma once
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "composer/compose.h"
+#include "composer_fixture.h"
+
+namespace compose_test {
+
+inline const std::string TAG = std::string(1, '\xE3') + " * Brindlex #1.6 * Tagged" + '\xE3';
+// The tag line as MESSAGE.XXX holds it.
+inline const std::string DOS_TAG = "\r\n * Brindlex #1.6 * Tagged\r\n";
+
+struct ComposeTest : ComposerTest {
+    void SetUp() override {
+        ComposerTest::SetUp();
+        write("MESSAGES.DAT", std::string(3 * 128, ' '));
+    }
+
+    static void useEditor(const std::string& script) {
+        std::snprintf(config().editorCommand, sizeof config().editorCommand, "sh %s/tests/composer/editors/%s",
+                      BRINDLEX_SOURCE_DIR, script.c_str());
+    }
+
+    // One message in the index, at block 2, on the reader screen with its text.
+    static void answerable(const char* from, const char* to, char status, char netTag,
+                           const std::vector<std::string>& text) {
+        MessageIndex& index = messageIndex();
+        index.count = 1;
+        QwkHeader& header = index.entries[0].header;
+        std::memset(&header, ' ', sizeof header);
+        header.status = status;
+        std::memcpy(header.msgNumber, "4711   ", 7);
+        std::memcpy(header.date, "01-31-95", 8);
+        std::memcpy(header.fromName, from, std::strlen(from));
+        std::memcpy(header.toName, to, std::strlen(to));
+        std::memcpy(header.subject, "Re: Gardening", 13);
+        header.netTag = netTag;
+        index.entries[0].block = 2;
+        std::snprintf(index.gotoLines[0], sizeof index.gotoLines[0], "%-67s", "");
+        MessageLines& lines = messageLines();
+        lines.lineCount = static_cast<int16_t>(text.size());
+        for (size_t i = 0; i < text.size(); ++i) std::snprintf(lines.lines[i], 81, "%s", text[i].c_str());
+    }
+
+    // The records of the reply file after its bbsId block: header and text.
+    struct Record {
+        std::string header, text;
+    };
+    static std::vector<Record> records() {
+        std::string file = read("MYBBS.MSG");
+        std::vector<Record> out;
+        size_t at = 128;
+        while (at + 128 <= file.size()) {
+            std::string header = file.substr(at, 128);
+            size_t blocks = std::stoul(header.substr(116, 6));
+            out.push_back({header, file.substr(at + 128, (blocks - 1) * 128)});
+            at += blocks * 128;
+        }
+        return out;
+    }
+    static std::string trimmed(std::string text) {
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }
+};
+
+}  // namespace compose_test

@@ -1,0 +1,57 @@
+#include "services/program_run.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "fixture/fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRunTest : ::testing::Test {
+    std::string root;
+    void SetUp() override { root = fixture::makeTempDir("brx-program-run"); }
+    void TearDown() override { fixture::removeAll(root); }
+};
+
+TEST_F(ProgramRunTest, CapturesOutputAndKillsOnTimeout) {
+    ProgramRun run = runProgram({"sh", "-c", "echo out; echo err >&2; read line; echo \"[$line]\"; exit 3"});
+    EXPECT_TRUE(run.started);
+    EXPECT_EQ(run.exitStatus, 3);
+    EXPECT_NE(run.output.find("out"), std::string::npos);
+    EXPECT_NE(run.output.find("err"), std::string::npos);
+    EXPECT_NE(run.output.find("[]"), std::string::npos);  // stdin is /dev/null
+
+    setenv("UNZIPOPT", "-LL", 1);
+    setenv("ARJ_SW", "-m0", 1);
+    ProgramRun env = runProgram({"sh", "-c", "echo \"${UNZIPOPT-unset}${ARJ_SW-unset}$HOME\""});
+    unsetenv("UNZIPOPT");
+    unsetenv("ARJ_SW");
+    EXPECT_EQ(env.output, "unsetunset" + std::string(getenv("HOME") ? getenv("HOME") : "") + "\n");
+
+    // The child's own children die with it: the whole group is killed.
+    std::string marker = root + "/survived";
+    ProgramRun slow = runProgram({"sh", "-c", "(sleep 3; touch " + marker + ") & sleep 30"}, "", 1);
+    EXPECT_TRUE(slow.timedOut);
+    sleep(3);
+    EXPECT_FALSE(fs::exists(marker));
+
+    EXPECT_FALSE(runProgram({"no-such-archiver-here"}).started);
+    EXPECT_EQ(runProgram({"pwd"}, root).output, root + "\n");
+}
+
+// The end of the program ends the wait, even while something it started
+// still holds its output open.
+TEST_F(ProgramRunTest, ReturnsWhenTheProgramEnds) {
+    std::string marker = root + "/straggler-done";
+    ProgramRun run = runProgram({"sh", "-c", "(sleep 2; touch " + marker + ") & echo started"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output, "started\n");
+    EXPECT_FALSE(fs::exists(marker)) << "the wait went on for the program's child";
+}
+
+}  // namespace
