@@ -151,14 +151,14 @@ bool runEditorStep(Composition& composition) {
     // Only an editor that never started stops the message: what an editor's
     // exit status means varies (vim ends with 1 after any error seen on the
     // way), so an error is told and the text is still offered, never lost.
-    int status = runEditorOn(MESSAGE_TEXT_FILE, true);
-    if (status == SHELL_COMMAND_NOT_FOUND) {
+    EditorRun run = runEditorOn(MESSAGE_TEXT_FILE, true);
+    if (!run.textConverted) return false;
+    if (run.exitStatus == SHELL_COMMAND_NOT_FOUND) {
         showEditorNotStarted();
         return false;
     }
-    if (status == EDITOR_TEXT_NOT_CONVERTED) return false;
     if (!checkEditedText()) return false;
-    if (status != 0) showEditorFailed(status);
+    if (run.exitStatus != 0) showEditorFailed(run.exitStatus);
     int answered = composition.kind == COMPOSE_REPLY ? composition.messageIndex : NO_MESSAGE;
     composition.sendAs = askSendAs(answered, composition.nodeVerified);
     return composition.sendAs != SEND_CANCEL;

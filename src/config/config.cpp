@@ -11,7 +11,7 @@
 namespace {
 
 Config theConfig;
-int theVariant = CONFIG_NO_VERSION;
+ConfigVariant theVariant = CONFIG_NO_VERSION;
 std::string theHome;  // the start-up directory the settings were loaded from
 ConfigReport theReport;
 
@@ -27,7 +27,7 @@ std::string configFilePath(const char* startupDir) { return inDirectory(startupD
 
 Config& config() { return theConfig; }
 
-int configVariant() { return theVariant; }
+ConfigVariant configVariant() { return theVariant; }
 
 void normalizeDir(char* directory) {
     const size_t length = strnlen(directory, CONFIG_STRING_BYTES - 1);

@@ -48,8 +48,8 @@ struct Config {
 
 // config.cpp
 Config& config();
-// What the last load found (ConfigVariant); saving does not change it.
-int configVariant();
+// What the last load found; saving does not change it.
+ConfigVariant configVariant();
 
 // What the last load found wrong with BRINDLEX.INI, for the start-up box.
 struct ConfigReport {
@@ -90,9 +90,9 @@ bool isPlainDirectoryName(const char* name);
 // config_file.cpp: the 896-byte layout, without any screen or global state.
 void defaultConfig(Config& record, const char* startupDir);
 // Decodes a file's bytes over record (which holds the defaults for what a
-// short file lacks) and returns the ConfigVariant. With badFields, an
-// unusable setting keeps its default and its name is added there.
-int decodeConfig(const uint8_t* bytes, int size, Config& record, std::vector<std::string>* badFields = nullptr);
+// short file lacks) and returns its variant. With badFields, an unusable
+// setting keeps its default and its name is added there.
+ConfigVariant decodeConfig(const uint8_t* bytes, int size, Config& record, std::vector<std::string>* badFields = nullptr);
 // 896 bytes, or 816 for a file without the version record.
 bool hasConfigLayoutSize(const uint8_t* bytes, int size);
 // config_read.cpp

@@ -100,7 +100,7 @@ constexpr OptionRange OPTION_RANGES[] = {
 static_assert(sizeof STRING_LABELS / sizeof STRING_LABELS[0] == STRING_COUNT);
 static_assert(sizeof OPTION_RANGES / sizeof OPTION_RANGES[0] == OPTION_COUNT);
 
-int versionVariant(const char* record) {
+ConfigVariant versionVariant(const char* record) {
     return std::strstr(record, "fx") ? CONFIG_FX : CONFIG_VERSIONED;
 }
 
@@ -118,10 +118,10 @@ void defaultConfig(Config& record, const char* startupDir) {
     record.formatBreakLength = 58;
 }
 
-int decodeConfig(const uint8_t* bytes, int size, Config& record, std::vector<std::string>* badFields) {
+ConfigVariant decodeConfig(const uint8_t* bytes, int size, Config& record, std::vector<std::string>* badFields) {
     if (size <= 0) return CONFIG_NO_VERSION;
     RecordReader reader{bytes, size, 0};
-    int variant = CONFIG_NO_VERSION;
+    ConfigVariant variant = CONFIG_NO_VERSION;
     if (std::isdigit(bytes[0])) {
         char version[CONFIG_STRING_BYTES + 1];  // the whole record, even without a NUL
         reader.readString(version, CONFIG_STRING_BYTES);

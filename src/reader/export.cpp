@@ -54,16 +54,16 @@ ExportWrite writeTextFile(const char* name, const std::string& text, bool append
 }
 
 // The export file's text, "\n" line ends (written as CR LF).
-std::string exportText(int position, int conference) {
+std::string exportText(MessageRef message) {
     const PacketInfo& info = packetInfo();
-    const MessageEntry& entry = messageIndex().entries[position];
+    const MessageEntry& entry = messageIndex().entries[message.position];
     const QwkHeader& header = entry.header;
     const LongFields fields = messageLongFields(header, entry.block);
     std::string text = RULE + boardLines(info);
     text += "      Message To: " + fields.to;
     text += "\n    Message From: " + fields.from;
     text += "\n         Subject: " + fields.subject;
-    text += "\n      Conference: " + conferenceLabel(conference, header);
+    text += "\n      Conference: " + conferenceLabel(message.conference, header);
     text += "\n       Message #: " + whole(header.msgNumber);
     text += "      Refr #: " + whole(header.refNumber);
     text += "\n            Time: " + whole(header.time);
@@ -123,25 +123,25 @@ void advanceExportCounter(const char* confirmedName) {
     if (allDigits) counter = static_cast<int16_t>(std::atoi(ending) + 1);
 }
 
-int exportMessage(int position, int conference, int append) {
+bool exportMessage(MessageRef message, bool append) {
     char name[SAVE_NAME_BYTES];
     std::snprintf(name, sizeof name, "%s", proposedExportName().c_str());
-    if (!askSaveName(name)) return 0;
+    if (!askSaveName(name)) return false;
     std::string target = fileInTarget(placedName(name).c_str(), exportFileName());
-    ExportWrite written = writeTextFile(target.c_str(), exportText(position, conference), append == 1);
+    ExportWrite written = writeTextFile(target.c_str(), exportText(message), append);
     if (written == EXPORT_WRITE_FAILED) showFileError();
-    if (written != EXPORT_WRITTEN) return 0;
+    if (written != EXPORT_WRITTEN) return false;
     advanceExportCounter(target.c_str());
-    return 1;
+    return true;
 }
 
-int askSaveName(char* name) {
+bool askSaveName(char* name) {
     const ColorScheme& colors = colorScheme();
     mouseHide();
     ConsoleState before = queryConsole();
     TextWindow box = dialogWindow({6, 6, 73, 12, colors.yellow, colors.lightGray, 0, "Save Text", colors.blackOnWhite,
                                    "\n\r     Save Text as...\n\n\r Enter filename..."});
-    if (!openMessageWindow(box)) return 0;
+    if (!openMessageWindow(box)) return false;
     // File names keep their case on this system.
     EntryField field = dialogField(5, 24, 38, ENTRY_LONG, SAVE_NAME_BYTES - 1);
     prefillEntryField(field, name);
@@ -150,7 +150,7 @@ int askSaveName(char* name) {
     mouseHide();
     closeWindow(box);
     restoreConsole(before);
-    if (!accepted) return 0;
+    if (!accepted) return false;
     std::snprintf(name, SAVE_NAME_BYTES, "%s", typed);
-    return 1;
+    return true;
 }

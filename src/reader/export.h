@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "qwk/message_index.h"
+
 constexpr int SAVE_NAME_BYTES = 81;
 
 // export.cpp
@@ -24,11 +26,12 @@ std::string fileInTarget(const char* name, const std::string& fileName);
 std::string placedName(const char* name);
 // Moves the counter on from the confirmed name's last three characters.
 void advanceExportCounter(const char* confirmedName);
-// 1 when the file was written; 0 when cancelled or it could not be opened.
-int exportMessage(int position, int conference, int append);
-// 1 with the confirmed name in the buffer (81 bytes), 0 when cancelled
-// with the buffer unchanged.
-int askSaveName(char* name);
+// True when the file was written (appended to with append); false when
+// cancelled or it could not be written.
+bool exportMessage(MessageRef message, bool append);
+// True with the confirmed name in the buffer (81 bytes); false when
+// cancelled, with the buffer unchanged.
+bool askSaveName(char* name);
 
 // save_text.cpp
 // Mail "Save Text ...": converts the packet when needed, asks for a name

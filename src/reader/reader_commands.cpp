@@ -114,8 +114,8 @@ void carryOut(uint16_t command, int16_t position, int conference, PageState& pag
     case KEY_DOWN: mouseHide(); return pageForward(page, position);
     case KEY_UP: mouseHide(); return pageBack(page, position);
     case KEY_F1: showMailHelp(); break;
-    case KEY_F4: exportMessage(position, conference, 0); break;
-    case KEY_ALT_F4: exportMessage(position, conference, 1); break;
+    case KEY_F4: exportMessage({position, conference}, false); break;
+    case KEY_ALT_F4: exportMessage({position, conference}, true); break;
     case KEY_F5: composeMessage(COMPOSE_NEW); break;
     case KEY_CTRL_F5:
         if (composeMessage(COMPOSE_NEW)) composeCarbonCopies();

@@ -51,7 +51,7 @@ TEST_F(ConvertModernTest, WritesWholeFieldsAndDecodedTextWithoutKludgeLines) {
     ASSERT_EQ(open(), OPEN_OK);
     std::string before = fixture::readFile(workDir() + "/MESSAGES.DAT");
     script.queueKey(KEY_ENTER);
-    ASSERT_EQ(convertToText(), 1);
+    ASSERT_TRUE(convertToText());
     std::string text = fixture::readFile(workDir() + "/MESSAGES.TXT");
     std::string expected = section("1", "Jos\x82 Writer", "ALL", SUBJECT_437, "Caf\x82 \xE3\r\n\r\nend\r\n") +
                            section("2", "SYSOP", "A Recipient Whose Name Is Long", "Hello", "Body\r\n") +

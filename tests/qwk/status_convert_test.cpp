@@ -78,7 +78,7 @@ TEST_F(PacketSession, ConvertsAPacketNotGroupedByConference) {
     ASSERT_TRUE(makePacket(packet));
     ASSERT_EQ(open(), OPEN_OK);
     script.queueKey(KEY_ENTER);
-    ASSERT_EQ(convertToText(), 1);
+    ASSERT_TRUE(convertToText());
     std::string text = fixture::readFile(workDir() + "/MESSAGES.TXT");
     std::vector<std::string> labels;
     for (size_t at = 0; (at = text.find("Conference: ", at)) != std::string::npos; at += 12)

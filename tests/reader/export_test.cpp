@@ -78,7 +78,7 @@ TEST_F(ExportTest, WritesTheLayoutInDosText) {
     usePacket(exportPacket("100% Fun"));
     showMessage(0);
     script.queueKey(KEY_ENTER);
-    EXPECT_EQ(exportMessage(0, 0, 0), 1);
+    EXPECT_TRUE(exportMessage({0, 0}, false));
     EXPECT_EQ(fixture::readFile(saveDir + "MESSAGE.000"), expectedExport(packet, 0, "100% Fun"));
 }
 
@@ -89,7 +89,7 @@ TEST_F(ExportTest, MessageWithoutTextEndsAfterTheSecondRule) {
     patchMessages(headerOffset(0) + 116, "1     ");
     showMessage(0);
     script.queueKey(KEY_ENTER);
-    ASSERT_EQ(exportMessage(0, 0, 0), 1);
+    ASSERT_TRUE(exportMessage({0, 0}, false));
     std::string text = fixture::readFile(saveDir + "MESSAGE.000");
     EXPECT_EQ(text.substr(text.size() - RULE.size()), RULE);
 }
@@ -112,12 +112,12 @@ TEST_F(ExportTest, ProposesTheNextNameAfterAnExport) {
     usePacket(exportPacket());
     showMessage(0);
     script.queueKey(KEY_ENTER);
-    ASSERT_EQ(exportMessage(0, 0, 0), 1);
+    ASSERT_TRUE(exportMessage({0, 0}, false));
     typeName(saveDir + "NOTES.017");
-    ASSERT_EQ(exportMessage(0, 0, 0), 1);
+    ASSERT_TRUE(exportMessage({0, 0}, false));
     EXPECT_EQ(proposedExportName(), saveDir + "MESSAGE.018");
     script.queueKey(KEY_F4);  // shows the dialog and waits
-    runUntilIdle([] { exportMessage(0, 0, 0); });
+    runUntilIdle([] { exportMessage({0, 0}, false); });
     EXPECT_NE(screenRowText(10, 29, 66).find("MESSAGE.018"), std::string::npos) << screenDump();
 }
 
@@ -125,7 +125,7 @@ TEST_F(ExportTest, ShowsTheProposedNameAsItIs) {
     std::snprintf(config().saveArea, sizeof config().saveArea, "lower/");
     usePacket(exportPacket());
     showMessage(0);
-    runUntilIdle([] { exportMessage(0, 0, 0); });
+    runUntilIdle([] { exportMessage({0, 0}, false); });
     EXPECT_EQ(screenRowText(10, 29, 66), padded("lower/MESSAGE.000", 38));
     EXPECT_EQ(screenRowText(6, 35, 45), " Save Text ");
 }
@@ -144,7 +144,7 @@ TEST_F(ExportTest, ALongSaveAreaIsProposedAloneAndTakesTheUsualName) {
     usePacket(exportPacket());
     showMessage(0);
     script.queueKey(KEY_ENTER);
-    ASSERT_EQ(exportMessage(0, 0, 0), 1);
+    ASSERT_TRUE(exportMessage({0, 0}, false));
     EXPECT_EQ(fixture::readFile(longDir + "MESSAGE.000"), expectedExport(packet, 0, "General"));
     EXPECT_EQ(exportCounter(), 1);
     fixture::writeFile(workDir + "/MESSAGES.TXT", "converted\r\n");
@@ -161,7 +161,7 @@ TEST_F(ExportTest, ReplacesOrAppends) {
         for (int position : {0, 1}) {
             showMessage(position);
             typeName(name);
-            ASSERT_EQ(exportMessage(position, 0, append), 1);
+            ASSERT_TRUE(exportMessage({position, 0}, append == 1));
         }
         std::string second = expectedExport(packet, 1, "General");
         std::string expected = append ? expectedExport(packet, 0, "General") + second : second;
@@ -174,13 +174,13 @@ TEST_F(ExportTest, CancelOrAnUnusableNameWritesNothing) {
     showMessage(0);
     exportCounter() = 4;
     script.queueKey(KEY_ESC);
-    EXPECT_EQ(exportMessage(0, 0, 0), 0);
+    EXPECT_FALSE(exportMessage({0, 0}, false));
     script.queueRightClick();
-    EXPECT_EQ(exportMessage(0, 0, 0), 0);
+    EXPECT_FALSE(exportMessage({0, 0}, false));
     typeName("");
-    EXPECT_EQ(exportMessage(0, 0, 0), 0);
+    EXPECT_FALSE(exportMessage({0, 0}, false));
     typeName(saveDir + "missing/dir/X.001");
-    EXPECT_EQ(exportMessage(0, 0, 0), 0);
+    EXPECT_FALSE(exportMessage({0, 0}, false));
     EXPECT_EQ(exportCounter(), 4);
     EXPECT_FALSE(fixture::readFile(saveDir + "MESSAGE.004").size());
 }
@@ -202,9 +202,9 @@ TEST_F(ExportTest, AWriteThatFailsIsUndoneAndTold) {
         rlimit limit = saved;
         limit.rlim_cur = 100;
         setrlimit(RLIMIT_FSIZE, &limit);
-        int result = exportMessage(0, 0, append);
+        bool written = exportMessage({0, 0}, append == 1);
         setrlimit(RLIMIT_FSIZE, &saved);
-        EXPECT_EQ(result, 0) << append;
+        EXPECT_FALSE(written) << append;
         EXPECT_TRUE(script.scriptEmpty()) << append;
         EXPECT_EQ(exportCounter(), 0) << append;
     }
@@ -254,7 +254,7 @@ TEST_F(ExportTest, ANameWithoutADirectoryIsTakenFromTheSaveArea) {
     usePacket(exportPacket());
     showMessage(0);
     typeName("NOTES.TXT");
-    ASSERT_EQ(exportMessage(0, 0, 0), 1);
+    ASSERT_TRUE(exportMessage({0, 0}, false));
     EXPECT_EQ(fixture::readFile(saveDir + "NOTES.TXT"), expectedExport(packet, 0, "General"));
     EXPECT_FALSE(fixture::readFile(workDir + "/NOTES.TXT").size());
     fixture::writeFile(workDir + "/MESSAGES.TXT", "converted\r\n");

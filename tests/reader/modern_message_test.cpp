@@ -115,7 +115,7 @@ TEST_F(ModernMessageTest, ExportWritesTheWholeFieldsAndTheDecodedText) {
     loadConferenceIndex(0);
     loadMessageLines(0);
     script.queueKey(KEY_ENTER);
-    ASSERT_EQ(exportMessage(0, 0, 0), 1);
+    ASSERT_TRUE(exportMessage({0, 0}, false));
     std::string text = fixture::readFile(saveDir + "MESSAGE.000");
     EXPECT_NE(text.find("      Message To: " + LONG_TO + "\r\n"), std::string::npos);
     EXPECT_NE(text.find("    Message From: " + LONG_FROM + "\r\n"), std::string::npos);

@@ -57,16 +57,16 @@ void showOutcome(const ConvertResult& result) {
 
 }  // namespace
 
-int convertToText() {
+bool convertToText() {
     TextWindow window;
-    if (!openStatusWindow(window)) return 0;
+    if (!openStatusWindow(window)) return false;
     setStatusRegion(14, 7, 67, 14);
     writeString("     Reading and converting Qwk packet\n\n");
     setStatusRegion(21, 9, 67, 14);
     const ConvertResult result = convertPacketText(showProgress);
     showOutcome(result);
     closeStatusWindow(window);
-    return result.outcome == CONVERT_DONE ? 1 : 0;
+    return result.outcome == CONVERT_DONE;
 }
 
 void runReadTextCommand() {

@@ -2,10 +2,10 @@
 // in the status window, and the Mail "Read Text" command.
 #pragma once
 
-// text_conversion.cpp. 1 when MESSAGES.TXT was written with at least one
-// message (textConverted is then set), 0 otherwise. Shows its progress and
+// text_conversion.cpp. True when MESSAGES.TXT was written with at least one
+// message (textConverted is then set). Shows its progress and
 // its outcome in the status window and waits for a key before closing it.
-int convertToText();
+bool convertToText();
 // Mail "Read Text": the conversion unless it was done for this packet,
 // then the editor on MESSAGES.TXT.
 void runReadTextCommand();
