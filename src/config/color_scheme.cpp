@@ -41,8 +41,6 @@ constexpr RoleValues ROLE_TABLE[] = {
 static_assert(sizeof(ROLE_TABLE) / sizeof(ROLE_TABLE[0]) == sizeof(ColorScheme) / sizeof(int16_t),
               "every colour role has a row in the table");
 
-ColorScheme theScheme = schemeForMode(0);
-
 }  // namespace
 
 ColorScheme schemeForMode(int colorMode) {
@@ -52,6 +50,4 @@ ColorScheme schemeForMode(int colorMode) {
     return scheme;
 }
 
-ColorScheme& colorScheme() { return theScheme; }
-
-void applyColorScheme() { theScheme = schemeForMode(config().colorMode); }
+void applyColorScheme() { colorScheme() = schemeForMode(config().colorMode); }

@@ -13,6 +13,7 @@ struct ColorScheme {
         yellowOnGray, blackOnWhite, darkGrayOnWhite, lightRedOnWhite, redOnWhite;
 };
 
+// config.cpp: kept with the settings.
 ColorScheme& colorScheme();
 // Fills colorScheme() from config().colorMode: colour when it is 1, black
 // and white otherwise.

@@ -8,12 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "config/color_scheme.h"
+
 namespace {
 
-Config theConfig;
-ConfigVariant theVariant = CONFIG_NO_VERSION;
-std::string theHome;  // the start-up directory the settings were loaded from
-ConfigReport theReport;
+// The settings side of the run in one record: the settings in use, what
+// their last load found and where from, and the colours they choose.
+struct Settings {
+    Config config;
+    ConfigVariant variant = CONFIG_NO_VERSION;
+    std::string home;  // the start-up directory the settings were loaded from
+    ConfigReport report;
+    ColorScheme scheme = schemeForMode(0);
+};
+
+Settings theSettings;
 
 // The name inside the directory; an empty directory leaves the name as it is.
 std::string inDirectory(std::string directory, const char* name) {
@@ -25,9 +34,11 @@ std::string inDirectory(std::string directory, const char* name) {
 
 std::string configFilePath(const char* startupDir) { return inDirectory(startupDir, CONFIG_FILE_NAME); }
 
-Config& config() { return theConfig; }
+Config& config() { return theSettings.config; }
 
-ConfigVariant configVariant() { return theVariant; }
+ConfigVariant configVariant() { return theSettings.variant; }
+
+ColorScheme& colorScheme() { return theSettings.scheme; }
 
 void normalizeDir(char* directory) {
     const size_t length = strnlen(directory, CONFIG_STRING_BYTES - 1);
@@ -42,8 +53,8 @@ void anchorDir(char* directory) {
     const char* home = std::getenv("HOME");
     if (directory[0] == '~' && (directory[1] == '/' || directory[1] == '\0') && home && home[0] == '/') {
         anchored = std::string(home) + (directory + 1);
-    } else if (directory[0] != '\0' && directory[0] != '/' && directory[0] != '~' && !theHome.empty()) {
-        anchored = inDirectory(theHome, directory);
+    } else if (directory[0] != '\0' && directory[0] != '/' && directory[0] != '~' && !theSettings.home.empty()) {
+        anchored = inDirectory(theSettings.home, directory);
     } else {
         return;
     }
@@ -56,40 +67,40 @@ bool isPlainDirectoryName(const char* name) {
     return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
 }
 
-const ConfigReport& configReport() { return theReport; }
+const ConfigReport& configReport() { return theSettings.report; }
 
 void loadConfig(const char* startupDir) {
-    theHome = startupDir;
-    theReport = ConfigReport{};
-    defaultConfig(theConfig, startupDir);
-    const Config defaults = theConfig;
+    theSettings.home = startupDir;
+    theSettings.report = ConfigReport{};
+    defaultConfig(theSettings.config, startupDir);
+    const Config defaults = theSettings.config;
     const std::string path = configFilePath(startupDir);
     std::vector<uint8_t> bytes;
     long size = 0;
-    theVariant = CONFIG_NO_VERSION;
-    const ConfigFileState state = readConfigFile(path, bytes, size, theReport.fileProblem);
+    theSettings.variant = CONFIG_NO_VERSION;
+    const ConfigFileState state = readConfigFile(path, bytes, size, theSettings.report.fileProblem);
     const bool exists = state == CONFIG_FILE_READ;
     if (exists && !hasConfigLayoutSize(bytes.data(), int(bytes.size()))) {
-        theReport.fileProblem = "is " + std::to_string(size) + " bytes long instead of " +
+        theSettings.report.fileProblem = "is " + std::to_string(size) + " bytes long instead of " +
                                 std::to_string(CONFIG_FILE_BYTES);
     } else if (exists) {
-        theVariant = decodeConfig(bytes.data(), int(bytes.size()), theConfig, &theReport.badFields);
+        theSettings.variant = decodeConfig(bytes.data(), int(bytes.size()), theSettings.config, &theSettings.report.badFields);
     }
-    if (!isPlainDirectoryName(theConfig.workDirName)) {
-        std::strcpy(theConfig.workDirName, DEFAULT_WORK_DIR_NAME);
-        theReport.badFields.push_back("Work Directory");
+    if (!isPlainDirectoryName(theSettings.config.workDirName)) {
+        std::strcpy(theSettings.config.workDirName, DEFAULT_WORK_DIR_NAME);
+        theSettings.report.badFields.push_back("Work Directory");
     }
-    for (char* directory : {theConfig.downloadArea, theConfig.replyArea, theConfig.saveArea,
-                            theConfig.workArea, theConfig.terminalPath}) {
+    for (char* directory : {theSettings.config.downloadArea, theSettings.config.replyArea, theSettings.config.saveArea,
+                            theSettings.config.workArea, theSettings.config.terminalPath}) {
         anchorDir(directory);
         normalizeDir(directory);
     }
     for (int area = 0; area < CHECKED_AREAS; ++area) {
-        if (!isAreaInWorkDir(theConfig, area)) continue;
-        char* field = areaField(theConfig, area);
+        if (!isAreaInWorkDir(theSettings.config, area)) continue;
+        char* field = areaField(theSettings.config, area);
         std::memcpy(field, defaults.downloadArea, CONFIG_STRING_BYTES);  // every area defaults to the start-up directory
         normalizeDir(field);
-        theReport.badFields.push_back(std::string(areaLabel(area)) + " (the work directory or inside it)");
+        theSettings.report.badFields.push_back(std::string(areaLabel(area)) + " (the work directory or inside it)");
     }
-    if (state != CONFIG_FILE_ABSENT && !theReport.empty()) keepDamagedFile(path, theReport);
+    if (state != CONFIG_FILE_ABSENT && !theSettings.report.empty()) keepDamagedFile(path, theSettings.report);
 }

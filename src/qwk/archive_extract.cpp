@@ -13,34 +13,16 @@
 #include "config/work_owner.h"
 #include "qwk/archive_internal.h"
 #include "qwk/archiver.h"
+#include "qwk/packet_model.h"
 #include "services/files.h"
 
 namespace {
 
 const char* const MESSAGES_NAME = "MESSAGES.DAT";
 
-// The plain stored names, by their lower-case spelling.
-using StoredNames = std::map<std::string, std::string>;
-
 enum class Selection { All, AllExcept, Only };
 
-// The background run that unpacks MESSAGES.DAT while the program reads the
-// rest of the packet.
-struct MessagesRun {
-    RunningProgram program;
-    uint64_t size = 0;  // MESSAGES.DAT's unpacked size, as listed
-    ArchiveKind kind = ARCHIVE_UNKNOWN;
-    std::string stagingDir;
-    std::string workDir;
-    StoredNames allowed;
-    std::chrono::steady_clock::time_point deadline;
-    ArchiveResult result{true, ARCHIVE_OK, ""};
-};
-
-MessagesRun& messagesRun() {
-    static MessagesRun run;
-    return run;
-}
+MessagesUnpack& messagesRun() { return packetModel().files.unpack; }
 
 // The argument vector that unpacks the selected members flat into out.
 std::vector<std::string> extractArgv(ArchiveKind kind, const std::string& archive, const std::string& out,
@@ -190,7 +172,7 @@ ArchiveResult extractInto(const Plan& plan, const std::string& archive, const st
 }
 
 void startMessagesRun(const Plan& plan, const std::string& archive, const std::string& workDir) {
-    MessagesRun& run = messagesRun();
+    MessagesUnpack& run = messagesRun();
     run.workDir = workDir;
     run.kind = plan.kind;
     run.allowed = allowedNames(plan.entries);
@@ -216,7 +198,7 @@ void startMessagesRun(const Plan& plan, const std::string& archive, const std::s
 // The background run ended with exitStatus (-1: killed or unknown): move
 // its file into place.
 void finishMessagesRun(int exitStatus, bool timedOut) {
-    MessagesRun& run = messagesRun();
+    MessagesUnpack& run = messagesRun();
     if (timedOut) {
         run.result = archiveFailure(ARCHIVE_TIMED_OUT, "unpacking MESSAGES.DAT did not finish in time");
     } else if (!runSucceeded(run.kind, exitStatus)) {
@@ -239,7 +221,7 @@ int millisecondsLeft(std::chrono::steady_clock::time_point deadline) {
 // One look at the background run; with block it sleeps in the kernel
 // until the run ends or its time is up.
 void checkMessagesRun(bool block) {
-    MessagesRun& run = messagesRun();
+    MessagesUnpack& run = messagesRun();
     while (run.program.pid > 0) {
         int exitStatus = -1;
         if (reapIfEnded(run.program, exitStatus)) {
@@ -299,7 +281,7 @@ bool messagesPending() {
 int messagesDescriptor() { return endDescriptor(messagesRun().program); }
 
 UnpackProgress messagesProgress() {
-    const MessagesRun& run = messagesRun();
+    const MessagesUnpack& run = messagesRun();
     if (run.program.pid < 0) return {run.size, run.size};
     return {std::min(stagedBytes(run.stagingDir), run.size), run.size};
 }
@@ -310,7 +292,7 @@ ArchiveResult waitForMessages() {
 }
 
 void abandonMessages() {
-    MessagesRun& run = messagesRun();
+    MessagesUnpack& run = messagesRun();
     if (run.program.pid > 0) {
         killProgram(run.program);
         removeTree(run.stagingDir);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "qwk/reply_aside.h"
@@ -43,9 +44,9 @@ struct CloseProblem {
 
 // What a close shows while it runs; a member left empty shows nothing.
 struct CloseView {
-    void (*stepBegins)(CloseMode mode, CloseStep step);
-    void (*stepEnds)();
-    void (*problem)(const CloseProblem& problem);
+    std::function<void(CloseMode mode, CloseStep step)> stepBegins;
+    std::function<void()> stepEnds;
+    std::function<void(const CloseProblem& problem)> problem;
 };
 
 // close_packet.cpp

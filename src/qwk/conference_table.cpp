@@ -61,7 +61,7 @@ void formatConferenceLine(int slot) {
 ControlStatus readConferences(MessageSources& sources) {
     std::string control = memberPath(".", "CONTROL.DAT");
     if (control.empty()) return CONTROL_MISSING;
-    static ControlConferences listed;
+    ControlConferences listed{};
     KeepConference keep = nullptr;
     if (config().conferenceScope == SCOPE_YOUR_CONFERENCES)
         keep = [&sources](int number) { return sources.indexes.count(number) || walkedCount(sources, number); };

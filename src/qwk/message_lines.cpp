@@ -97,7 +97,7 @@ void loadMessageLines(int position) {
     freeMessageLines();
     MessageIndex& index = messageIndex();
     MessageEntry& entry = index.entries[position];
-    static uint8_t bytes[TEXT_READ_LIMIT];
+    uint8_t bytes[TEXT_READ_LIMIT];
     size_t headerBytes = readMessage(entry, bytes);
     trimBlankLines();
     writeReadMarks(entry.block, entry.header, bytes, headerBytes);

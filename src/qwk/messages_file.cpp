@@ -4,19 +4,11 @@
 
 #include "qwk/archiver.h"
 #include "qwk/member_file.h"
+#include "qwk/packet_model.h"
 
 namespace {
 
-struct MessagesFile {
-    int descriptor = -1;
-    bool writable = false;
-    uint64_t size = 0;
-};
-
-MessagesFile& messagesFile() {
-    static MessagesFile file;
-    return file;
-}
+MessagesFile& messagesFile() { return packetModel().files.messages; }
 
 // Opened on first use: the background unpacking has to end first.
 MessagesFile& openedMessagesFile() {

@@ -6,18 +6,11 @@
 
 #include "qwk/formats.h"
 #include "qwk/member_file.h"
+#include "qwk/packet_model.h"
 
 namespace {
 
-struct PacketMessages {
-    bool loaded = false;
-    HeaderSections sections;
-};
-
-PacketMessages& held() {
-    static PacketMessages messages;
-    return messages;
-}
+HeadersFile& headersFile() { return packetModel().files.headers; }
 
 std::string readBounded(FILE* file, size_t most) {
     std::string bytes;
@@ -28,19 +21,19 @@ std::string readBounded(FILE* file, size_t most) {
 }
 
 const HeaderSections& sections() {
-    PacketMessages& messages = held();
-    if (messages.loaded) return messages.sections;
-    messages.loaded = true;
+    HeadersFile& headers = headersFile();
+    if (headers.loaded) return headers.sections;
+    headers.loaded = true;
     if (FILE* file = openMember("HEADERS.DAT", "rb")) {
-        messages.sections = parseHeadersDat(readBounded(file, HEADERS_DAT_MOST_BYTES));
+        headers.sections = parseHeadersDat(readBounded(file, HEADERS_DAT_MOST_BYTES));
         std::fclose(file);
     }
-    return messages.sections;
+    return headers.sections;
 }
 
 }  // namespace
 
-void forgetPacketMessages() { held() = PacketMessages{}; }
+void forgetPacketMessages() { headersFile() = HeadersFile{}; }
 
 const HeaderSection* headerSectionOf(uint32_t block) {
     if (block < 2) return nullptr;

@@ -1,15 +1,17 @@
-// The packet model: the records of the open packet that every layer above
-// reads, kept together for the whole run. openPacketState(), messageIndex()
-// and messageLines() are its parts.
+// The packet model: the records of the open packet, kept together for the
+// whole run. openPacketState(), messageIndex() and messageLines() are the
+// parts every layer above reads; the packet's files only the packet code.
 #pragma once
 
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
+#include "qwk/packet_files.h"
 
 struct PacketModel {
     OpenPacket packet;   // the facts, the conference table and its list lines
     MessageIndex index;  // the messages of the conference being read
     MessageLines lines;  // the text of the message on the reader screen
+    PacketFiles files;   // MESSAGES.DAT's unpacking, MESSAGES.DAT and HEADERS.DAT
 };
 
 // packet_model.cpp

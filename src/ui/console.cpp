@@ -3,12 +3,14 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "ui/ui_state.h"
+
 namespace {
 
-Console theConsole;
+UiState theUi{};
 
-int windowWidth() { return theConsole.window.right - theConsole.window.left + 1; }
-int windowHeight() { return theConsole.window.bottom - theConsole.window.top + 1; }
+int windowWidth() { return theUi.console.window.right - theUi.console.window.left + 1; }
+int windowHeight() { return theUi.console.window.bottom - theUi.console.window.top + 1; }
 
 bool onScreen(int left, int top, int right, int bottom) {
     return left >= 1 && top >= 1 && right <= SCREEN_COLUMNS && bottom <= SCREEN_ROWS && left <= right &&
@@ -17,89 +19,91 @@ bool onScreen(int left, int top, int right, int bottom) {
 
 // Moves the window's rows up by one and blanks the last row.
 void scrollWindowUp() {
-    ConsoleWindow& w = theConsole.window;
-    ScreenGrid& grid = theConsole.grid;
+    ConsoleWindow& w = theUi.console.window;
+    ScreenGrid& grid = theUi.console.grid;
     for (int row = w.top; row < w.bottom; ++row)
         for (int column = w.left; column <= w.right; ++column)
             cellAt(grid, column, row) = cellAt(grid, column, row + 1);
     for (int column = w.left; column <= w.right; ++column)
-        cellAt(grid, column, w.bottom) = Cell{' ', theConsole.attribute};
+        cellAt(grid, column, w.bottom) = Cell{' ', theUi.console.attribute};
 }
 
 void nextRow() {
-    if (theConsole.row < windowHeight()) {
-        ++theConsole.row;
+    if (theUi.console.row < windowHeight()) {
+        ++theUi.console.row;
         return;
     }
     scrollWindowUp();
 }
 
 void syncCursor() {
-    theConsole.grid.cursorColumn = theConsole.window.left + theConsole.column - 1;
-    theConsole.grid.cursorRow = theConsole.window.top + theConsole.row - 1;
+    theUi.console.grid.cursorColumn = theUi.console.window.left + theUi.console.column - 1;
+    theUi.console.grid.cursorRow = theUi.console.window.top + theUi.console.row - 1;
 }
 
 }  // namespace
 
-Console& console() { return theConsole; }
+UiState& uiState() { return theUi; }
+
+Console& console() { return theUi.console; }
 
 void attachBackend(Backend* newBackend) {
-    theConsole.backend = newBackend;
-    theConsole.window = {1, 1, SCREEN_COLUMNS, SCREEN_ROWS};
-    theConsole.attribute = 0x07;
-    theConsole.column = 1;
-    theConsole.row = 1;
-    for (auto& row : theConsole.grid.cells)
+    theUi.console.backend = newBackend;
+    theUi.console.window = {1, 1, SCREEN_COLUMNS, SCREEN_ROWS};
+    theUi.console.attribute = 0x07;
+    theUi.console.column = 1;
+    theUi.console.row = 1;
+    for (auto& row : theUi.console.grid.cells)
         for (Cell& cell : row) cell = Cell{' ', 0x07};
-    theConsole.grid.cursorShape = CURSOR_HIDDEN;
+    theUi.console.grid.cursorShape = CURSOR_HIDDEN;
     syncCursor();
 }
 
-Backend& backend() { return *theConsole.backend; }
+Backend& backend() { return *theUi.console.backend; }
 
 bool setWindow(int left, int top, int right, int bottom) {
     if (!onScreen(left, top, right, bottom)) return false;
-    theConsole.window = {left, top, right, bottom};
-    theConsole.column = 1;
-    theConsole.row = 1;
+    theUi.console.window = {left, top, right, bottom};
+    theUi.console.column = 1;
+    theUi.console.row = 1;
     syncCursor();
     return true;
 }
 
 void moveCursor(int column, int row) {
     if (column < 1 || row < 1 || column > windowWidth() || row > windowHeight()) return;
-    theConsole.column = column;
-    theConsole.row = row;
+    theUi.console.column = column;
+    theUi.console.row = row;
     syncCursor();
 }
 
-int cursorColumn() { return theConsole.column; }
-int cursorRow() { return theConsole.row; }
+int cursorColumn() { return theUi.console.column; }
+int cursorRow() { return theUi.console.row; }
 
-ConsoleState queryConsole() { return ConsoleState{theConsole.window, theConsole.attribute}; }
+ConsoleState queryConsole() { return ConsoleState{theUi.console.window, theUi.console.attribute}; }
 
 void restoreConsole(const ConsoleState& state) {
     setWindow(state.window.left, state.window.top, state.window.right, state.window.bottom);
-    theConsole.attribute = state.attribute;
+    theUi.console.attribute = state.attribute;
 }
 
-void setAttribute(uint8_t attribute) { theConsole.attribute = attribute; }
-uint8_t currentAttribute() { return theConsole.attribute; }
-void setCursorShape(CursorShape shape) { theConsole.grid.cursorShape = shape; }
+void setAttribute(uint8_t attribute) { theUi.console.attribute = attribute; }
+uint8_t currentAttribute() { return theUi.console.attribute; }
+void setCursorShape(CursorShape shape) { theUi.console.grid.cursorShape = shape; }
 
 void writeChar(char character) {
     if (character == '\n') {
         nextRow();
     } else if (character == '\r') {
-        theConsole.column = 1;
+        theUi.console.column = 1;
     } else {
-        int column = theConsole.window.left + theConsole.column - 1;
-        int row = theConsole.window.top + theConsole.row - 1;
-        cellAt(theConsole.grid, column, row) = Cell{static_cast<uint8_t>(character), theConsole.attribute};
-        if (theConsole.column < windowWidth()) {
-            ++theConsole.column;
+        int column = theUi.console.window.left + theUi.console.column - 1;
+        int row = theUi.console.window.top + theUi.console.row - 1;
+        cellAt(theUi.console.grid, column, row) = Cell{static_cast<uint8_t>(character), theUi.console.attribute};
+        if (theUi.console.column < windowWidth()) {
+            ++theUi.console.column;
         } else {
-            theConsole.column = 1;
+            theUi.console.column = 1;
             nextRow();
         }
     }
@@ -120,12 +124,12 @@ void writeFormatted(const char* format, ...) {
 }
 
 void clearWindow() {
-    const ConsoleWindow& w = theConsole.window;
+    const ConsoleWindow& w = theUi.console.window;
     for (int row = w.top; row <= w.bottom; ++row)
         for (int column = w.left; column <= w.right; ++column)
-            cellAt(theConsole.grid, column, row) = Cell{' ', theConsole.attribute};
-    theConsole.column = 1;
-    theConsole.row = 1;
+            cellAt(theUi.console.grid, column, row) = Cell{' ', theUi.console.attribute};
+    theUi.console.column = 1;
+    theUi.console.row = 1;
     syncCursor();
 }
 
@@ -133,7 +137,7 @@ void readCells(int left, int top, int right, int bottom, uint8_t* out) {
     if (!onScreen(left, top, right, bottom)) return;
     for (int row = top; row <= bottom; ++row)
         for (int column = left; column <= right; ++column) {
-            Cell cell = cellAt(theConsole.grid, column, row);
+            Cell cell = cellAt(theUi.console.grid, column, row);
             *out++ = cell.character;
             *out++ = cell.attribute;
         }
@@ -143,31 +147,31 @@ void writeCells(int left, int top, int right, int bottom, const uint8_t* cells) 
     if (!onScreen(left, top, right, bottom)) return;
     for (int row = top; row <= bottom; ++row)
         for (int column = left; column <= right; ++column) {
-            cellAt(theConsole.grid, column, row) = Cell{cells[0], cells[1]};
+            cellAt(theUi.console.grid, column, row) = Cell{cells[0], cells[1]};
             cells += 2;
         }
 }
 
 void putCell(int column, int row, uint8_t character, uint8_t attribute) {
     if (!onScreen(column, row, column, row)) return;
-    cellAt(theConsole.grid, column, row) = Cell{character, attribute};
+    cellAt(theUi.console.grid, column, row) = Cell{character, attribute};
 }
 
 Cell getCell(int column, int row) {
     if (!onScreen(column, row, column, row)) return Cell{' ', 0x07};
-    return cellAt(theConsole.grid, column, row);
+    return cellAt(theUi.console.grid, column, row);
 }
 
 void repeatCell(uint8_t character, uint8_t attribute, int count) {
-    int offset = (theConsole.grid.cursorRow - 1) * SCREEN_COLUMNS + theConsole.grid.cursorColumn - 1;
-    Cell* cells = &theConsole.grid.cells[0][0];
+    int offset = (theUi.console.grid.cursorRow - 1) * SCREEN_COLUMNS + theUi.console.grid.cursorColumn - 1;
+    Cell* cells = &theUi.console.grid.cells[0][0];
     for (int i = 0; i < count && offset + i < SCREEN_CELLS; ++i) cells[offset + i] = Cell{character, attribute};
 }
 
-bool keyReady() { return theConsole.backend->keyReady(); }
-uint16_t readKey() { return theConsole.backend->readKey(); }
-uint8_t shiftState() { return theConsole.backend->shiftState(); }
-uint32_t clockTicks() { return theConsole.backend->ticks(); }
-void playTone(int hertz, int milliseconds) { theConsole.backend->tone(hertz, milliseconds); }
-void silenceSpeaker() { theConsole.backend->silence(); }
-void presentScreen() { theConsole.backend->present(theConsole.grid); }
+bool keyReady() { return theUi.console.backend->keyReady(); }
+uint16_t readKey() { return theUi.console.backend->readKey(); }
+uint8_t shiftState() { return theUi.console.backend->shiftState(); }
+uint32_t clockTicks() { return theUi.console.backend->ticks(); }
+void playTone(int hertz, int milliseconds) { theUi.console.backend->tone(hertz, milliseconds); }
+void silenceSpeaker() { theUi.console.backend->silence(); }
+void presentScreen() { theUi.console.backend->present(theUi.console.grid); }

@@ -2,33 +2,32 @@
 
 #include "ui/console.h"
 #include "ui/keys.h"
+#include "ui/ui_state.h"
 
 namespace {
 
-MouseState theMouse;
+DescriptorWatch& watched() { return uiState().watch; }
 
-struct DescriptorWatch {
-    int fd = -1;
-    void (*onReady)() = nullptr;
-};
-DescriptorWatch theWatch;
-
-bool mouseUsable() { return theMouse.mousePresent > 0 && theMouse.mouseEnabled; }
+bool mouseUsable() {
+    const MouseState& mouse = mouseState();
+    return mouse.mousePresent > 0 && mouse.mouseEnabled;
+}
 
 // One look at the keyboard and the buttons, in their fixed order.
 InputEvent takeEvent() {
     if (keyReady()) return readKey();
-    if (theMouse.mousePresent <= 0) return EVENT_NONE;
+    MouseState& mouse = mouseState();
+    if (mouse.mousePresent <= 0) return EVENT_NONE;
     int row = 0;
     int column = 0;
     if (backend().takeButtonPress(MOUSE_RIGHT, row, column)) {
-        theMouse.clickRow = 0;
-        theMouse.clickColumn = 0;
+        mouse.clickRow = 0;
+        mouse.clickColumn = 0;
         return EVENT_RIGHT_CLICK;
     }
     if (backend().takeButtonPress(MOUSE_LEFT, row, column)) {
-        theMouse.clickRow = static_cast<int16_t>(row);
-        theMouse.clickColumn = static_cast<int16_t>(column);
+        mouse.clickRow = static_cast<int16_t>(row);
+        mouse.clickColumn = static_cast<int16_t>(column);
         return EVENT_LEFT_CLICK;
     }
     return EVENT_NONE;
@@ -36,22 +35,23 @@ InputEvent takeEvent() {
 
 }  // namespace
 
-MouseState& mouseState() { return theMouse; }
+MouseState& mouseState() { return uiState().mouse; }
 
 void mouseInit(int enabled) {
-    theMouse = MouseState{};
+    MouseState& mouse = mouseState();
+    mouse = MouseState{};
     if (backend().mouseReset()) {
-        theMouse.mousePresent = 1;
-        theMouse.mouseEnabled = static_cast<int16_t>(enabled);
+        mouse.mousePresent = 1;
+        mouse.mouseEnabled = static_cast<int16_t>(enabled);
     }
 }
 
 void mouseShow() {
-    if (mouseUsable()) theMouse.pointerVisible = 1;
+    if (mouseUsable()) mouseState().pointerVisible = 1;
 }
 
 void mouseHide() {
-    if (mouseUsable()) theMouse.pointerVisible = 0;
+    if (mouseUsable()) mouseState().pointerVisible = 0;
 }
 
 // The terminal draws its own pointer, so there is nothing to move.
@@ -60,17 +60,17 @@ void mouseMoveTo(int, int) {}
 InputEvent pollEvent() {
     InputEvent event = takeEvent();
     if (event != EVENT_NONE) return event;
-    if (theWatch.fd < 0) {
+    if (watched().fd < 0) {
         backend().waitForInput(console().grid);
-    } else if (backend().waitForInputOr(console().grid, theWatch.fd, -1) && theWatch.onReady) {
-        theWatch.onReady();
+    } else if (backend().waitForInputOr(console().grid, watched().fd, -1) && watched().onReady) {
+        watched().onReady();
     }
     return takeEvent();
 }
 
 bool waitForDescriptor(int fd, int timeoutMs) { return backend().waitForInputOr(console().grid, fd, timeoutMs); }
 
-void watchDescriptor(int fd, void (*onReady)()) { theWatch = DescriptorWatch{fd, fd >= 0 ? onReady : nullptr}; }
+void watchDescriptor(int fd, void (*onReady)()) { watched() = DescriptorWatch{fd, fd >= 0 ? onReady : nullptr}; }
 
 InputEvent waitEvent() {
     for (;;) {
@@ -81,10 +81,10 @@ InputEvent waitEvent() {
     }
 }
 
-void startClickTimer() { theMouse.clickTimerStart = static_cast<int32_t>(clockTicks()); }
+void startClickTimer() { mouseState().clickTimerStart = static_cast<int32_t>(clockTicks()); }
 
 bool withinDoubleClick() {
-    return static_cast<int32_t>(clockTicks()) - theMouse.clickTimerStart < DOUBLE_CLICK_TICKS;
+    return static_cast<int32_t>(clockTicks()) - mouseState().clickTimerStart < DOUBLE_CLICK_TICKS;
 }
 
 void chirp() {

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -29,6 +30,7 @@ struct PendingKey {
 // taken by the program.
 struct TerminalState {
     bool started = false;
+    bool exitHookSet = false;  // stopTerminalBackend runs at exit
     bool fullScreen = false;
     termios shellModes{};
     OutputProfile profile;
@@ -51,22 +53,26 @@ struct TerminalState {
 
 TerminalState terminal;
 
-// What a signal handler writes to give the terminal back, made beforehand:
-// a handler may only call write and tcsetattr.
-char restoreBytes[512];
-size_t restoreLength = 0;
-volatile sig_atomic_t restoreNeeded = 0;
-char alternateStack[1 << 16];
+// What the signal handlers use, made beforehand: a handler may only call
+// write and tcsetattr. The bytes give the terminal back.
+struct SignalState {
+    alignas(16) char alternateStack[1 << 16];  // a stack: aligned as one
+    char restoreBytes[512];
+    size_t restoreLength;
+    volatile sig_atomic_t restoreNeeded;
+    struct sigaction previousActions[NSIG];  // put back when the backend stops
+};
+
+SignalState signalState;
 
 const int exitSignals[] = {SIGHUP, SIGTERM, SIGINT};
 const int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
 const int noticeSignals[] = {SIGWINCH, SIGCONT};
-struct sigaction previousActions[NSIG];
 
 void restoreFromSignal() {
-    if (!restoreNeeded) return;
-    restoreNeeded = 0;
-    ssize_t ignored = write(STDOUT_FILENO, restoreBytes, restoreLength);
+    if (!signalState.restoreNeeded) return;
+    signalState.restoreNeeded = 0;
+    ssize_t ignored = write(STDOUT_FILENO, signalState.restoreBytes, signalState.restoreLength);
     (void)ignored;
     tcsetattr(STDIN_FILENO, TCSANOW, &terminal.shellModes);
 }
@@ -118,28 +124,29 @@ void onStopSignal(int) {
 
 void installHandlers() {
     stack_t stack{};
-    stack.ss_sp = alternateStack;
-    stack.ss_size = sizeof alternateStack;
+    stack.ss_sp = signalState.alternateStack;
+    stack.ss_size = sizeof signalState.alternateStack;
     sigaltstack(&stack, nullptr);
-    for (int signal : exitSignals) installHandler(signal, onExitSignal, 0, &previousActions[signal]);
+    for (int signal : exitSignals) installHandler(signal, onExitSignal, 0, &signalState.previousActions[signal]);
     for (int signal : crashSignals)
-        installHandler(signal, onCrashSignal, SA_RESETHAND | SA_ONSTACK, &previousActions[signal]);
-    for (int signal : noticeSignals) installHandler(signal, onNoticeSignal, SA_RESTART, &previousActions[signal]);
-    installHandler(SIGTSTP, onStopSignal, SA_RESTART, &previousActions[SIGTSTP]);
+        installHandler(signal, onCrashSignal, SA_RESETHAND | SA_ONSTACK, &signalState.previousActions[signal]);
+    for (int signal : noticeSignals)
+        installHandler(signal, onNoticeSignal, SA_RESTART, &signalState.previousActions[signal]);
+    installHandler(SIGTSTP, onStopSignal, SA_RESTART, &signalState.previousActions[SIGTSTP]);
 }
 
 void removeHandlers() {
-    sigaction(SIGTSTP, &previousActions[SIGTSTP], nullptr);
-    for (int signal : exitSignals) sigaction(signal, &previousActions[signal], nullptr);
-    for (int signal : crashSignals) sigaction(signal, &previousActions[signal], nullptr);
-    for (int signal : noticeSignals) sigaction(signal, &previousActions[signal], nullptr);
+    sigaction(SIGTSTP, &signalState.previousActions[SIGTSTP], nullptr);
+    for (int signal : exitSignals) sigaction(signal, &signalState.previousActions[signal], nullptr);
+    for (int signal : crashSignals) sigaction(signal, &signalState.previousActions[signal], nullptr);
+    for (int signal : noticeSignals) sigaction(signal, &signalState.previousActions[signal], nullptr);
 }
 
 void prepareRestoreBytes() {
     // CAN first: it ends any escape sequence a signal may have cut short.
     std::string bytes = "\x18" + leaveSequence(terminal.profile);
-    restoreLength = bytes.size() < sizeof restoreBytes ? bytes.size() : sizeof restoreBytes;
-    std::memcpy(restoreBytes, bytes.data(), restoreLength);
+    signalState.restoreLength = std::min(bytes.size(), sizeof signalState.restoreBytes);
+    std::memcpy(signalState.restoreBytes, bytes.data(), signalState.restoreLength);
 }
 
 // The terminal is gone: end as a hang-up does.
@@ -172,12 +179,12 @@ void enterFullScreen() {
     writeAll(enterSequence(terminal.profile));
     terminal.fullScreen = true;
     terminal.shownValid = false;
-    restoreNeeded = 1;
+    signalState.restoreNeeded = 1;
 }
 
 void leaveFullScreen() {
     if (!terminal.fullScreen) return;
-    restoreNeeded = 0;
+    signalState.restoreNeeded = 0;
     writeAll(leaveSequence(terminal.profile));
     tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.shellModes);
     terminal.fullScreen = false;
@@ -362,8 +369,7 @@ Backend* startTerminalBackend() {
     terminal.start = Clock::now();
     prepareRestoreBytes();
     installHandlers();
-    static bool exitHookSet = false;
-    if (!exitHookSet) exitHookSet = std::atexit(stopTerminalBackend) == 0;
+    if (!terminal.exitHookSet) terminal.exitHookSet = std::atexit(stopTerminalBackend) == 0;
     terminal.started = true;
     enterFullScreen();
     checkSize();

@@ -23,22 +23,16 @@ constexpr ProgressStep PROGRESS_STEPS[] = {
     {"Updating Qwk Packet ...", 10, 28},
 };
 
-// The one progress window open at a time.
+// The progress window of the step that runs.
 struct Progress {
     TextWindow window;
     ConsolePlace place;
     bool opened;
 };
 
-Progress& progress() {
-    static Progress shown;
-    return shown;
-}
-
 // The progress window of one step: open while the step runs. The console
 // goes back to where it was when the window closes.
-void openProgress(CloseMode mode, CloseStep step) {
-    Progress& shown = progress();
+void openProgress(Progress& shown, CloseMode mode, CloseStep step) {
     shown.place = keepConsolePlace();
     shown.window = packetWindow(15, 7, 65, 14, mode == CLOSE_FULL ? "Close Qwk Packet" : "Updating Work");
     mouseHide();
@@ -49,8 +43,7 @@ void openProgress(CloseMode mode, CloseStep step) {
     presentScreen();
 }
 
-void closeProgress() {
-    Progress& shown = progress();
+void closeProgress(Progress& shown) {
     if (!shown.opened) return;
     shown.opened = false;
     closeWindow(shown.window);
@@ -83,10 +76,16 @@ void tellProblem(const CloseProblem& problem) {
     }
 }
 
-constexpr CloseView CLOSE_SCREENS = {openProgress, closeProgress, tellProblem};
-
 }  // namespace
 
-CloseOutcome closePacket(CloseMode mode) { return closePacket(mode, CLOSE_SCREENS); }
+CloseOutcome closePacket(CloseMode mode) {
+    Progress shown{};
+    const CloseView screens = {
+        [&shown](CloseMode stepMode, CloseStep step) { openProgress(shown, stepMode, step); },
+        [&shown] { closeProgress(shown); },
+        tellProblem,
+    };
+    return closePacket(mode, screens);
+}
 
 void runCloseCommand() { closePacket(CLOSE_FULL); }

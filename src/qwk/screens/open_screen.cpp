@@ -138,7 +138,7 @@ OpenResult openPacketIn(const std::string& directory, const char* rawName) {
 }
 
 void runOpenCommand() {
-    static PacketList list;
+    PacketList list{};
     buildPacketList(config().downloadArea, config().packetExt, list);
     int choice = choosePacket(list);
     if (choice <= 0 || choice > list.count) return;

@@ -217,7 +217,7 @@ void showScreenFile(const char* name) {
     readCells(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, saved.data());
     ConsoleState before = queryConsole();
     mouseHide();
-    static ScreenGrid view;
+    ScreenGrid view{};
     if (screenFileExists(name))
         renderScreenFile(readScreenFile(name), view);
     else

@@ -1,0 +1,49 @@
+// What the packet code holds of the open packet's files between calls: the
+// background run that unpacks MESSAGES.DAT, MESSAGES.DAT once opened, and
+// HEADERS.DAT once read. Part of the packet model; only the packet code
+// that reads those files uses it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "qwk/archiver.h"
+#include "qwk/headers_dat.h"
+#include "services/program_run.h"
+
+// An archive's plain stored names, by their lower-case spelling.
+using StoredNames = std::map<std::string, std::string>;
+
+// The background run that unpacks MESSAGES.DAT while the program reads the
+// rest of the packet.
+struct MessagesUnpack {
+    RunningProgram program;
+    uint64_t size = 0;  // MESSAGES.DAT's unpacked size, as listed
+    ArchiveKind kind = ARCHIVE_UNKNOWN;
+    std::string stagingDir;
+    std::string workDir;
+    StoredNames allowed;
+    std::chrono::steady_clock::time_point deadline;
+    ArchiveResult result{true, ARCHIVE_OK, ""};
+};
+
+// MESSAGES.DAT, opened on first use.
+struct MessagesFile {
+    int descriptor = -1;
+    bool writable = false;
+    uint64_t size = 0;
+};
+
+// HEADERS.DAT's sections, read on first use.
+struct HeadersFile {
+    bool loaded = false;
+    HeaderSections sections;
+};
+
+struct PacketFiles {
+    MessagesUnpack unpack;
+    MessagesFile messages;
+    HeadersFile headers;
+};
