@@ -76,7 +76,7 @@ void settleNodeNumber(Composition& composition, bool found) {
 
 bool prepareNewMessage(Composition& composition) {
     if (!chooseDestination(composition)) return false;
-    composition.netStatus = askNetStatus(NO_MESSAGE);
+    composition.netStatus = askNetStatus(nullptr);
     if (composition.netStatus == NET_CANCEL) return false;
     if (composition.netStatus == NET_ROUTED)
         settleNodeNumber(composition, askNodeNumber(composition.nodeNumber, composition.conferenceIndex));
@@ -99,7 +99,7 @@ bool prepareReply(Composition& composition, int messageIndexPosition, int confer
     }
     composition.messageIndex = static_cast<int16_t>(messageIndexPosition);
     composition.conferenceIndex = static_cast<int16_t>(conferenceIndex);
-    composition.netStatus = askNetStatus(messageIndexPosition);
+    composition.netStatus = askNetStatus(&messageIndex().entries[messageIndexPosition].header);
     if (composition.netStatus == NET_CANCEL) return false;
     const MessageEntry& entry = messageIndex().entries[messageIndexPosition];
     const QwkHeader& answered = entry.header;
@@ -159,8 +159,7 @@ bool runEditorStep(Composition& composition) {
     }
     if (!checkEditedText()) return false;
     if (run.exitStatus != 0) showEditorFailed(run.exitStatus);
-    int answered = composition.kind == COMPOSE_REPLY ? composition.messageIndex : NO_MESSAGE;
-    composition.sendAs = askSendAs(answered, composition.nodeVerified);
+    composition.sendAs = askSendAs(answeredHeaderOf(composition), composition.nodeVerified);
     return composition.sendAs != SEND_CANCEL;
 }
 

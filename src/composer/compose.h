@@ -46,7 +46,8 @@ constexpr int SEND_AS_CHOICES = 3;
 // "Private Mail" first when the answered message is private or private is preferred.
 const SendAsChoice* sendAsChoices(const QwkHeader* answered, bool preferPrivate);
 // The "Send message as.." question; SEND_CANCEL on cancel or Esc.
-SendAs askSendAs(int messageIndex, bool preferPrivate);
+// answered: nullptr for a message that answers none.
+SendAs askSendAs(const QwkHeader* answered, bool preferPrivate);
 // The "Send Message" dialog: recipient (upper case) and subject into the
 // composition; false on Esc.
 bool askRecipientAndSubject(Composition& composition);

@@ -56,8 +56,8 @@ const SendAsChoice* sendAsChoices(const QwkHeader* answered, bool preferPrivate)
     return answeredPrivate || preferPrivate ? PRIVATE_FIRST : PUBLIC_FIRST;
 }
 
-SendAs askSendAs(int messageIndexPosition, bool preferPrivate) {
-    const SendAsChoice* choices = sendAsChoices(answeredHeader(messageIndexPosition), preferPrivate);
+SendAs askSendAs(const QwkHeader* answered, bool preferPrivate) {
+    const SendAsChoice* choices = sendAsChoices(answered, preferPrivate);
     const char* items[SEND_AS_CHOICES];
     for (int i = 0; i < SEND_AS_CHOICES; ++i) items[i] = choices[i].label;
     int choice = runChoiceDialog("Send message as..", 15, 3, items, SEND_AS_CHOICES);

@@ -38,3 +38,8 @@ struct Composition {
     SendAs sendAs;
     bool deleteFromQueue;  // reply: delete the answered message from the mail queue
 };
+
+// The header of the message a reply answers; nullptr for the other kinds.
+inline const QwkHeader* answeredHeaderOf(const Composition& composition) {
+    return composition.kind == COMPOSE_REPLY ? answeredHeader(composition.messageIndex) : nullptr;
+}

@@ -215,7 +215,7 @@ StoreResult storeReply(const Composition& composition, int blockCount) {
     if (!examine(name, replies) || !examine(headersName, headers)) return STORE_REPLY_UNWRITABLE;
 
     const OpenPacket& packet = openPacketState();
-    const QwkHeader* answered = composition.kind == COMPOSE_REPLY ? answeredHeader(composition.messageIndex) : nullptr;
+    const QwkHeader* answered = answeredHeaderOf(composition);
     QwkHeader header = replyHeader(composition, packet.conferences[composition.conferenceIndex],
                                    packet.info.userName, answered, blockCount);
     // A reply file without its first block (an empty one) gets it now.

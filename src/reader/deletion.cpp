@@ -104,18 +104,18 @@ void setMessageFlag(int position, uint8_t flag) {
               static_cast<uint8_t>(colorScheme().greenOnBlue));
 }
 
-void toggleDeletion(int position, int conference) {
+void toggleDeletion(MessageRef message) {
     if (packetInfo().lakotaDoor == 0) return;
-    const QwkHeader& header = messageIndex().entries[position].header;
+    const QwkHeader& header = messageIndex().entries[message.position].header;
     if (!isUsersMessage(header)) return;
-    DeletionRecord record = makeDeletionRecord(conferenceNumberOf(conference, header),
+    DeletionRecord record = makeDeletionRecord(conferenceNumberOf(message.conference, header),
                                                fieldNumber(header.msgNumber, sizeof header.msgNumber));
     uint8_t mark = header.replyMark;
     if (mark == REPLY_MARK_BOTH) return;
     if (mark != REPLY_MARK_DELETED) {
         if (!appendRecord(record)) return showFileError();
-        return setMessageFlag(position, REPLY_MARK_DELETED);
+        return setMessageFlag(message.position, REPLY_MARK_DELETED);
     }
-    if (removeRecord(record)) setMessageFlag(position, ' ');
+    if (removeRecord(record)) setMessageFlag(message.position, ' ');
     removeIfEmpty();
 }

@@ -102,31 +102,31 @@ void formattedReplyOn() {
 }
 
 // A reply to the message; its marks at once, before any carbon copy.
-bool replyAndShowMarks(int16_t position, int conference) {
-    bool stored = composeReply({position, conference});
-    showReplyMarks(messageIndex().entries[position].header.replyMark);
+bool replyAndShowMarks(MessageRef message) {
+    bool stored = composeReply(message);
+    showReplyMarks(messageIndex().entries[message.position].header.replyMark);
     return stored;
 }
 
 // Runs a command that leaves the reader on this message.
-void carryOut(uint16_t command, int16_t position, int conference, PageState& page) {
+void carryOut(uint16_t command, MessageRef message, PageState& page) {
     switch (command) {
-    case KEY_DOWN: mouseHide(); return pageForward(page, position);
-    case KEY_UP: mouseHide(); return pageBack(page, position);
+    case KEY_DOWN: mouseHide(); return pageForward(page, message.position);
+    case KEY_UP: mouseHide(); return pageBack(page, message.position);
     case KEY_F1: showMailHelp(); break;
-    case KEY_F4: exportMessage({position, conference}, false); break;
-    case KEY_ALT_F4: exportMessage({position, conference}, true); break;
+    case KEY_F4: exportMessage(message, false); break;
+    case KEY_ALT_F4: exportMessage(message, true); break;
     case KEY_F5: composeMessage(COMPOSE_NEW); break;
     case KEY_CTRL_F5:
         if (composeMessage(COMPOSE_NEW)) composeCarbonCopies();
         break;
-    case KEY_F6: replyAndShowMarks(position, conference); break;
+    case KEY_F6: replyAndShowMarks(message); break;
     case KEY_CTRL_F6:
-        if (replyAndShowMarks(position, conference)) composeCarbonCopies();
+        if (replyAndShowMarks(message)) composeCarbonCopies();
         break;
     case KEY_ALT_F: formattedReplyOn(); break;
     case KEY_CTRL_F: config().formattedReply = 0; break;
-    case KEY_F8: toggleDeletion(position, conference); break;
+    case KEY_F8: toggleDeletion(message); break;
     case KEY_F10: closePacket(CLOSE_SAVE_REPLIES); break;
     case KEY_ALT_F10: closePacket(CLOSE_UPDATE); break;
     default: break;
@@ -177,20 +177,20 @@ int16_t chooseMessage() {
     return chosen;
 }
 
-ReaderStep readMessage(int16_t& position, int conference) {
-    loadMessageLines(position);
+ReaderStep readMessage(MessageRef& message) {
+    loadMessageLines(message.position);
     PageState page = {0};
-    drawPage(page, position);
+    drawPage(page, message.position);
     for (;;) {
         mouseShow();
         InputEvent event = pollEvent();
         if (event == EVENT_NONE) continue;
-        uint16_t command = commandFor(event, position);
+        uint16_t command = commandFor(event, message.position);
         ReaderStep step = STEP_JUMPED;
         if (isJump(command)) {
-            int target = jumpTarget(command, position);
+            int target = jumpTarget(command, message.position);
             if (target < 0) continue;
-            position = static_cast<int16_t>(target);
+            message.position = target;
         } else if (command == KEY_ESC) {
             step = STEP_LEAVE;
         } else if (command == KEY_LEFT) {
@@ -198,7 +198,7 @@ ReaderStep readMessage(int16_t& position, int conference) {
         } else if (command == KEY_RIGHT) {
             step = STEP_NEXT;
         } else {
-            carryOut(command, position, conference, page);
+            carryOut(command, message, page);
             continue;
         }
         mouseHide();

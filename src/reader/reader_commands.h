@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "qwk/message_index.h"
 #include "ui/events.h"
 
 // One request to the mail door to delete a message: 6 bytes, little-endian.
@@ -20,12 +21,12 @@ enum ReaderStep : int16_t {
     STEP_LEAVE,     // back to the conference list
     STEP_PREVIOUS,  // the message before it
     STEP_NEXT,      // the message after it
-    STEP_JUMPED,    // position already names the message to show
+    STEP_JUMPED,    // the message's position already names the message to show
 };
 
 // reader_commands.cpp
-// Owns the message at position until a command moves elsewhere.
-ReaderStep readMessage(int16_t& position, int conference);
+// Owns the message until a command moves elsewhere.
+ReaderStep readMessage(MessageRef& message);
 // The Go To list; the 1-based position chosen, or 0.
 int16_t chooseMessage();
 // What a left click on the reader screen asks for; 0 when nothing.
@@ -36,7 +37,7 @@ DeletionRecord makeDeletionRecord(uint16_t conferenceNumber, long messageNumber)
 // "<bbsId>.SDR"
 std::string deletionFileName();
 // F8: adds or removes the message's deletion request.
-void toggleDeletion(int position, int conference);
+void toggleDeletion(MessageRef message);
 // Writes replyMark into MESSAGES.DAT and memory, and shows "Deleted" or
 // blanks at row 2, column 71.
 void setMessageFlag(int position, uint8_t flag);

@@ -125,14 +125,14 @@ void showCounts(int position) {
     putTextAt(text, 5, 61, attribute);
 }
 
-void showMessage(int position, int conference) {
-    MessageEntry& entry = messageIndex().entries[position];
-    showHeaderFields(entry, conference);
+void showMessage(MessageRef message) {
+    MessageEntry& entry = messageIndex().entries[message.position];
+    showHeaderFields(entry, message.conference);
     char label[STATUS_LABEL_BYTES];
-    markShown(position, label);
+    markShown(message.position, label);
     putTextAt(label, 1, 1, static_cast<uint8_t>(colorScheme().greenOnBlue));
     showReplyMarks(entry.header.replyMark);
-    showCounts(position);
+    showCounts(message.position);
 }
 
 // A conference whose index could not be read although it counts messages.
@@ -188,18 +188,18 @@ void runReader() {
     readCells(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, savedScreen);
     drawFixedParts();
     setAttribute(static_cast<uint8_t>(colors.blue * 16 + colors.white));
-    int16_t position = 0;
+    MessageRef message = {0, 0};
     for (;;) {
-        int conference = messageConference(messageIndex().entries[position].header);
-        showMessage(position, conference);
+        message.conference = messageConference(messageIndex().entries[message.position].header);
+        showMessage(message);
         enterTextArea();
-        ReaderStep step = readMessage(position, conference);
+        ReaderStep step = readMessage(message);
         mouseHide();
         clearWindow();
         setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
         if (step == STEP_LEAVE) break;
-        if (step == STEP_PREVIOUS) --position;
-        if (step == STEP_NEXT) ++position;
+        if (step == STEP_PREVIOUS) --message.position;
+        if (step == STEP_NEXT) ++message.position;
     }
     writeCells(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, savedScreen);
     setAttribute(static_cast<uint8_t>(colors.lightGray * 16 + colors.black));

@@ -62,9 +62,9 @@ const NetStatusChoice* netStatusChoices(const QwkHeader* answered) {
     return answered && answered->netTag == ' ' ? LOCAL_FIRST : NET_FIRST;
 }
 
-NetStatus askNetStatus(int messageIndexPosition) {
+NetStatus askNetStatus(const QwkHeader* answered) {
     if (packetInfo().lakotaDoor == 0) return NET_MAIL;
-    const NetStatusChoice* choices = netStatusChoices(answeredHeader(messageIndexPosition));
+    const NetStatusChoice* choices = netStatusChoices(answered);
     const char* items[NET_STATUS_CHOICES];
     for (int i = 0; i < NET_STATUS_CHOICES; ++i) items[i] = choices[i].label;
     int choice = runChoiceDialog("Select Net Status", 16, 4, items, NET_STATUS_CHOICES);

@@ -23,9 +23,9 @@ struct NetStatusChoice {
 // local message (net tag a blank), "Net Mail" first otherwise.
 const NetStatusChoice* netStatusChoices(const QwkHeader* answered);
 // NET_MAIL at once outside Lakota packets; otherwise the "Select Net
-// Status" question, NET_CANCEL on cancel. messageIndex: the answered
-// message, or NO_MESSAGE.
-NetStatus askNetStatus(int messageIndex);
+// Status" question, NET_CANCEL on cancel. answered: the header of the
+// answered message; nullptr for a message that answers none.
+NetStatus askNetStatus(const QwkHeader* answered);
 
 // The node number of a " * SHILOH" line's following origin line: its last
 // word when the line begins " * Origin:" and that word has 8 characters.

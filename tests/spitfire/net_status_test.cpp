@@ -57,19 +57,19 @@ TEST(NetStatusOrder, LocalEchoFirstOnlyForALocalAnsweredMessage) {
 
 TEST_F(LakotaTest, AskNetStatusChoicesAndCancel) {
     script.queueKeys({KEY_DOWN, KEY_ENTER});
-    EXPECT_EQ(askNetStatus(NO_MESSAGE), NET_LOCAL_ECHO);
+    EXPECT_EQ(askNetStatus(nullptr), NET_LOCAL_ECHO);
     script.queueKeys({KEY_DOWN, KEY_DOWN, KEY_ENTER});
-    EXPECT_EQ(askNetStatus(NO_MESSAGE), NET_ROUTED);
+    EXPECT_EQ(askNetStatus(nullptr), NET_ROUTED);
     script.queueKey(KEY_ESC);
-    EXPECT_EQ(askNetStatus(NO_MESSAGE), NET_CANCEL);
+    EXPECT_EQ(askNetStatus(nullptr), NET_CANCEL);
     script.queueKeys({KEY_END, KEY_ENTER});
-    EXPECT_EQ(askNetStatus(NO_MESSAGE), NET_CANCEL);
+    EXPECT_EQ(askNetStatus(nullptr), NET_CANCEL);
     packetInfo().lakotaDoor = 0;
-    EXPECT_EQ(askNetStatus(NO_MESSAGE), NET_MAIL);  // nothing asked
+    EXPECT_EQ(askNetStatus(nullptr), NET_MAIL);  // nothing asked
 }
 
 TEST_F(LakotaTest, NetStatusBoxLayout) {
-    EXPECT_THROW(askNetStatus(NO_MESSAGE), ScriptExhausted);
+    EXPECT_THROW(askNetStatus(nullptr), ScriptExhausted);
     EXPECT_NE(screenRowText(6, 20, 60).find("Select Net Status"), std::string::npos);
     EXPECT_EQ(screenRowText(9, 25, 32), "Net Mail");
     EXPECT_EQ(screenRowText(10, 25, 34), "Local Echo");
