@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "services/text_field.h"
+
 namespace {
 
 constexpr char FIDO_KLUDGE = 0x01;
@@ -23,13 +25,6 @@ constexpr LongFieldPrefix LONG_FIELD_PREFIXES[] = {
     {"From:", &KludgeFields::from},
     {"Subject:", &KludgeFields::subject},
 };
-
-// The first byte is compared alone first: almost every line of text
-// differs from every prefix there.
-bool startsWith(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size() || text[0] != prefix[0]) return false;
-    return text.substr(0, prefix.size()) == prefix;
-}
 
 std::string_view trimmed(std::string_view text) {
     size_t first = text.find_first_not_of(' ');

@@ -26,7 +26,10 @@ inline std::string_view boundedText(const char* buffer, size_t limit) {
     return {buffer, strnlen(buffer, limit)};
 }
 
-// True when text begins with prefix.
+// True when text begins with prefix. The first byte is compared alone
+// first: almost every line of a packet's text differs from a prefix there.
 inline bool startsWith(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    if (!prefix.empty() && text[0] != prefix[0]) return false;
     return text.substr(0, prefix.size()) == prefix;
 }
