@@ -93,6 +93,7 @@ void packetSeeds(SeedWriter& seeds, const fixture::Packet& packet) {
     if (!packet.messages.empty()) {
         int conference = packet.messages.front().conference;
         seeds.put("message_walk", std::string{char(conference & 0xFF), char(conference >> 8)} + messages);
+        seeds.put("text_blocks", messages.substr(2 * 128, 8 * 128));
     }
     for (const fixture::Conference& conference : packet.conferences) {
         std::string index = fixture::readFile(dir + "/" + fixture::indexMemberName(conference.number, packet.nameCase));

@@ -2,9 +2,6 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -71,7 +68,7 @@ size_t takeBlocks(BlockInput& in, size_t wanted, const char*& data) {
 void putFieldValue(TextOutput& out, std::string_view value) {
     size_t length = strnlen(value.data(), value.size());
     while (length > 0 && value[length - 1] == ' ') --length;
-    putBytes(out, value.data(), length, false);
+    putBytes(out, value.data(), length);
 }
 
 bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -111,9 +108,9 @@ void putHeaderLines(TextOutput& out, const std::string& conference, const QwkHea
     putLiteral(out, "\r\nSubject:    ");
     putFieldValue(out, fields.subject);
     putLiteral(out, "\r\nDate:       ");
-    putBytes(out, header.date, strnlen(header.date, sizeof header.date), false);
+    putBytes(out, header.date, strnlen(header.date, sizeof header.date));
     putLiteral(out, " ");
-    putBytes(out, header.time, strnlen(header.time, sizeof header.time), false);
+    putBytes(out, header.time, strnlen(header.time, sizeof header.time));
     putLiteral(out, "\r\n\r\n");
 }
 
@@ -127,65 +124,21 @@ void putDecodedLines(TextOutput& out, const std::vector<std::string>& lines) {
         size_t length = strnlen(lines[i].data(), lines[i].size());
         if (i + 1 == count)
             while (length > 0 && isWhiteSpace(lines[i][length - 1])) --length;
-        putBytes(out, lines[i].data(), length, false);
+        putBytes(out, lines[i].data(), length);
         putLiteral(out, "\r\n");
     }
-}
-
-// One text block as written, up to its first NUL, 0xE3 and line feeds as
-// line ends; where the next output byte goes. The bytes are looked at 16 at
-// a time, most groups holding none of the three.
-char* putBlock(char* to, const char* block) {
-    const char* end = block + QWK_BLOCK;
-    const char* at = block;
-#ifdef __SSE2__
-    const __m128i nul = _mm_setzero_si128();
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i lineEnd = _mm_set1_epi8(static_cast<char>(QWK_LINE_END));
-    while (at < end) {
-        __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), group);
-        __m128i special = _mm_or_si128(_mm_cmpeq_epi8(group, nul),
-                                       _mm_or_si128(_mm_cmpeq_epi8(group, lineFeed), _mm_cmpeq_epi8(group, lineEnd)));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
-        size_t left = static_cast<size_t>(end - at);
-        if (left < 16) mask &= (1u << left) - 1;  // the group ran past the block
-        if (mask == 0) {
-            size_t taken = left < 16 ? left : 16;
-            at += taken;
-            to += taken;
-            continue;
-        }
-        size_t plain = static_cast<size_t>(__builtin_ctz(mask));
-        to += plain;
-        at += plain;
-        if (*at == '\0') return to;
-        *to++ = '\r';
-        *to++ = '\n';
-        ++at;
-    }
-#else
-    for (; at < end && *at != '\0'; ++at) {
-        bool lineEnd = *at == '\n' || static_cast<uint8_t>(*at) == QWK_LINE_END;
-        if (lineEnd) *to++ = '\r';
-        *to++ = lineEnd ? '\n' : *at;
-    }
-#endif
-    return to;
 }
 
 // Text blocks as written: each up to its first NUL, the last block of the
 // message without trailing white space, 0xE3 as a line end.
 void putTextBlocks(TextOutput& out, const char* blocks, size_t count, bool endsMessage) {
     size_t whole = endsMessage && count > 0 ? count - 1 : count;
-    char* to = reserve(out, whole * QWK_BLOCK + SCAN_SLACK);
-    for (size_t i = 0; i < whole; ++i) to = putBlock(to, blocks + i * QWK_BLOCK);
+    char* to = putBlocks(reserve(out, count * QWK_BLOCK + SCAN_SLACK), blocks, whole);
+    if (whole < count) {
+        const char* last = blocks + whole * QWK_BLOCK;
+        to = putBlock(to, last, lastBlockLength(last));
+    }
     out.used = static_cast<size_t>(to - out.buffer.data());
-    if (whole == count) return;
-    const char* last = blocks + whole * QWK_BLOCK;
-    size_t length = strnlen(last, QWK_BLOCK);
-    while (length > 0 && isWhiteSpace(last[length - 1])) --length;
-    putBytes(out, last, length, true);
 }
 
 struct Conversion {
@@ -330,6 +283,8 @@ ConvertResult convertPacketText(ConvertProgress progress) {
         closeOutput(out);
         return {CONVERT_NO_MESSAGES_FILE, 0, 0, 0};
     }
+    // MESSAGES.TXT comes out about as long as MESSAGES.DAT.
+    claimRoom(out, static_cast<uint64_t>(fileLength(messages)));
     BlockInput in;
     in.descriptor = fileno(messages);
     counts.result.outcome = convertOpenFiles(in, out, counts);
