@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -215,7 +216,12 @@ inline void close(Pane& pane) {
     if (pane.controlIn >= 0) ::close(pane.controlIn);
     if (pane.controlOut >= 0) ::close(pane.controlOut);
     if (!pane.server.empty()) tmux(pane.server, "kill-server");
-    if (pane.control > 0) waitpid(pane.control, nullptr, 0);
+    // A client that attached while the server went down can stay in its
+    // poll for good: it is ended by its own id before the wait.
+    if (pane.control > 0) {
+        kill(pane.control, SIGTERM);
+        waitpid(pane.control, nullptr, 0);
+    }
     if (pane.outFd >= 0) ::close(pane.outFd);
     pane.outFd = -1;
     if (!pane.dir.empty()) std::system(("rm -rf " + quoted(pane.dir)).c_str());
