@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include "config/config.h"
 #include "qwk/control_file.h"
@@ -23,18 +22,12 @@ uint16_t countRecordsIn(const std::string& path) {
     constexpr size_t MOST_BYTES = (size_t{UINT16_MAX} + 1) * sizeof(NdxRecord);
     int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0) return 0;
-    std::vector<uint8_t> bytes;
+    std::string bytes;
     struct stat info;
-    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
-        bytes.resize(std::min(static_cast<size_t>(info.st_size), MOST_BYTES));
-        size_t have = 0;
-        ssize_t got;
-        while (have < bytes.size() && (got = read(descriptor, bytes.data() + have, bytes.size() - have)) > 0)
-            have += static_cast<size_t>(got);
-        bytes.resize(have);
-    }
+    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) bytes = readUpTo(descriptor, MOST_BYTES);
     close(descriptor);
-    return static_cast<uint16_t>(std::min<uint32_t>(countNdxRecords(bytes.data(), bytes.size()), UINT16_MAX));
+    const auto* records = reinterpret_cast<const uint8_t*>(bytes.data());
+    return static_cast<uint16_t>(std::min<uint32_t>(countNdxRecords(records, bytes.size()), UINT16_MAX));
 }
 
 uint16_t walkedCount(const MessageSources& sources, int number) {

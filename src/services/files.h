@@ -5,6 +5,7 @@
 // regular files directly in them ever trusted).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ bool fileSize(const std::string& path, uint64_t& size);
 std::string baseName(const std::string& path);
 // The path made absolute against the current directory (not resolved).
 std::string absolutePath(const std::string& path);
+
+// file_reads.cpp
+// The bytes from the descriptor's position to the end of the file, at most
+// most of them; fewer when a read fails.
+std::string readUpTo(int descriptor, size_t most);
 
 // file_writes.cpp
 // Copies everything from the in descriptor's position to out, by the

@@ -176,11 +176,7 @@ std::string readScreenFile(const char* name) {
     if (path.empty()) return {};
     int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0) return {};
-    std::string bytes;
-    char buffer[65536];
-    ssize_t got;
-    while (bytes.size() < MAX_SCREEN_FILE_BYTES && (got = read(descriptor, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, static_cast<size_t>(got));
+    std::string bytes = readUpTo(descriptor, MAX_SCREEN_FILE_BYTES);
     close(descriptor);
     return bytes;
 }
