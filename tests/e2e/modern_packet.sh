@@ -34,7 +34,7 @@ open_packet() {
 }
 
 # reply_and_close: F6 on the message shown, "Public Mail", back to the
-# menu bar, File -> Close.
+# menu bar, File -> Close up to its end.
 reply_and_close() {
     keys F6
     wait_for "Send message as.."
@@ -44,13 +44,12 @@ reply_and_close() {
     wait_for "Choose Conference"
     keys Escape
     wait_gone "Choose Conference"
-    keys M-f Down Enter
-    wait_gone "Close Qwk Packet"
+    close_packet
 }
 
 # unpack_reply NAME DIR: the reply packet NAME.REP unpacked into DIR.
 unpack_reply() {
-    wait_file "$home/reply/$1.REP" "no reply packet $1.REP"
+    [ -f "$home/reply/$1.REP" ] || fail "no reply packet $1.REP"
     rm -rf "$2"
     mkdir -p "$2"
     unzip -qq -d "$2" "$home/reply/$1.REP" || fail "unzip $1.REP"

@@ -46,16 +46,9 @@ keys Escape
 wait_gone "Choose Conference"
 
 # File -> Close updates the packet where it came from.
-keys M-f Down Enter
-updated=no
-for _ in $(seq 1 100); do
-    if ! cmp -s "$work/mail/BRINDLE.QWK" "$work/original.qwk" && unzip -tqq "$work/mail/BRINDLE.QWK" >/dev/null 2>&1; then
-        updated=yes
-        break
-    fi
-    sleep 0.1
-done
-[ "$updated" = yes ] || fail "the packet named on the command line was not updated"
+close_packet
+cmp -s "$work/mail/BRINDLE.QWK" "$work/original.qwk" && fail "the packet named on the command line was not updated"
+unzip -tqq "$work/mail/BRINDLE.QWK" >/dev/null 2>&1 || fail "the updated packet does not unpack"
 cmp -s "$packet" "$work/original.qwk" || fail "the download area's copy was changed"
 quit_with_status_0 "the open"
 tmx kill-session -t "$session"

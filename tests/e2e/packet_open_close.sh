@@ -45,14 +45,7 @@ wait_gone "Status on Mail Packet"
 
 # A reply as the composer leaves it, then File -> Close.
 printf '%-128s' "BRINDLE" >"$home/BRDXTEMP/BRINDLE.MSG"
-keys M-f Down Enter
-# The program's own mark stays until the exit.
-work_files() { ls -A "$home/BRDXTEMP" 2>/dev/null | grep -vx '.BRINDLEX-WORK' || true; }
-for _ in $(seq 1 100); do
-    [ -z "$(work_files)" ] && break
-    sleep 0.1
-done
-[ -z "$(work_files)" ] || fail "work directory not emptied: $(work_files)"
+close_packet
 [ -f "$home/reply/BRINDLE.REP" ] || fail "no reply packet"
 unzip -Z1 "$home/reply/BRINDLE.REP" | grep -qx "BRINDLE.MSG" || fail "reply packet without BRINDLE.MSG"
 screen | head -1 | grep -q "File   Mail   Configure" || fail "back at the menu bar"

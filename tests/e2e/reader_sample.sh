@@ -28,10 +28,11 @@ wait_for "Thanks, Ada! Glad to be here."
 screen | grep -q "From : BOB SMITH" || fail "the next message's author"
 screen | grep -qF "AS> Welcome, everyone" || fail "the quoted line"
 
+# The subject is on the reader screen too: the list shows by its lines.
 keys F7
-wait_for "Re: Welcome to the board"
-screen | grep -q "\*   1 ADA SYSOP" || fail "Go To line with its read mark"
-screen | grep -q "\*   2 BOB SMITH" || fail "the second Go To line"
+wait_for "*   1 ADA SYSOP"
+wait_for "*   2 BOB SMITH"
+screen | grep -qF "Re: Welcome to the board" || fail "the subject in the Go To list"
 keys Escape
 wait_gone "*   1 ADA SYSOP"
 
@@ -42,8 +43,9 @@ wait_gone "Choose Conference"
 screen | head -1 | grep -q "File   Mail   Configure" || fail "back at the menu bar"
 
 # File -> Close packs MESSAGES.DAT back into the packet under "At Close".
-keys M-f Down Enter
-cat >"$work/marks.py" <<'PY'
+close_packet
+unzip -p "$packet" MESSAGES.DAT >"$work/messages.dat" || fail "unzip -p MESSAGES.DAT"
+python3 - "$work/messages.dat" <<'PY' || fail "read marks in the packet's MESSAGES.DAT"
 import sys
 data = open(sys.argv[1], 'rb').read()
 offset, marks = 128, []
@@ -55,16 +57,6 @@ if marks[:2] != [('-', 0xEB), ('-', 0xEB)] or any(mark == 0xEB for _, mark in ma
     print("marks:", marks, file=sys.stderr)
     sys.exit(1)
 PY
-marked=no
-for _ in $(seq 1 100); do
-    if unzip -p "$packet" MESSAGES.DAT >"$work/messages.dat" 2>/dev/null &&
-        python3 "$work/marks.py" "$work/messages.dat" 2>/dev/null; then
-        marked=yes
-        break
-    fi
-    sleep 0.1
-done
-[ "$marked" = yes ] || { python3 "$work/marks.py" "$work/messages.dat" || true; fail "read marks in the packet's MESSAGES.DAT"; }
 
 quit_brindlex
 echo "PASS reader_sample"

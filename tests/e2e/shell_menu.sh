@@ -24,31 +24,30 @@ keys M-h Enter
 wait_for "Help on Keyboard"
 wait_for "Press any Key"
 keys Escape
-sleep 0.3
-screen | grep -qF "Help on Keyboard" && fail "help screen did not close"
+wait_gone "Help on Keyboard"
 
 # The terminal's mouse (SGR reports): a left click on "File" drops its menu,
 # a right click closes it; a click on the product name shows the about box.
-click() { tmx send-keys -t brx -l $'\e[<'"$1;$2;$3M"$'\e[<'"$1;$2;$3m"; sleep 0.3; }
+click() { tmx send-keys -t brx -l $'\e[<'"$1;$2;$3M"$'\e[<'"$1;$2;$3m"; }
 click 0 22 1
 wait_for "│ Welcome Screen"
 click 2 60 20
-sleep 0.3
-screen | grep -qF "Welcome Screen" && fail "a right click did not close the menu"
+wait_until "a right click did not close the menu" lacks "Welcome Screen"
 click 0 5 1
 wait_for "Brindlex   ver 1.6"
 click 0 5 10
-sleep 0.3
-screen | grep -qF "ver 1.6" && fail "a click did not close the about box"
+wait_until "a click did not close the about box" lacks "ver 1.6"
 
 # Configure -> Tagline (the ninth item), then Configure -> Save ...
 keys M-c Down Down Down Down Down Down Down Down Enter
 wait_for "Edit Tag Line"
 tmx send-keys -t brx -l "Read with Brindlex"
-sleep 0.3
+wait_for "Read with Brindlex"
 keys Enter
 keys M-c End Enter
 wait_file "$home/BRINDLEX.INI" "BRINDLEX.INI not written in BRINDLEX_HOME"
+# The menu closes after the file is written; the screen to come back to.
+wait_gone "Save ..."
 size=$(stat -c %s "$home/BRINDLEX.INI")
 [ "$size" -eq 896 ] || fail "BRINDLEX.INI is $size bytes"
 tagline=$(dd if="$home/BRINDLEX.INI" bs=1 skip=800 count=80 2>/dev/null | tr -d '\0')
@@ -56,11 +55,11 @@ tagline=$(dd if="$home/BRINDLEX.INI" bs=1 skip=800 count=80 2>/dev/null | tr -d 
 
 # File -> Shell to Dos (the seventh item) comes back to the same screen.
 before=$(screen)
+screen_is() { [ "$(screen)" = "$1" ]; }
 keys M-f Down Down Down Down Down Down Enter
 wait_file "$work/shell-ran" "the shell did not run"
 [ "$(cat "$work/shell-ran")" = "$home" ] || fail "the shell ran in $(cat "$work/shell-ran")"
-sleep 0.5
-[ "$(screen)" = "$before" ] || fail "the screen after the shell differs"
+wait_until "the screen after the shell differs" screen_is "$before"
 
 # Esc asks, Enter ends: status 0 and a terminal back in its normal modes.
 keys Escape

@@ -12,26 +12,31 @@ e2e_begin shell-signals "$@"
 write_run "BRINDLEX_HOME=\"$home\" sh -c 'echo \$\$ >\"\$1\"; exec \"\$2\"' sh \"$work/pid\" \"$binary\"" \
     "${report_exit[@]}"
 
+work_holds() { ls "$home/BRDXTEMP" 2>/dev/null | grep -qix "$1"; }
+
 # One run per signal: a packet open, then the signal from outside.
 ends_keeping_the_work_directory() {
     local signal=$1 status=$2
     start_session
     wait_for "File   Mail   Configure"
 
-    # File -> Open, the first packet, then the status window closed.
+    # File -> Open, the first packet, then the status window closed. The
+    # packet is open once MESSAGES.DAT, unpacked behind the status window,
+    # has been moved into the work directory.
     keys M-f Enter
     wait_for "QWK Files"
     keys Enter
-    wait_for "Status on Mail Packet"
+    wait_for "This Packet contains"
     keys Enter
-    sleep 0.5
-    [ -f "$home/BRDXTEMP/CONTROL.DAT" ] || ls "$home/BRDXTEMP" | grep -qi control.dat || fail "packet not unpacked"
+    wait_gone "Status on Mail Packet"
+    wait_until "packet not unpacked" work_holds control.dat
+    wait_until "MESSAGES.DAT never reached the work directory" work_holds messages.dat
 
     kill "-$signal" "$(cat "$work/pid")"
     wait_for "<- modes"
     screen | grep -q "^status=$status" || fail "SIG$signal did not end the program with $status"
     screen | grep -qF "icanon echo <- modes" || fail "terminal modes not restored after SIG$signal"
-    ls "$home/BRDXTEMP" | grep -qi messages.dat || fail "the work directory was emptied on SIG$signal"
+    work_holds messages.dat || fail "the work directory was emptied on SIG$signal"
     tmx kill-session -t brx
 }
 

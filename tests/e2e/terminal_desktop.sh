@@ -14,6 +14,9 @@ printf 'set -g default-terminal xterm-256color\n' >"$conf"
 
 flag() { tmx display -p -t "$session" "#{$1}"; }
 shade_rows() { screen | grep -c '░░░░░░░░░░' || true; }
+# A full-screen redraw can be seen half done: the whole desktop is waited for.
+shade_fills() { [ "$(shade_rows)" -ge 20 ]; }
+shade_gone() { [ "$(shade_rows)" = 0 ]; }
 
 # Starts the program in a new session, in a UTF-8 locale unless another is
 # given with the shade it then shows. The pane's shell notes the terminal
@@ -42,7 +45,7 @@ expect_restored() {
 }
 
 start exit
-[ "$(shade_rows)" -ge 20 ] || fail "the shade does not fill the desktop"
+wait_until "the shade does not fill the desktop" shade_fills
 # Colours, as SGR sequences in the captured screen: the menu bar's differ
 # from the shade's.
 colours=$(tmx capture-pane -p -e -t "$session" | grep -oE $'\e\\[[0-9;]*m' | sort -u)
@@ -54,13 +57,9 @@ grep -qE '[[;](4[0-7]|10[0-7])[;m]' <<<"$colours" || fail "no background colours
 
 tmx resize-window -t "$session" -x 60 -y 20
 wait_for "needs a window of 80 x 25"
-[ "$(shade_rows)" = 0 ] || fail "the desktop is still drawn in a small window"
+wait_until "the desktop is still drawn in a small window" shade_gone
 tmx resize-window -t "$session" -x 80 -y 25
-for _ in $(seq 50); do
-  [ "$(shade_rows)" -ge 20 ] && break
-  sleep 0.1
-done
-[ "$(shade_rows)" -ge 20 ] || fail "the desktop did not come back after the resize"
+wait_until "the desktop did not come back after the resize" shade_fills
 screen | grep -q "needs a window" && fail "the notice stayed"
 
 tmx send-keys -t "$session" Escape
@@ -73,7 +72,7 @@ expect_restored 0
 start ascii C "##########"
 tmx send-keys -t "$session" F1
 wait_for "+-------------------+"
-screen | grep -qF "| Keyboard" || fail "the menu frame has no look-alike sides"
+wait_until "the menu frame has no look-alike sides" shows "| Keyboard"
 screen | LC_ALL=C grep -q $'[^\t -~]' && fail "bytes beyond ASCII on a terminal that is not UTF-8"
 tmx send-keys -t "$session" Escape
 tmx send-keys -t "$session" Escape

@@ -40,32 +40,29 @@ fail() {
     exit 1
 }
 
-# Waits up to ten seconds until the screen shows the text (a fixed string).
-wait_for() {
+# wait_until MESSAGE COMMAND...: waits up to ten seconds until the command
+# succeeds, else fails with the message.
+wait_until() {
+    local message=$1
+    shift
     for _ in $(seq 1 100); do
-        screen | grep -qF -- "$1" && return 0
+        "$@" && return 0
         sleep 0.1
     done
-    fail "never saw: $1"
-}
-
-# Waits up to ten seconds until the text has left the screen.
-wait_gone() {
-    for _ in $(seq 1 100); do
-        screen | grep -qF -- "$1" || return 0
-        sleep 0.1
-    done
-    fail "still see: $1"
+    fail "$message"
 }
 
 # wait_file PATH MESSAGE: waits up to ten seconds for the file, else fails.
-wait_file() {
-    for _ in $(seq 1 100); do
-        [ -f "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "$2"
-}
+wait_file() { wait_until "$2" test -f "$1"; }
+
+# Whether the screen shows the text (a fixed string), and the opposite.
+shows() { screen | grep -qF -- "$1"; }
+lacks() { ! shows "$1"; }
+
+# Waits up to ten seconds until the screen shows the text, or until it has
+# left the screen.
+wait_for() { wait_until "never saw: $1" shows "$1"; }
+wait_gone() { wait_until "still see: $1" lacks "$1"; }
 
 # Sends each key in turn, with a pause for the program to draw.
 keys() {
@@ -128,12 +125,21 @@ open_sample_packet() {
     wait_gone "Status on Mail Packet"
 }
 
+# The work directory holds nothing but the program's mark: the last step
+# of a close, after the reply packet and the update of the packet.
+work_emptied() { [ -z "$(ls -A "$home/BRDXTEMP" 2>/dev/null | grep -vx '.BRINDLEX-WORK')" ]; }
+
+# File -> Close, up to its end.
+close_packet() {
+    keys M-f Down Enter
+    wait_until "the close did not empty the work directory" work_emptied
+}
+
 # File -> Close, then the reply packet it makes, BRINDLE.REP, unpacked
 # with the real archiver into $work/unpacked.
 close_and_unpack_reply() {
-    keys M-f Down Enter
-    wait_file "$home/reply/BRINDLE.REP" "no reply packet"
-    sleep 1
+    close_packet
+    [ -f "$home/reply/BRINDLE.REP" ] || fail "no reply packet"
     mkdir "$work/unpacked"
     unzip -qq -d "$work/unpacked" "$home/reply/BRINDLE.REP" || fail "unzip BRINDLE.REP"
 }
