@@ -74,7 +74,7 @@ bool askRecipientAndSubject(Composition& composition) {
     EntryField subject = dialogField(SUBJECT_ROW, FIELD_COLUMN, COMPOSE_NAME_LENGTH, ENTRY_TEXT, 0);
     char to[81] = "";
     char about[81] = "";
-    bool accepted = editEntryField(recipient, to) == 1 && editEntryField(subject, about) == 1;
+    bool accepted = editEntryField(recipient, to) && editEntryField(subject, about);
     if (accepted) {
         composition.to = to;
         composition.subject = about;

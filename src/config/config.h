@@ -69,9 +69,9 @@ struct ConfigReport {
 void loadConfig(const char* startupDir);
 const ConfigReport& configReport();
 // config_save.cpp. Writes config() to startupDir/BRINDLEX.INI through a temporary file, so an
-// old file is replaced only by a complete new one. 1 on success; 0 after
-// showing the file error box, with the old file left as it was.
-int saveConfig(const char* startupDir);
+// old file is replaced only by a complete new one. False after showing the
+// file error box, with the old file left as it was.
+bool saveConfig(const char* startupDir);
 // startupDir/BRINDLEX.INI
 std::string configFilePath(const char* startupDir);
 // Appends '/' to a non-empty directory that lacks one (within its 80 bytes).

@@ -7,14 +7,14 @@
 #include "ui/backend.h"
 #include "ui/console.h"
 
-int saveConfig(const char* startupDir) {
+bool saveConfig(const char* startupDir) {
     const bool leftShiftDown = (shiftState() & SHIFT_LEFT) != 0;
     uint8_t bytes[CONFIG_FILE_BYTES];
     encodeConfig(config(), leftShiftDown, bytes);
     if (!replaceFileAtomically(startupDir, configFilePath(startupDir), bytes,
                                CONFIG_FILE_BYTES)) {
         showFileError();
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }

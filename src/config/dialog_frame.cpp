@@ -36,11 +36,11 @@ EntryField dialogField(int16_t row, int16_t column, int16_t width, int16_t input
     return field;
 }
 
-int16_t editSetting(EntryField& field, char* setting) {
+bool editSetting(EntryField& field, char* setting) {
     char text[sizeof field.text];
-    if (!editEntryField(field, text)) return 0;
+    if (!editEntryField(field, text)) return false;
     copyText(setting, CONFIG_STRING_BYTES, text);
-    return 1;
+    return true;
 }
 
 void prefillNumber(EntryField& field, int16_t value) {
@@ -49,11 +49,11 @@ void prefillNumber(EntryField& field, int16_t value) {
     prefillEntryField(field, text);
 }
 
-int16_t editNumber(EntryField& field, int16_t& value) {
+bool editNumber(EntryField& field, int16_t& value) {
     char text[sizeof field.text];
-    if (!editEntryField(field, text)) return 0;
+    if (!editEntryField(field, text)) return false;
     value = parseNumber(text);
-    return 1;
+    return true;
 }
 
 ListColors menuListColors() {

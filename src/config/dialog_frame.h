@@ -18,12 +18,12 @@ constexpr int16_t LIGHT_GRAY_IN_BOTH_SCHEMES = 7;
 // A field at (row, column) of the dialog, in white on black.
 EntryField dialogField(int16_t row, int16_t column, int16_t width, int16_t inputMode,
                        int16_t maxLength);
-// Edits a text setting of 80 bytes in place: 1 when accepted, 0 when
-// cancelled with the setting unchanged.
-int16_t editSetting(EntryField& field, char* setting);
+// Edits a text setting of 80 bytes in place: true when accepted, false
+// when cancelled with the setting unchanged.
+bool editSetting(EntryField& field, char* setting);
 // Number settings: prefilled in decimal, read back with an empty text as 0.
 void prefillNumber(EntryField& field, int16_t value);
-int16_t editNumber(EntryField& field, int16_t& value);
+bool editNumber(EntryField& field, int16_t& value);
 
 // The colours of every list of choices: black on grey, the current item
 // in white.

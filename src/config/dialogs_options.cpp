@@ -19,10 +19,10 @@ int16_t clampFormatLength(int16_t length) {
 }
 
 // Edits a formatting length; an accepted value is kept within 20..79.
-int16_t editFormatLength(EntryField& field, int16_t& length) {
-    if (!editNumber(field, length)) return 0;
+bool editFormatLength(EntryField& field, int16_t& length) {
+    if (!editNumber(field, length)) return false;
     length = clampFormatLength(length);
-    return 1;
+    return true;
 }
 
 }  // namespace

@@ -28,22 +28,22 @@ DialogLayout yellowDialog(int16_t left, int16_t top, int16_t right, int16_t bott
 }
 
 // Edits a directory setting; an accepted one ends with '/' unless empty.
-int16_t editDirectory(EntryField& field, char* directory) {
-    if (!editSetting(field, directory)) return 0;
+bool editDirectory(EntryField& field, char* directory) {
+    if (!editSetting(field, directory)) return false;
     anchorDir(directory);
     normalizeDir(directory);
-    return 1;
+    return true;
 }
 
 // An area is taken only while it stays out of the work directory, which is
 // emptied at every close; a refused one is told and offered again.
-int16_t editArea(EntryField& field, Config& settings, int area) {
+bool editArea(EntryField& field, Config& settings, int area) {
     char* directory = areaField(settings, area);
     for (;;) {
         char before[CONFIG_STRING_BYTES];
         std::memcpy(before, directory, sizeof before);
-        if (!editDirectory(field, directory)) return 0;
-        if (!isAreaInWorkDir(settings, area)) return 1;
+        if (!editDirectory(field, directory)) return false;
+        if (!isAreaInWorkDir(settings, area)) return true;
         std::memcpy(directory, before, sizeof before);
         showAreaInWorkDir(area);
         prefillEntryField(field, directory);

@@ -8,9 +8,9 @@
 #include "reader/reader_screen.h"
 #include "ui/events.h"
 
-int16_t chooseConference(int16_t selectOnly) {
+int16_t chooseConference() {
     int16_t chosen = pickConference();
-    if (chosen < 1 || selectOnly) return chosen;
+    if (chosen < 1) return chosen;
     if (openPacketState().conferences[chosen - 1].messageCount < 1) return -1;
     loadConferenceIndex(chosen - 1);
     return chosen;
@@ -19,7 +19,7 @@ int16_t chooseConference(int16_t selectOnly) {
 void readQwkMail() {
     if (!packetInfo().packetOpen) return;
     for (;;) {
-        int16_t chosen = chooseConference(0);
+        int16_t chosen = chooseConference();
         if (chosen == 0) return;
         if (chosen > 0) runReader();
         mouseShow();

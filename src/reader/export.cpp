@@ -146,7 +146,7 @@ bool askSaveName(char* name) {
     EntryField field = dialogField(5, 24, 38, ENTRY_LONG, SAVE_NAME_BYTES - 1);
     prefillEntryField(field, name);
     char typed[SAVE_NAME_BYTES];
-    int16_t accepted = editEntryField(field, typed);
+    bool accepted = editEntryField(field, typed);
     mouseHide();
     closeWindow(box);
     restoreConsole(before);

@@ -98,7 +98,7 @@ bool askNodeNumber(char* node, int conferenceIndex) {
     if (!openMessageWindow(box)) return false;
     EntryField field = dialogField(NODE_ENTRY_ROW, NODE_ENTRY_COLUMN, NODE_NUMBER_LENGTH, ENTRY_UPPER_FULL, 0);
     char typed[81] = "";
-    bool accepted = editEntryField(field, typed) == 1 && std::strlen(typed) == NODE_NUMBER_LENGTH;
+    bool accepted = editEntryField(field, typed) && std::strlen(typed) == NODE_NUMBER_LENGTH;
     if (accepted) std::memcpy(node, typed, NODE_NUMBER_LENGTH + 1);  // with its terminator
     mouseHide();
     closeWindow(box);

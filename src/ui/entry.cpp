@@ -88,11 +88,11 @@ void emptyField(EntryField& field) {
 }
 
 // Leaves editing: the attribute as it was, the cursor hidden.
-int16_t finishEditing(uint8_t attributeBefore, int16_t result) {
+bool finishEditing(uint8_t attributeBefore, bool accepted) {
     setAttribute(attributeBefore);
     setCursorShape(CURSOR_HIDDEN);
     mouseHide();
-    return result;
+    return accepted;
 }
 
 void appendCharacter(EntryField& field, uint8_t character) {
@@ -136,7 +136,7 @@ void prefillEntryField(EntryField& field, const char* initial) {
     field.keepText = 1;
 }
 
-int16_t editEntryField(EntryField& field, char* out) {
+bool editEntryField(EntryField& field, char* out) {
     uint8_t attributeBefore = currentAttribute();
     setAttribute(fieldAttribute(field));
     if (!field.keepText) emptyField(field);
@@ -152,11 +152,11 @@ int16_t editEntryField(EntryField& field, char* out) {
         if (code == KEY_ENTER && enterWaitsForFullText(field)) continue;
         if (code == EVENT_RIGHT_CLICK || code == KEY_ESC) {
             emptyField(field);
-            return finishEditing(attributeBefore, 0);
+            return finishEditing(attributeBefore, false);
         }
         if (code == KEY_ENTER) {
             std::memcpy(out, field.text, static_cast<size_t>(field.length) + 1);
-            return finishEditing(attributeBefore, 1);
+            return finishEditing(attributeBefore, true);
         }
         if (code == KEY_BACKSPACE) removeLastCharacter(field);
         if (code == KEY_CTRL_X && field.length > 0) emptyField(field);

@@ -31,6 +31,6 @@ struct EntryField {
 void clearEntryField(const EntryField& field);
 void showEntryField(EntryField& field, const char* initial);
 void prefillEntryField(EntryField& field, const char* initial);
-// 1 with the text copied into out (an empty string for an empty text), or 0
-// when cancelled with out untouched. out holds at least 81 bytes.
-int16_t editEntryField(EntryField& field, char* out);
+// True with the text copied into out (an empty string for an empty text);
+// false when cancelled with out untouched. out holds at least 81 bytes.
+bool editEntryField(EntryField& field, char* out);

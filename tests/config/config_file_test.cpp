@@ -70,7 +70,7 @@ TEST_F(ConfigFileTest, SavedFileMatchesTheLoadedOneByteForByte) {
     expectSampleLoaded(config());
     EXPECT_EQ(configVariant(), CONFIG_VERSIONED);
 
-    ASSERT_EQ(saveConfig(home.path.c_str()), 1);
+    ASSERT_TRUE(saveConfig(home.path.c_str()));
     const Bytes saved = readFile(home.file());
     ASSERT_EQ(saved.size(), 896u);
     EXPECT_EQ(saved, original);
@@ -126,7 +126,7 @@ TEST_F(ConfigFileTest, LeftShiftWhileSavingWritesTheFxVariant) {
     loadConfig(home.path.c_str());
     for (const Case& c : cases) {
         script.shift = c.shift;
-        ASSERT_EQ(saveConfig(home.path.c_str()), 1);
+        ASSERT_TRUE(saveConfig(home.path.c_str()));
         const Bytes saved = readFile(home.file());
         ASSERT_EQ(saved.size(), 896u);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(saved.data())), c.version);
@@ -141,7 +141,7 @@ TEST_F(ConfigFileTest, OptionsAreSavedAsTheirLowByte) {
     config().formatLineLength = 300;
     config().autoUpdateCount = -1;
     config().conferenceScope = 256;
-    ASSERT_EQ(saveConfig(home.path.c_str()), 1);
+    ASSERT_TRUE(saveConfig(home.path.c_str()));
     const Bytes saved = readFile(home.file());
     EXPECT_EQ(saved[884], 300 & 0xFF);
     EXPECT_EQ(saved[887], 0xFF);
@@ -271,7 +271,7 @@ TEST_F(ConfigFileTest, FailedSaveShowsTheFileErrorBoxAndKeepsEverything) {
 
     attachBackend(&script);
     script.queueKey('x');
-    EXPECT_EQ(saveConfig(missing.c_str()), 0);
+    EXPECT_FALSE(saveConfig(missing.c_str()));
     EXPECT_EQ(std::memcmp(&before, &config(), sizeof before), 0);
     EXPECT_EQ(screenDump(), screenBefore);
 }
@@ -281,7 +281,7 @@ TEST_F(ConfigFileTest, SaveThatCannotReplaceTheFileLeavesNoTemporaryBehind) {
     fs::create_directory(home.file() + "/keep");  // a non-empty directory cannot be renamed over
     loadConfig(home.path.c_str());
     script.queueRightClick();
-    EXPECT_EQ(saveConfig(home.path.c_str()), 0);
+    EXPECT_FALSE(saveConfig(home.path.c_str()));
     EXPECT_TRUE(fs::is_directory(home.file() + "/keep"));
     EXPECT_EQ(std::distance(fs::directory_iterator(home.path), fs::directory_iterator()), 1);
 }

@@ -1,6 +1,7 @@
 // The conference list: its windows, its results, and the Mail commands
 // that read the chosen conference.
 #include "reader/conference_list.h"
+#include "qwk/screens/conference_pick.h"
 #include "reader_test.h"
 #include "ui/keys.h"
 
@@ -25,7 +26,7 @@ std::pair<int, int> findOnScreen(const std::string& text) {
 
 TEST_F(ConferenceListTest, DrawsTheTwoWindows) {
     usePacket(twoConferences());
-    runUntilIdle([] { chooseConference(0); });
+    runUntilIdle([] { chooseConference(); });
     EXPECT_NE(screenRowText(2, 26, 62).find(" Choose Conference "), std::string::npos);
     EXPECT_EQ(screenRowText(3, 26, 62).find(" name           num   msg "), 6u) << screenRowText(3, 26, 62);
     EXPECT_EQ(screenRowText(4, 28, 60).substr(0, 29), "General               1     3");
@@ -38,18 +39,18 @@ TEST_F(ConferenceListTest, DrawsTheTwoWindows) {
 TEST_F(ConferenceListTest, Results) {
     struct Case {
         const char* what;
-        int16_t selectOnly;
+        bool composing;  // the pick alone, as a new message's destination
         std::vector<uint16_t> keys;
         bool rightClick;
         int16_t result;
         int loaded;  // messages in the index afterwards
     } cases[] = {
-        {"Esc", 0, {KEY_ESC}, false, 0, 1},
-        {"right button", 0, {}, true, 0, 1},
-        {"a conference with messages", 0, {KEY_ENTER}, false, 1, 3},
-        {"an empty conference while reading", 0, {KEY_DOWN, KEY_ENTER}, false, -1, 1},
-        {"an empty conference while composing", 1, {KEY_DOWN, KEY_ENTER}, false, 2, 1},
-        {"a conference while composing", 1, {KEY_ENTER}, false, 1, 1},
+        {"Esc", false, {KEY_ESC}, false, 0, 1},
+        {"right button", false, {}, true, 0, 1},
+        {"a conference with messages", false, {KEY_ENTER}, false, 1, 3},
+        {"an empty conference while reading", false, {KEY_DOWN, KEY_ENTER}, false, -1, 1},
+        {"an empty conference while composing", true, {KEY_DOWN, KEY_ENTER}, false, 2, 1},
+        {"a conference while composing", true, {KEY_ENTER}, false, 1, 1},
     };
     for (const Case& c : cases) {
         usePacket(twoConferences());
@@ -59,7 +60,7 @@ TEST_F(ConferenceListTest, Results) {
         std::string before = screenDump();
         for (uint16_t key : c.keys) script.queueKey(key);
         if (c.rightClick) script.queueRightClick();
-        EXPECT_EQ(chooseConference(c.selectOnly), c.result) << c.what;
+        EXPECT_EQ(c.composing ? pickConference() : chooseConference(), c.result) << c.what;
         EXPECT_EQ(messageIndex().count, c.loaded) << c.what;
         EXPECT_EQ(screenDump(), before) << c.what;
     }
@@ -67,25 +68,25 @@ TEST_F(ConferenceListTest, Results) {
 
 TEST_F(ConferenceListTest, EscButtonCancels) {
     usePacket(twoConferences());
-    runUntilIdle([] { chooseConference(0); });
+    runUntilIdle([] { chooseConference(); });
     auto [row, column] = findOnScreen("<ESC>");
     ASSERT_GT(row, 0) << screenDump();
     script.queueClick(row, column + 1);
-    EXPECT_EQ(chooseConference(0), 0);
+    EXPECT_EQ(chooseConference(), 0);
 }
 
 TEST_F(ConferenceListTest, EmptyTableShowsNotFound) {
     usePacket(fixture::Packet{});
-    runUntilIdle([] { chooseConference(0); });
+    runUntilIdle([] { chooseConference(); });
     EXPECT_NE(screenRowText(4).find("Not Found"), std::string::npos);
     script.queueKey(KEY_ENTER);
-    EXPECT_EQ(chooseConference(0), 0);
+    EXPECT_EQ(chooseConference(), 0);
 }
 
 TEST_F(ConferenceListTest, ReadsTheFirst400OfALargeConference) {
     usePacket(packetWithMessages(401));
     script.queueKey(KEY_ENTER);
-    EXPECT_EQ(chooseConference(0), 1);
+    EXPECT_EQ(chooseConference(), 1);
     EXPECT_EQ(messageIndex().count, 400);
 }
 

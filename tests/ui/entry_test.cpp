@@ -111,7 +111,7 @@ TEST_F(EntryTest, EachModeTakesItsCharactersUpToItsLimit) {
         std::strcpy(field.text, "leftover");  // not prefilled: starts empty anyway
         queue(c.keys);
         std::strcpy(out, "caller");
-        EXPECT_EQ(editEntryField(field, out), 1);
+        EXPECT_TRUE(editEntryField(field, out));
         EXPECT_STREQ(out, c.result);
         EXPECT_TRUE(script.scriptEmpty());
         std::string expected = std::string(c.result) + std::string(c.width - std::strlen(c.result), ' ');
@@ -128,7 +128,7 @@ TEST_F(EntryTest, CancellingLeavesTheCallersStringAndABlankField) {
         makeField(ENTRY_TEXT, 10);
         prefillEntryField(field, "old");
         queue(typed("abc") + std::vector<uint16_t>{cancel});
-        EXPECT_EQ(editEntryField(field, out), 0);
+        EXPECT_FALSE(editEntryField(field, out));
         EXPECT_STREQ(out, "caller");
         EXPECT_EQ(wholeField(), std::string(12, ' '));
         EXPECT_EQ(screenRowAttributes(SCREEN_ROW, SCREEN_COLUMN - 1, SCREEN_COLUMN + 10),
@@ -147,7 +147,7 @@ TEST_F(EntryTest, APrefilledFieldKeepsItsTextForEditing) {
     EXPECT_EQ(wholeField(), " AB1        ");
     EXPECT_EQ(currentAttribute(), DIALOG_ATTRIBUTE);
     queue(std::vector<uint16_t>{KEY_BACKSPACE} + typed("x") + std::vector<uint16_t>{KEY_ENTER});
-    EXPECT_EQ(editEntryField(field, out), 1);
+    EXPECT_TRUE(editEntryField(field, out));
     EXPECT_STREQ(out, "ABX");
 }
 
@@ -172,7 +172,7 @@ TEST_F(EntryTest, AShortModeShowsTheStartOfALongPrefill) {
     prefillEntryField(field, "abcdefgh");
     EXPECT_EQ(wholeField(), " abcd ");
     queue({KEY_BACKSPACE, KEY_BACKSPACE, KEY_ENTER});
-    EXPECT_EQ(editEntryField(field, out), 1);
+    EXPECT_TRUE(editEntryField(field, out));
     EXPECT_STREQ(out, "abcdef");
     // Nothing is written past the field.
     EXPECT_EQ(screenRowText(SCREEN_ROW, SCREEN_COLUMN + 5, SCREEN_COLUMN + 10), "      ");
@@ -183,7 +183,7 @@ TEST_F(EntryTest, ALongFieldScrollsToShowTheEndOfItsText) {
     makeField(ENTRY_LONG_UPPER, 26, 80);
     std::string thirty = "abcdefghijklmnopqrstuvwxyz0123";
     queue(typed(thirty) + std::vector<uint16_t>{KEY_ENTER});
-    EXPECT_EQ(editEntryField(field, out), 1);
+    EXPECT_TRUE(editEntryField(field, out));
     EXPECT_EQ(shown(), "EFGHIJKLMNOPQRSTUVWXYZ0123");
     EXPECT_EQ(screenRowText(SCREEN_ROW, SCREEN_COLUMN + 26, SCREEN_COLUMN + 26), " ");
     EXPECT_EQ(cursorColumn(), FIELD_COLUMN + 26);
@@ -191,7 +191,7 @@ TEST_F(EntryTest, ALongFieldScrollsToShowTheEndOfItsText) {
     // Backspace in a scrolled display brings the earlier characters back.
     field.keepText = 1;
     queue({KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, KEY_ENTER});
-    EXPECT_EQ(editEntryField(field, out), 1);
+    EXPECT_TRUE(editEntryField(field, out));
     EXPECT_STREQ(out, "ABCDEFGHIJKLMNOPQRSTUVWXY");
     EXPECT_EQ(shown(), "ABCDEFGHIJKLMNOPQRSTUVWXY ");
     EXPECT_EQ(cursorColumn(), FIELD_COLUMN + 25);
@@ -202,7 +202,7 @@ TEST_F(EntryTest, ALongFieldStopsAtItsMaximumLength) {
     std::string ninety;
     for (int i = 0; i < 90; ++i) ninety += static_cast<char>('a' + i % 26);
     queue(typed(ninety) + std::vector<uint16_t>{KEY_ENTER});
-    EXPECT_EQ(editEntryField(field, out), 1);
+    EXPECT_TRUE(editEntryField(field, out));
     EXPECT_EQ(std::string(out), ninety.substr(0, 80));
     EXPECT_EQ(shown(), ninety.substr(54, 26));
     EXPECT_EQ(screenRowText(SCREEN_ROW, SCREEN_COLUMN + 26, SCREEN_COLUMN + 26), " ");
