@@ -292,18 +292,23 @@ TEST_F(PacketSession, AMessagesFileThatFailsToUnpackIsToldAndThePacketKept) {
     EXPECT_EQ(fixture::readFile(download + "FIXTURE.QWK"), bytes);
 }
 
-// An unzip that takes its time over MESSAGES.DAT: after the status the
-// open waits in a progress window, and returns with the packet whole.
+// An unzip that holds MESSAGES.DAT back until the open's first wait with
+// a time limit, the progress window's: after the status the open waits in
+// that window, and returns with the packet whole.
 TEST_F(PacketSession, ASlowMessagesUnpackShowsItsProgressAfterTheStatus) {
     fixture::Packet packet = fixture::bigPacket(40, 2, 10);
     ASSERT_TRUE(makePacket(packet));
     std::string messages = fixture::messagesDat(packet);
     std::string bin = root + "/slowbin";
     mkdir(bin.c_str(), 0700);
+    const std::string gate = root + "/go";
     std::string path = std::getenv("PATH");
-    ASSERT_TRUE(fixture::writeFile(bin + "/unzip", "#!/bin/sh\ncase \" $* \" in *\" -x \"*) ;; *MESSAGES.DAT*) sleep 1 ;; esac\n"
-                                                   "PATH='" + path + "' exec unzip \"$@\"\n"));
+    ASSERT_TRUE(fixture::writeFile(bin + "/unzip",
+                                   "#!/bin/sh\ncase \" $* \" in *\" -x \"*) ;; *MESSAGES.DAT*)\n"
+                                   "  while [ ! -e '" + gate + "' ] && [ -d '" + root + "' ]; do sleep 0.05; done ;;\n"
+                                   "esac\nPATH='" + path + "' exec unzip \"$@\"\n"));
     chmod((bin + "/unzip").c_str(), 0700);
+    script.onTimedWait = [gate] { fixture::writeFile(gate, ""); };
     setenv("PATH", (bin + ":" + path).c_str(), 1);
     int result = open();
     setenv("PATH", path.c_str(), 1);

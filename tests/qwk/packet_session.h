@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -32,9 +33,11 @@ namespace packet_session {
 
 // The scripted backend, keeping a copy of the screen each time the program
 // shows it or waits for input, so a test can see what a window showed
-// before its key or while a step ran.
+// before its key or while a step ran. onTimedWait, when set, runs at each
+// wait with a time limit (the progress window's), before the wait.
 struct RecordingBackend : ScriptedBackend {
     std::vector<ScreenGrid> seen;
+    std::function<void()> onTimedWait;
     void present(const ScreenGrid& grid) override {
         seen.push_back(grid);
         ScriptedBackend::present(grid);
@@ -45,6 +48,7 @@ struct RecordingBackend : ScriptedBackend {
     }
     bool waitForInputOr(const ScreenGrid& grid, int fd, int timeoutMs) override {
         seen.push_back(grid);
+        if (timeoutMs >= 0 && onTimedWait) onTimedWait();
         return ScriptedBackend::waitForInputOr(grid, fd, timeoutMs);
     }
 };

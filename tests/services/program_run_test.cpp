@@ -45,13 +45,17 @@ TEST_F(ProgramRunTest, CapturesOutputAndKillsOnTimeout) {
 }
 
 // The end of the program ends the wait, even while something it started
-// still holds its output open.
+// still holds its output open: here until the run has returned, so a wait
+// for the end of the output would last until the time limit.
 TEST_F(ProgramRunTest, ReturnsWhenTheProgramEnds) {
-    std::string marker = root + "/straggler-done";
-    ProgramRun run = runProgram({"sh", "-c", "(sleep 2; touch " + marker + ") & echo started"});
+    std::string hold = root + "/hold";
+    ASSERT_TRUE(fixture::writeFile(hold, ""));
+    ProgramRun run =
+        runProgram({"sh", "-c", "(while [ -e " + hold + " ]; do sleep 0.05; done) & echo started"}, "", 10);
+    fs::remove(hold);
+    EXPECT_FALSE(run.timedOut) << "the wait went on for the program's child";
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.output, "started\n");
-    EXPECT_FALSE(fs::exists(marker)) << "the wait went on for the program's child";
 }
 
 }  // namespace
