@@ -33,10 +33,13 @@ namespace packet_session {
 
 // The scripted backend, keeping a copy of the screen each time the program
 // shows it or waits for input, so a test can see what a window showed
-// before its key or while a step ran. onTimedWait, when set, runs at each
-// wait with a time limit (the progress window's), before the wait.
+// before its key or while a step ran, and of the screen each key or click
+// of the script was given on, however many waits the background unpacking
+// of MESSAGES.DAT added before it. onTimedWait, when set, runs at each wait
+// with a time limit (the progress window's), before the wait.
 struct RecordingBackend : ScriptedBackend {
     std::vector<ScreenGrid> seen;
+    std::vector<ScreenGrid> keyScreens;
     std::function<void()> onTimedWait;
     void present(const ScreenGrid& grid) override {
         seen.push_back(grid);
@@ -45,6 +48,7 @@ struct RecordingBackend : ScriptedBackend {
     void waitForInput(const ScreenGrid& grid) override {
         seen.push_back(grid);
         ScriptedBackend::waitForInput(grid);
+        keyScreens.push_back(grid);
     }
     bool waitForInputOr(const ScreenGrid& grid, int fd, int timeoutMs) override {
         seen.push_back(grid);
@@ -65,15 +69,6 @@ inline bool wasShown(const RecordingBackend& backend, const std::string& text) {
         for (int row = 1; row <= SCREEN_ROWS; ++row)
             if (gridRow(grid, row).find(text) != std::string::npos) return true;
     return false;
-}
-
-// The last screen seen that showed the text (the last screen when none did):
-// a wait for the rest of the packet can follow the screen a test is after.
-inline const ScreenGrid& lastShowing(const RecordingBackend& backend, const std::string& text) {
-    for (auto grid = backend.seen.rbegin(); grid != backend.seen.rend(); ++grid)
-        for (int row = 1; row <= SCREEN_ROWS; ++row)
-            if (gridRow(*grid, row).find(text) != std::string::npos) return *grid;
-    return backend.seen.back();
 }
 
 // Whether some screen seen showed the text at that row and column, every

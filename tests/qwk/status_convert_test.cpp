@@ -15,7 +15,6 @@ namespace {
 
 using packet_session::PacketSession;
 using packet_session::gridRow;
-using packet_session::lastShowing;
 using packet_session::wasShown;
 
 std::string crlf(std::string text) {
@@ -285,9 +284,11 @@ TEST_F(PacketSession, StatusShowsTheFactsAndThePersonalCount) {
         packet.messages[1].personal = each.personal >= 1;
         packet.personalIndex = true;
         ASSERT_TRUE(makePacket(packet));
-        script.seen.clear();
+        script.keyScreens.clear();
         ASSERT_EQ(open(), OPEN_OK);
-        const ScreenGrid& status = lastShowing(script, "Status on Mail Packet");
+        // The status as it stood when its key was pressed.
+        ASSERT_EQ(script.keyScreens.size(), 1u);
+        const ScreenGrid& status = script.keyScreens[0];
         EXPECT_EQ(gridRow(status, 5, 11, 69).find("Status on Mail Packet"), 19u);
         EXPECT_EQ(gridRow(status, 7, 21, 48), " BBS Name : Fixture Board   ");
         EXPECT_EQ(gridRow(status, 8, 21, 48), " Location : Springfield, USA");
