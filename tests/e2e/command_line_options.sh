@@ -58,6 +58,6 @@ expect "--version to a full disk" 1 "$status"
 write_run "\"$binary\" --bogus; echo \"status=\$?\""
 start_session
 wait_for "status=2"
-screen | grep -qxF "brindlex: unrecognized option '--bogus'" || fail "message on the terminal"
-screen | grep -qxF "$hint" || fail "hint on the terminal"
+expect_screen "message on the terminal" -xF "brindlex: unrecognized option '--bogus'"
+expect_screen "hint on the terminal" -xF "$hint"
 echo "PASS command_line_options"

@@ -20,15 +20,15 @@ keys M-m Down Down Enter
 wait_for "Choose Conference"
 keys Down Enter
 wait_for "Send Message"
-screen | grep -qF "Conference :  General Chat" || fail "the conference in the dialog"
-screen | grep -qF "From :  JOHN DOE" || fail "the user in the dialog"
+expect_screen "the conference in the dialog" -F "Conference :  General Chat"
+expect_screen "the user in the dialog" -F "From :  JOHN DOE"
 keys "bob smith"
 wait_for "BOB SMITH"
 keys Enter "Swap meet" Enter
 wait_for "Send message as.."
 keys Down Enter
 wait_gone "Send message as.."
-screen | head -1 | grep -q "File   Mail   Configure" || fail "back at the menu bar"
+expect_row 1 "back at the menu bar" "File   Mail   Configure"
 
 close_and_unpack_reply
 python3 - "$work/unpacked/BRINDLE.MSG" <<'PY' || fail "the message in BRINDLE.MSG"

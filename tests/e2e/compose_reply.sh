@@ -22,11 +22,11 @@ wait_for "Welcome, everyone, to the new message base."
 # F6: the quote, the editor script, then the question.
 keys F6
 wait_for "Send message as.."
-screen | grep -qF "Public Mail" || fail "Public Mail offered"
+expect_screen "Public Mail offered" -F "Public Mail"
 keys Enter
 wait_gone "Send message as.."
 wait_for "Replied"
-screen | head -1 | grep -q "Replied" || fail "Replied on row 1"
+expect_row 1 "Replied on row 1" "Replied"
 
 # The mark in the work copy, before the close: the first message's header
 # is block 2, its reply mark byte 126.

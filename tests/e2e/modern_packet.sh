@@ -71,15 +71,14 @@ PY
 # The conference without an index file: its messages come from MESSAGES.DAT.
 keys Down Down Down Down Enter
 wait_for "Message 3 in conference 1000."
-screen | grep -q "Number : 1    Of : 3" || fail "three messages in DOVE-Net"
+expect_screen "three messages in DOVE-Net" "Number : 1    Of : 3"
 keys Escape
 wait_for "Choose Conference"
 keys Up Up Up Up Enter
 wait_for "Zoë Åström-Featherstonehaugh"
-screen | sed -n 2p | grep -qx "   From : Zoë Åström-Featherstonehaugh *" || fail "the whole author on row 2"
-screen | sed -n 4p | grep -q "^Subject : Crème brûlée à la carte: the café's menu for th Reference :" ||
-    fail "the subject as far as the Reference label"
-screen | sed -n 7p | grep -qx "Größe, naïve señor: ½ price on crème brûlée until Friday\. *" || fail "the text, decoded"
+expect_row 2 "the whole author on row 2" -x "   From : Zoë Åström-Featherstonehaugh *"
+expect_row 4 "the subject as far as the Reference label" "^Subject : Crème brûlée à la carte: the café's menu for th Reference :"
+expect_row 7 "the text, decoded" -x "Größe, naïve señor: ½ price on crème brûlée until Friday\. *"
 screen | grep -qF "@MSGID" && fail "a board line shown as text"
 reply_and_close
 

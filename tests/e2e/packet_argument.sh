@@ -15,17 +15,17 @@ start_on_packet() {
     write_run "BRINDLEX_HOME=\"$home\" \"$binary\" $1" "${report_exit[@]}"
     start_session
     wait_for "$2"
-    screen | grep -qF "$3" || fail "$4"
+    expect_screen "$4" -F "$3"
     keys Space
     wait_gone "Status on Mail Packet"
-    screen | head -1 | grep -q "File   Mail   Configure" || fail "the menu bar after $4"
+    expect_row 1 "the menu bar after $4" "File   Mail   Configure"
 }
 
 # quit_with_status_0 WHAT: leaves the program and checks how it ended.
 quit_with_status_0() {
     quit_brindlex
     wait_for "<- modes"
-    screen | grep -q "^status=0" || fail "exit status after $1"
+    expect_screen "exit status after $1" "^status=0"
 }
 
 # The same packet outside the download area, named relative to the start.

@@ -23,10 +23,10 @@ wait_for "QWK Files"
 wait_for "BRINDLE.QWK"
 keys Enter
 wait_for "This Packet contains 12 messages."
-screen | grep -qF "BBS Name : The Brindle Board" || fail "board name in the status"
-screen | grep -qF "You have access to 4 conferences." || fail "conference count in the status"
-screen | grep -qF "You Have 2 Personal Messages." || fail "personal count in the status"
-screen | grep -qF "Date : 01-31-1995   13:45:10" || fail "packet date and time in the status"
+expect_screen "board name in the status" -F "BBS Name : The Brindle Board"
+expect_screen "conference count in the status" -F "You have access to 4 conferences."
+expect_screen "personal count in the status" -F "You Have 2 Personal Messages."
+expect_screen "packet date and time in the status" -F "Date : 01-31-1995   13:45:10"
 keys Space
 wait_gone "Status on Mail Packet"
 [ -f "$home/BRDXTEMP/CONTROL.DAT" ] || fail "CONTROL.DAT unpacked into the work directory"
@@ -48,7 +48,7 @@ printf '%-128s' "BRINDLE" >"$home/BRDXTEMP/BRINDLE.MSG"
 close_packet
 [ -f "$home/reply/BRINDLE.REP" ] || fail "no reply packet"
 unzip -Z1 "$home/reply/BRINDLE.REP" | grep -qx "BRINDLE.MSG" || fail "reply packet without BRINDLE.MSG"
-screen | head -1 | grep -q "File   Mail   Configure" || fail "back at the menu bar"
+expect_row 1 "back at the menu bar" "File   Mail   Configure"
 
 # Closed: the status item says so again.
 keys M-f Down Down Down Down Down Enter

@@ -17,8 +17,8 @@ keys M-f Enter
 wait_for "NOINDEX.QWK"
 keys Enter
 wait_for "This Packet contains 16 messages."
-screen | grep -q "You have access to 6 conferences." || fail "six conferences in the status"
-screen | grep -q "You Have 1 Personal Message." || fail "the personal index still counts"
+expect_screen "six conferences in the status" "You have access to 6 conferences."
+expect_screen "the personal index still counts" "You Have 1 Personal Message."
 keys Space
 wait_gone "Status on Mail Packet"
 
@@ -35,7 +35,7 @@ PY
 # General: messages 1, 4, 11 and 15 of the packet, in that order.
 keys Down Enter
 wait_for "Message 1 in conference 1."
-screen | grep -q "Number : 1    Of : 4" || fail "four messages in General"
+expect_screen "four messages in General" "Number : 1    Of : 4"
 keys Right
 wait_for "Message 4 in conference 1."
 keys Escape

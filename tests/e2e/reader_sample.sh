@@ -18,21 +18,21 @@ wait_for "Choose Conference"
 wait_for "Main Board"
 keys Enter
 wait_for "Welcome, everyone, to the new message base."
-screen | grep -q "^ Public unread  *Conference:  Main Board" || fail "status and conference on row 1"
-screen | grep -q "From : ADA SYSOP" || fail "from field"
-screen | grep -q "Subject : Welcome to the board" || fail "subject field"
-screen | grep -qF "F1-Help │ F4-Export │ F5-Send │ F6-Reply │ F7-Go To │ ESC-Quit" || fail "button bar"
+expect_screen "status and conference on row 1" "^ Public unread  *Conference:  Main Board"
+expect_screen "from field" "From : ADA SYSOP"
+expect_screen "subject field" "Subject : Welcome to the board"
+expect_screen "button bar" -F "F1-Help │ F4-Export │ F5-Send │ F6-Reply │ F7-Go To │ ESC-Quit"
 
 keys Right
 wait_for "Thanks, Ada! Glad to be here."
-screen | grep -q "From : BOB SMITH" || fail "the next message's author"
-screen | grep -qF "AS> Welcome, everyone" || fail "the quoted line"
+expect_screen "the next message's author" "From : BOB SMITH"
+expect_screen "the quoted line" -F "AS> Welcome, everyone"
 
 # The subject is on the reader screen too: the list shows by its lines.
 keys F7
 wait_for "*   1 ADA SYSOP"
 wait_for "*   2 BOB SMITH"
-screen | grep -qF "Re: Welcome to the board" || fail "the subject in the Go To list"
+expect_screen "the subject in the Go To list" -F "Re: Welcome to the board"
 keys Escape
 wait_gone "*   1 ADA SYSOP"
 
@@ -40,7 +40,7 @@ keys Escape
 wait_for "Choose Conference"
 keys Escape
 wait_gone "Choose Conference"
-screen | head -1 | grep -q "File   Mail   Configure" || fail "back at the menu bar"
+expect_row 1 "back at the menu bar" "File   Mail   Configure"
 
 # File -> Close packs MESSAGES.DAT back into the packet under "At Close".
 close_packet

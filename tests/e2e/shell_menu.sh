@@ -18,7 +18,7 @@ write_run "BRINDLEX_HOME=\"$home\" SHELL=\"$work/tiny-shell\" \"$binary\"" "${re
 start_session
 
 wait_for "    Brindlex     ░   File   Mail   Configure"
-screen | head -1 | grep -q "Configure  *Help *$" || fail "menu bar ends with Help"
+expect_row 1 "menu bar ends with Help" "Configure  *Help *$"
 
 keys M-h Enter
 wait_for "Help on Keyboard"
@@ -66,7 +66,7 @@ keys Escape
 wait_for "Press <ENTER> to Quit, any key to continue"
 keys Enter
 wait_for "<- modes"
-screen | grep -qx "status=0" || fail "exit status"
-screen | grep -qF "icanon echo <- modes" || fail "terminal modes not restored"
+expect_screen "exit status" -x "status=0"
+expect_screen "terminal modes not restored" -F "icanon echo <- modes"
 screen | grep -qF "File   Mail   Configure" && fail "the menu bar stayed on the screen"
 echo "PASS"

@@ -34,8 +34,8 @@ ends_keeping_the_work_directory() {
 
     kill "-$signal" "$(cat "$work/pid")"
     wait_for "<- modes"
-    screen | grep -q "^status=$status" || fail "SIG$signal did not end the program with $status"
-    screen | grep -qF "icanon echo <- modes" || fail "terminal modes not restored after SIG$signal"
+    expect_screen "SIG$signal did not end the program with $status" "^status=$status"
+    expect_screen "terminal modes not restored after SIG$signal" -F "icanon echo <- modes"
     work_holds messages.dat || fail "the work directory was emptied on SIG$signal"
     tmx kill-session -t brx
 }

@@ -36,7 +36,7 @@ start() {
 expect_restored() {
   local run="$work/$session"
   wait_for "ended with status"
-  screen | grep -q "ended with status $1" || fail "the program did not end with status $1"
+  expect_screen "the program did not end with status $1" "ended with status $1"
   cmp -s "$run.before" "$run.after" || fail "terminal modes not restored"
   [ "$(flag alternate_on)" = 0 ] || fail "still on the alternate screen"
   [ "$(flag mouse_any_flag)" = 0 ] || fail "mouse reporting left on"

@@ -64,6 +64,15 @@ lacks() { ! shows "$1"; }
 wait_for() { wait_until "never saw: $1" shows "$1"; }
 wait_gone() { wait_until "still see: $1" lacks "$1"; }
 
+# A check of what the screen shows, where a large redraw may not have
+# arrived whole when the text waited for did: the rest is waited for too.
+#   expect_screen MESSAGE GREP-OPTION... PATTERN: a line matches.
+#   expect_row ROW MESSAGE GREP-OPTION... PATTERN: that row matches.
+screen_matches() { screen | grep -q "$@"; }
+row_matches() { screen | sed -n "${1}p" | grep -q "${@:2}"; }
+expect_screen() { wait_until "$1" screen_matches "${@:2}"; }
+expect_row() { wait_until "$2" row_matches "$1" "${@:3}"; }
+
 # Sends each key in turn, with a pause for the program to draw.
 keys() {
     for key in "$@"; do
