@@ -2,11 +2,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <string>
 #include <cstring>
@@ -46,10 +49,32 @@ std::vector<char*> argumentPointers(const std::vector<std::string>& argv) {
     return pointers;
 }
 
+// The program's file in the absolute directories of PATH, looked up as
+// execvp would but with access(): an exec that fails in each directory
+// before the right one costs far more. Empty when not found before a
+// relative directory, which only the spawn's own lookup can go by.
+std::string programFile(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path ? path : "/bin:/usr/bin";
+    for (size_t start = 0; start <= dirs.size();) {
+        size_t end = std::min(dirs.find(':', start), dirs.size());
+        std::string dir = dirs.substr(start, end - start);
+        if (dir.empty() || dir[0] != '/') return "";
+        std::string candidate = dir + "/" + name;
+        struct stat info;
+        if (access(candidate.c_str(), X_OK) == 0 && stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            return candidate;
+        start = end + 1;
+    }
+    return "";
+}
+
 // Spawns argv with stdin from /dev/null and stdout and stderr to outputFd
 // (or /dev/null when it is -1), as the leader of a new process group.
 pid_t spawnInGroup(const std::vector<std::string>& argv, const std::string& cwd, int outputFd) {
     if (argv.empty()) return -1;
+    const std::string file = programFile(argv[0]);
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
@@ -79,7 +104,8 @@ pid_t spawnInGroup(const std::vector<std::string>& argv, const std::string& cwd,
     std::vector<char*> args = argumentPointers(argv);
     std::vector<char*> env = cleanEnvironment();
     pid_t pid = -1;
-    int error = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), env.data());
+    int error = file.empty() ? posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), env.data())
+                             : posix_spawn(&pid, file.c_str(), &actions, &attributes, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     return error == 0 ? pid : -1;
@@ -184,23 +210,30 @@ void killProgram(RunningProgram& program) {
     program.pid = -1;
 }
 
-ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& cwd, int timeoutSeconds,
-                      size_t outputLimit) {
-    ProgramRun run{false, false, -1, {}};
+CapturedRun startCapturedRun(const std::vector<std::string>& argv, const std::string& cwd) {
+    CapturedRun started;
     int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return run;
-    pid_t pid = spawnInGroup(argv, cwd, pipeFds[1]);
+    if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return started;
+    started.pid = spawnInGroup(argv, cwd, pipeFds[1]);
     close(pipeFds[1]);
-    if (pid < 0) {
+    if (started.pid < 0) {
         close(pipeFds[0]);
-        return run;
+        return started;
     }
-    run.started = true;
-    int pidFd = openPidFd(pid);
+    started.outputFd = pipeFds[0];
+    started.pidFd = openPidFd(started.pid);
+    return started;
+}
 
+ProgramRun finishCapturedRun(CapturedRun& started, int timeoutSeconds, size_t outputLimit) {
+    ProgramRun run{false, false, -1, {}};
+    if (started.pid < 0) return run;
+    run.started = true;
+    const pid_t pid = started.pid;
+    int& pidFd = started.pidFd;
+    int& outputFd = started.outputFd;
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
-    int outputFd = pipeFds[0];
     bool exited = false;
     while (!exited) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -238,8 +271,15 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& c
     if (outputFd >= 0) readAvailable(outputFd, &run.output, outputLimit);
     closeDescriptor(outputFd);
     closeDescriptor(pidFd);
+    started.pid = -1;
     if (run.timedOut || !exited) run.exitStatus = -1;
     return run;
+}
+
+ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& cwd, int timeoutSeconds,
+                      size_t outputLimit) {
+    CapturedRun started = startCapturedRun(argv, cwd);
+    return finishCapturedRun(started, timeoutSeconds, outputLimit);
 }
 
 int runAndWait(const char* const* arguments) {

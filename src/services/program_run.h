@@ -32,6 +32,18 @@ constexpr size_t LISTING_OUTPUT_KEPT = 16 * 1024 * 1024;
 ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& cwd = "",
                       int timeoutSeconds = ARCHIVER_TIMEOUT_SECONDS, size_t outputLimit = RUN_OUTPUT_KEPT);
 
+// runProgram in two steps, for a caller with more to start meanwhile: the
+// program started with its output captured, then waited for. The time
+// limit counts from the wait.
+struct CapturedRun {
+    pid_t pid = -1;  // -1: it could not start
+    int pidFd = -1;
+    int outputFd = -1;
+};
+CapturedRun startCapturedRun(const std::vector<std::string>& argv, const std::string& cwd = "");
+ProgramRun finishCapturedRun(CapturedRun& started, int timeoutSeconds = ARCHIVER_TIMEOUT_SECONDS,
+                             size_t outputLimit = RUN_OUTPUT_KEPT);
+
 // The same kind of run started without waiting; its output is dropped.
 struct RunningProgram {
     pid_t pid = -1;      // also its process group; -1 when none runs
