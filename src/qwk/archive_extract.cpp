@@ -154,13 +154,30 @@ uint64_t selectedBytes(const Plan& plan, Selection selection, const std::vector<
     return bytes;
 }
 
-// Runs one synchronous extraction into a fresh staging directory and moves
-// the result into workDir.
-ArchiveResult extractInto(const Plan& plan, const std::string& archive, const std::string& workDir,
-                          Selection selection, const std::vector<std::string>& names) {
-    std::string staging = makeStagingDir(workDir);
-    if (staging.empty()) return systemFailure("cannot make a directory beside the work directory");
-    ProgramRun run = runProgram(extractArgv(plan.kind, archive, staging, selection, names));
+// An extraction started into a fresh staging directory of its own.
+struct Extraction {
+    std::string staging;
+    CapturedRun run;
+    ArchiveResult unstarted{true, ARCHIVE_OK, ""};  // why it could not start
+};
+
+Extraction startExtraction(const Plan& plan, const std::string& archive, const std::string& workDir,
+                           Selection selection, const std::vector<std::string>& names) {
+    Extraction extraction;
+    extraction.staging = makeStagingDir(workDir);
+    if (extraction.staging.empty())
+        extraction.unstarted = systemFailure("cannot make a directory beside the work directory");
+    else
+        extraction.run = startCapturedRun(extractArgv(plan.kind, archive, extraction.staging, selection, names));
+    return extraction;
+}
+
+// Waits for the extraction and moves what it unpacked into workDir.
+ArchiveResult finishExtraction(Extraction& extraction, const Plan& plan, const std::string& workDir,
+                               Selection selection, const std::vector<std::string>& names) {
+    if (!extraction.unstarted.ok) return extraction.unstarted;
+    const std::string& staging = extraction.staging;
+    ProgramRun run = finishCapturedRun(extraction.run);
     ArchiveResult result = checkRun(run, extractProgram(plan.kind), runSucceeded(plan.kind, run.exitStatus));
     // lhasa says nothing when the disk is full: the room left tells.
     const uint64_t wanted = selectedBytes(plan, selection, names), staged = stagedBytes(staging);
@@ -169,6 +186,13 @@ ArchiveResult extractInto(const Plan& plan, const std::string& archive, const st
     if (result.ok) result = moveStagedFiles(staging, workDir, allowedNames(plan.entries));
     removeTree(staging);
     return result;
+}
+
+// One extraction run to its end.
+ArchiveResult extractInto(const Plan& plan, const std::string& archive, const std::string& workDir,
+                          Selection selection, const std::vector<std::string>& names) {
+    Extraction extraction = startExtraction(plan, archive, workDir, selection, names);
+    return finishExtraction(extraction, plan, workDir, selection, names);
 }
 
 void startMessagesRun(const Plan& plan, const std::string& archive, const std::string& workDir) {
@@ -261,14 +285,16 @@ ArchiveResult unpackPacket(const std::string& packetPath, const std::string& wor
             messagesRun().result = archiveFailure(ARCHIVE_MISSING_MEMBER, "the packet holds no MESSAGES.DAT");
         return whole;
     }
-    // MESSAGES.DAT starts unpacking first, alongside the small members, so
-    // the whole packet is in place about as soon as a bare unpack would be.
+    // MESSAGES.DAT unpacks alongside the small members, so the whole packet
+    // is in place about as soon as a bare unpack would be; the small ones
+    // start first, as the status waits for them alone.
+    const bool others = !plan.otherNames.empty();
+    const Selection selection = plan.kind == ARCHIVE_LHA ? Selection::Only : Selection::AllExcept;
+    const std::vector<std::string>& names = plan.kind == ARCHIVE_LHA ? plan.otherNames : plan.messageNames;
+    Extraction small;
+    if (others) small = startExtraction(plan, packetPath, workDir, selection, names);
     startMessagesRun(plan, packetPath, workDir);
-    ArchiveResult first = plan.otherNames.empty()
-                              ? archiveSuccess()
-                              : plan.kind == ARCHIVE_LHA
-                                    ? extractInto(plan, packetPath, workDir, Selection::Only, plan.otherNames)
-                                    : extractInto(plan, packetPath, workDir, Selection::AllExcept, plan.messageNames);
+    ArchiveResult first = others ? finishExtraction(small, plan, workDir, selection, names) : archiveSuccess();
     if (!first.ok) abandonMessages();
     return first;
 }
