@@ -7,9 +7,18 @@
 //   at a time: the program's own processor time per message;
 // - peak resident memory with a 20,000-message packet open (the status
 //   dismissed, against mm's area list).
-// Where mm is not installed the rows carry Brindlex's figures alone.
+// Where mm is not installed the rows carry Brindlex's figures alone. Beside
+// the paging row: the processor time a program takes that only answers
+// each key with a screen's worth of bytes, the terminal's own share.
 // Usage: bench_multimail [path of brindlex]
+//        bench_multimail --answer-keys   (that program, run in a pane)
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "bench_row.h"
@@ -191,10 +200,50 @@ double multiMailPeakMb(const Packets& packets) {
     return peak;
 }
 
+// As many bytes as Brindlex writes for one message shown.
+constexpr size_t SCREEN_BYTES = 1200;
+
+// Raw input; every key read is answered with SCREEN_BYTES at the top of the
+// screen, until q.
+int answerKeys() {
+    termios mode;
+    if (tcgetattr(0, &mode) == 0) {
+        cfmakeraw(&mode);
+        tcsetattr(0, TCSANOW, &mode);
+    }
+    std::string screen = "\033[H" + std::string(SCREEN_BYTES - 3, 'x');
+    char keys[64];
+    for (;;) {
+        pollfd input{0, POLLIN, 0};
+        if (poll(&input, 1, -1) < 0) return 1;
+        ssize_t got = read(0, keys, sizeof keys);
+        if (got <= 0 || std::memchr(keys, 'q', static_cast<size_t>(got))) return 0;
+        if (write(1, screen.data(), screen.size()) < 0) return 1;
+    }
+}
+
+double answeringMs() {
+    tmux_pane::Pane pane;
+    double perKey = NAN;
+    std::string self = tmux_pane::quoted(tmux_pane::buildDir() + "bench_multimail") + " --answer-keys";
+    if (tmux_pane::open(pane, "answer", self, "/")) {
+        tmux_pane::start(pane);
+        perKey = paging(pane, "Right");
+    }
+    tmux_pane::close(pane);
+    return perKey;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--answer-keys") == 0) return answerKeys();
     brindlexBinary = argc > 1 ? argv[1] : tmux_pane::buildDir() + "brindlex";
+    // The panes start in directories of their own: a relative path would miss.
+    if (char* absolute = realpath(brindlexBinary.c_str(), nullptr)) {
+        brindlexBinary = absolute;
+        std::free(absolute);
+    }
     if (!tmux_pane::installed("tmux")) {
         std::printf("multimail: tmux is not installed; nothing measured\n");
         return 0;
@@ -221,6 +270,9 @@ int main(int argc, char** argv) {
         std::printf("multimail: the reference, mm (Debian package multimail), is missing: Brindlex's figures only\n");
         for (BenchRow* row : {&status, &paging, &memory}) row->referenceNote = MM_MISSING;
     }
+    std::printf("multimail: a program that only answers each key with %zu bytes takes %.4f ms of processor time "
+                "per key in the same kind of pane: the terminal's share of each message shown\n",
+                SCREEN_BYTES, answeringMs());
     for (const BenchRow* row : {&status, &paging, &memory}) printRow(*row);
     fixture::removeAll(packets.dir);
     return 0;

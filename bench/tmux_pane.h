@@ -141,8 +141,15 @@ inline bool readSome(Pane& pane, int timeoutMs) {
     for (;;) {
         pollfd watch[2] = {{pane.outFd, POLLIN, 0}, {pane.controlOut, POLLIN, 0}};
         int left = static_cast<int>(millisecondsBetween(Clock::now(), deadline) + 0.999);
-        if (poll(watch, 2, left < 0 ? 0 : left) <= 0) return false;
-        if (watch[1].revents != 0) drainControl(pane);
+        if (left <= 0 || poll(watch, 2, left) <= 0) return false;
+        // A control client that has gone (its pipe at its end) is watched
+        // no more, or its end would wake every poll until the deadline.
+        if (watch[1].revents & (POLLHUP | POLLERR)) {
+            ::close(pane.controlOut);
+            pane.controlOut = -1;
+        } else if (watch[1].revents != 0) {
+            drainControl(pane);
+        }
         if (watch[0].revents != 0) break;
     }
     char buffer[65536];
