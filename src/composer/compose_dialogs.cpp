@@ -65,10 +65,8 @@ SendAs askSendAs(const QwkHeader* answered, bool preferPrivate) {
 }
 
 bool askRecipientAndSubject(Composition& composition) {
-    ConsoleState before = queryConsole();
-    TextWindow box = sendDialog(composition);
-    mouseHide();
-    if (!openMessageWindow(box)) return false;
+    OpenDialog dialog;
+    if (!openDialogWindow(dialog, sendDialog(composition))) return false;
     setWindow(FIELDS_LEFT, FIELDS_TOP, FIELDS_RIGHT, FIELDS_BOTTOM);
     EntryField recipient = dialogField(RECIPIENT_ROW, FIELD_COLUMN, COMPOSE_NAME_LENGTH, ENTRY_UPPER, 0);
     EntryField subject = dialogField(SUBJECT_ROW, FIELD_COLUMN, COMPOSE_NAME_LENGTH, ENTRY_TEXT, 0);
@@ -79,9 +77,7 @@ bool askRecipientAndSubject(Composition& composition) {
         composition.to = to;
         composition.subject = about;
     }
-    mouseHide();
-    closeWindow(box);
-    restoreConsole(before);
+    closeDialog(dialog);
     return accepted;
 }
 

@@ -137,19 +137,16 @@ bool exportMessage(MessageRef message, bool append) {
 
 bool askSaveName(char* name) {
     const ColorScheme& colors = colorScheme();
-    mouseHide();
-    ConsoleState before = queryConsole();
-    TextWindow box = dialogWindow({6, 6, 73, 12, colors.yellow, colors.lightGray, 0, "Save Text", colors.blackOnWhite,
-                                   "\n\r     Save Text as...\n\n\r Enter filename..."});
-    if (!openMessageWindow(box)) return false;
+    const TextWindow box = dialogWindow({6, 6, 73, 12, colors.yellow, colors.lightGray, 0, "Save Text",
+                                         colors.blackOnWhite, "\n\r     Save Text as...\n\n\r Enter filename..."});
+    OpenDialog dialog;
+    if (!openDialogWindow(dialog, box)) return false;
     // File names keep their case on this system.
     EntryField field = dialogField(5, 24, 38, ENTRY_LONG, SAVE_NAME_BYTES - 1);
     prefillEntryField(field, name);
     char typed[SAVE_NAME_BYTES];
     bool accepted = editEntryField(field, typed);
-    mouseHide();
-    closeWindow(box);
-    restoreConsole(before);
+    closeDialog(dialog);
     if (!accepted) return false;
     std::snprintf(name, SAVE_NAME_BYTES, "%s", typed);
     return true;

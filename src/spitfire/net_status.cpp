@@ -92,17 +92,14 @@ bool findShilohNode(char* node, int conferenceIndex) {
 
 bool askNodeNumber(char* node, int conferenceIndex) {
     if (!isSfnetConference(conferenceIndex)) return false;
-    ConsoleState before = queryConsole();
-    TextWindow box = nodeWindow("\n\n\r  You must enter the SFNET Node Number...\n\n\r  Enter number :");
-    mouseHide();
-    if (!openMessageWindow(box)) return false;
+    OpenDialog dialog;
+    if (!openDialogWindow(dialog, nodeWindow("\n\n\r  You must enter the SFNET Node Number...\n\n\r  Enter number :")))
+        return false;
     EntryField field = dialogField(NODE_ENTRY_ROW, NODE_ENTRY_COLUMN, NODE_NUMBER_LENGTH, ENTRY_UPPER_FULL, 0);
     char typed[81] = "";
     bool accepted = editEntryField(field, typed) && std::strlen(typed) == NODE_NUMBER_LENGTH;
     if (accepted) std::memcpy(node, typed, NODE_NUMBER_LENGTH + 1);  // with its terminator
-    mouseHide();
-    closeWindow(box);
-    restoreConsole(before);
+    closeDialog(dialog);
     return accepted;
 }
 

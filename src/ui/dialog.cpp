@@ -49,11 +49,13 @@ TextWindow dialogWindow(const DialogLayout& layout) {
     return window;
 }
 
-void openDialog(OpenDialog& dialog, const DialogLayout& layout) {
+void openDialog(OpenDialog& dialog, const DialogLayout& layout) { openDialogWindow(dialog, dialogWindow(layout)); }
+
+bool openDialogWindow(OpenDialog& dialog, const TextWindow& window) {
     mouseHide();
     dialog.consoleBefore = queryConsole();
-    dialog.window = dialogWindow(layout);
-    openMessageWindow(dialog.window);
+    dialog.window = window;
+    return openMessageWindow(dialog.window);
 }
 
 void closeDialog(OpenDialog& dialog) {

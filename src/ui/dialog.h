@@ -56,6 +56,9 @@ void returnToConsolePlace(const ConsolePlace& place);
 TextWindow dialogWindow(const DialogLayout& layout);
 // Hides the pointer and opens the dialog's window with its message.
 void openDialog(OpenDialog& dialog, const DialogLayout& layout);
+// The same for a window built beforehand; false, with nothing drawn and
+// nothing to close, when it does not fit the screen.
+bool openDialogWindow(OpenDialog& dialog, const TextWindow& window);
 // Hides the pointer, closes the window and puts the console back.
 void closeDialog(OpenDialog& dialog);
 // Opens the prepared box with its message, waits for a key or click and
