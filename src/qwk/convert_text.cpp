@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "qwk/block_input.h"
 #include "qwk/formats.h"
 #include "qwk/long_fields.h"
 #include "qwk/member_file.h"
@@ -20,48 +21,13 @@
 
 namespace {
 
-constexpr size_t CHUNK_BLOCKS = 2048;  // text blocks handled in one piece
-constexpr size_t CHUNK_BYTES = CHUNK_BLOCKS * QWK_BLOCK;
-static_assert(4 * CHUNK_BYTES <= OUTPUT_BYTES, "a chunk with every byte doubled fits the output");
+static_assert(4 * BLOCK_RUN_MOST * QWK_BLOCK <= OUTPUT_BYTES, "a run with every byte doubled fits the output");
 constexpr long PROGRESS_EVERY = 256;              // messages between redraws of the counter
 
 void discardOutput(TextOutput& out) {
     if (out.descriptor >= 0) close(out.descriptor);
     out.descriptor = -1;
     unlink(TEXT_FILE_NAME);
-}
-
-// MESSAGES.DAT read in large pieces and handed out as runs of whole blocks.
-struct BlockInput {
-    int descriptor = -1;
-    std::vector<char> buffer = std::vector<char>(2 * CHUNK_BYTES + SCAN_SLACK);
-    size_t begin = 0, end = 0;
-    bool atEnd = false;
-    uint32_t nextBlock = 1;  // number of the next block handed out
-};
-
-// Up to wanted (at most CHUNK_BLOCKS) whole blocks; fewer only at the end
-// of the file. A partial block at the end is never handed out.
-size_t takeBlocks(BlockInput& in, size_t wanted, const char*& data) {
-    size_t bytes = wanted * QWK_BLOCK;
-    if (in.end - in.begin < bytes && !in.atEnd) {
-        std::memmove(in.buffer.data(), in.buffer.data() + in.begin, in.end - in.begin);
-        in.end -= in.begin;
-        in.begin = 0;
-        while (in.end < bytes) {
-            ssize_t got = read(in.descriptor, in.buffer.data() + in.end, 2 * CHUNK_BYTES - in.end);
-            if (got <= 0) {
-                in.atEnd = true;
-                break;
-            }
-            in.end += static_cast<size_t>(got);
-        }
-    }
-    size_t blocks = std::min(wanted, (in.end - in.begin) / QWK_BLOCK);
-    data = in.buffer.data() + in.begin;
-    in.begin += blocks * QWK_BLOCK;
-    in.nextBlock += static_cast<uint32_t>(blocks);
-    return blocks;
 }
 
 // A name or subject up to its first NUL, trailing blanks removed.
@@ -154,8 +120,8 @@ enum MessageOutcome { MESSAGE_WRITTEN, MESSAGE_NO_HEADER, MESSAGE_SHORT_TEXT };
 MessageOutcome convertDecoded(BlockInput& in, TextOutput& out, const std::string& conference,
                               const QwkHeader& header, const HeaderSection* section, std::string body, long rest) {
     bool complete = true;
-    for (const char* data; rest > 0 && complete; rest -= static_cast<long>(CHUNK_BLOCKS)) {
-        size_t wanted = std::min(static_cast<size_t>(rest), CHUNK_BLOCKS);
+    for (const char* data; rest > 0 && complete; rest -= static_cast<long>(BLOCK_RUN_MOST)) {
+        size_t wanted = std::min(static_cast<size_t>(rest), BLOCK_RUN_MOST);
         size_t got = takeBlocks(in, wanted, data);
         body.append(data, got * QWK_BLOCK);
         complete = got == wanted;
@@ -196,7 +162,7 @@ MessageOutcome convertMessage(BlockInput& in, TextOutput& out, const ConferenceN
     if (counts.total() % PROGRESS_EVERY == 0 && counts.progress) counts.progress(counts.total());
     ++(isPrivateMessage(header) ? counts.result.privateMessages : counts.result.publicMessages);
     long textBlocks = static_cast<long>(messageSpan(header)) - 1;
-    size_t wanted = std::min(static_cast<size_t>(textBlocks), CHUNK_BLOCKS);
+    size_t wanted = std::min(static_cast<size_t>(textBlocks), BLOCK_RUN_MOST);
     size_t got = takeBlocks(in, wanted, data);
     const HeaderSection* section = headerSectionOf(block);
     std::string_view top(data, got * QWK_BLOCK);
@@ -209,7 +175,7 @@ MessageOutcome convertMessage(BlockInput& in, TextOutput& out, const ConferenceN
         if (got < wanted) return MESSAGE_SHORT_TEXT;
         textBlocks -= static_cast<long>(got);
         if (textBlocks == 0) break;
-        wanted = std::min(static_cast<size_t>(textBlocks), CHUNK_BLOCKS);
+        wanted = std::min(static_cast<size_t>(textBlocks), BLOCK_RUN_MOST);
         got = takeBlocks(in, wanted, data);
     }
     putRule(out);
@@ -285,9 +251,9 @@ ConvertResult convertPacketText(ConvertProgress progress) {
     }
     // MESSAGES.TXT comes out about as long as MESSAGES.DAT.
     claimRoom(out, static_cast<uint64_t>(fileLength(messages)));
-    BlockInput in;
-    in.descriptor = fileno(messages);
+    BlockInput in = openBlockInput(fileno(messages));
     counts.result.outcome = convertOpenFiles(in, out, counts);
+    closeBlockInput(in);
     std::fclose(messages);
     return counts.result;
 }
