@@ -54,16 +54,20 @@ struct TimingBackend : ScriptedBackend {
     }
 };
 
-// Each kind with the program that unpacks it whole, as a user would.
+// Each kind with the program that unpacks it whole, as a user would, and
+// the same program on every member but MESSAGES.DAT, which the status
+// waits for: the least the status can take.
 struct KindCase {
     int kind;
     const char* name;
-    const char* bareUnpack;  // a shell command; OUT and PACKET are filled in
+    const char* bareUnpack;  // shell commands; OUT and PACKET are filled in
+    const char* smallMembers;
 };
 const KindCase KINDS[] = {
-    {ARCHIVE_ZIP, "ZIP", "unzip -o -j -qq -d OUT -- PACKET"},
-    {ARCHIVE_ARJ, "ARJ", "7z e -y -bd -bso0 -bsp0 -tarj -oOUT -- PACKET"},
-    {ARCHIVE_LHA, "LHA", "lhasa -xqfiw=OUT PACKET"},
+    {ARCHIVE_ZIP, "ZIP", "unzip -o -j -qq -d OUT -- PACKET", "unzip -o -j -qq -d OUT -- PACKET -x MESSAGES.DAT"},
+    {ARCHIVE_ARJ, "ARJ", "7z e -y -bd -bso0 -bsp0 -tarj -oOUT -- PACKET",
+     "7z e -y -bd -bso0 -bsp0 -tarj -oOUT '-x!MESSAGES.DAT' -- PACKET"},
+    {ARCHIVE_LHA, "LHA", "lhasa -xqfiw=OUT PACKET", nullptr},
 };
 
 std::string filled(std::string command, const std::string& out, const std::string& packet) {
@@ -72,10 +76,10 @@ std::string filled(std::string command, const std::string& out, const std::strin
     return command;
 }
 
-double timeBareUnpack(const KindCase& kind, const std::string& packet, const std::string& root, int run) {
+double timeUnpack(const char* unpack, const std::string& packet, const std::string& root, int run) {
     std::string out = root + "/unpack-" + std::to_string(run);
     mkdir(out.c_str(), 0700);
-    std::string command = filled(kind.bareUnpack, out, packet) + " </dev/null >/dev/null 2>&1";
+    std::string command = filled(unpack, out, packet) + " </dev/null >/dev/null 2>&1";
     Clock::time_point start = Clock::now();
     int status = std::system(command.c_str());
     double elapsed = millisecondsSince(start);
@@ -92,10 +96,11 @@ void measureKind(const KindCase& kind, const fixture::Packet& packet, const std:
         return;
     }
     std::printf("%s packet: %.1f MB\n", kind.name, fixture::readFile(packetPath).size() / 1e6);
-    std::vector<double> unpackTimes, statusTimes, wholeTimes;
-    timeBareUnpack(kind, packetPath, root, -1);  // warm the page cache
+    std::vector<double> unpackTimes, smallTimes, statusTimes, wholeTimes;
+    timeUnpack(kind.bareUnpack, packetPath, root, -1);  // warm the page cache
     for (int run = 0; run < RUNS; ++run) {
-        unpackTimes.push_back(timeBareUnpack(kind, packetPath, root, run));
+        unpackTimes.push_back(timeUnpack(kind.bareUnpack, packetPath, root, run));
+        if (kind.smallMembers) smallTimes.push_back(timeUnpack(kind.smallMembers, packetPath, root, run));
         backend.waited = false;
         Clock::time_point start = Clock::now();
         int result = openPacket("BIG.QWK");
@@ -113,6 +118,9 @@ void measureKind(const KindCase& kind, const fixture::Packet& packet, const std:
     double unpack = median(unpackTimes), status = median(statusTimes), whole = median(wholeTimes);
     std::printf("%s: bare unpack %.1f ms, status %.1f ms (ratio %.3f), whole open %.1f ms (ratio %.3f), median of %d\n",
                 kind.name, unpack, status, status / unpack, whole, whole / unpack, RUNS);
+    if (!smallTimes.empty())
+        std::printf("%s: the archiver on every member but MESSAGES.DAT alone %.1f ms (ratio %.3f of the bare unpack)\n",
+                    kind.name, median(smallTimes), median(smallTimes) / unpack);
     // Without index files the status waits for MESSAGES.DAT and its walk.
     bool indexed = packet.indexNames != fixture::IndexNames::None;
     std::string name = std::string(kind.name) + " 20,000 messages" + (indexed ? "" : ", no index files") + ": ";
