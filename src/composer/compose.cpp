@@ -86,33 +86,33 @@ bool prepareNewMessage(Composition& composition) {
     return true;
 }
 
-bool isAnswerable(int messageIndexPosition, int conferenceIndex) {
-    return messageIndexPosition >= 0 && messageIndexPosition < messageIndex().count && conferenceIndex >= 0 &&
-           conferenceIndex < packetInfo().conferenceCount;
+bool isAnswerable(MessageRef answered) {
+    return answered.position >= 0 && answered.position < messageIndex().count && answered.conference >= 0 &&
+           answered.conference < packetInfo().conferenceCount;
 }
 
-bool prepareReply(Composition& composition, int messageIndexPosition, int conferenceIndex) {
-    if (!isAnswerable(messageIndexPosition, conferenceIndex)) {
+bool prepareReply(Composition& composition, MessageRef answered) {
+    if (!isAnswerable(answered)) {
         showProblemNotice("Reply", "The conference of this message is not in the packet,\n\rso it cannot be "
                                    "answered here.");
         return false;
     }
-    composition.messageIndex = static_cast<int16_t>(messageIndexPosition);
-    composition.conferenceIndex = static_cast<int16_t>(conferenceIndex);
-    composition.netStatus = askNetStatus(&messageIndex().entries[messageIndexPosition].header);
+    composition.answered = answered;
+    composition.conferenceIndex = static_cast<int16_t>(answered.conference);
+    const MessageEntry& entry = messageIndex().entries[answered.position];
+    const QwkHeader& header = entry.header;
+    composition.netStatus = askNetStatus(&header);
     if (composition.netStatus == NET_CANCEL) return false;
-    const MessageEntry& entry = messageIndex().entries[messageIndexPosition];
-    const QwkHeader& answered = entry.header;
     // The whole names and subject, as the packet carries them beyond the
     // header's 25 characters; the reply's header takes what fits.
-    LongFields whole = messageLongFields(answered, entry.block);
+    LongFields whole = messageLongFields(header, entry.block);
     composition.to = trimTrailingSpace(whole.from);
     composition.subject = trimTrailingSpace(whole.subject);
     composition.answeredRecipient = trimTrailingSpace(whole.to);
     copyText(composition.answeredDate, sizeof composition.answeredDate,
-             std::string(answered.date, sizeof answered.date));
+             std::string(header.date, sizeof header.date));
     if (composition.netStatus == NET_ROUTED)
-        settleNodeNumber(composition, findShilohNode(composition.nodeNumber, conferenceIndex));
+        settleNodeNumber(composition, findShilohNode(composition.nodeNumber, answered.conference));
 
     if (!createMessageText(replyQuote(composition))) {
         showFileError();
@@ -165,9 +165,9 @@ bool runEditorStep(Composition& composition) {
 
 // A Lakota reply to a message addressed to the user may take it off the queue.
 bool offersDeletion(const Composition& composition) {
-    if (composition.kind != COMPOSE_REPLY || packetInfo().lakotaDoor == 0) return false;
-    const QwkHeader& answered = messageIndex().entries[composition.messageIndex].header;
-    return trimmedField(answered.toName, sizeof answered.toName) == packetInfo().userName;
+    const QwkHeader* answered = answeredHeaderOf(composition);
+    if (answered == nullptr || packetInfo().lakotaDoor == 0) return false;
+    return trimmedField(answered->toName, sizeof answered->toName) == packetInfo().userName;
 }
 
 // The tag line, the text blocks and the reply record, each step undone when
@@ -195,7 +195,7 @@ bool storeMessage(Composition& composition) {
     }
     // Stored at last: the copy kept meanwhile has done its work.
     if (!keptAs.empty()) std::remove(keptAs.c_str());
-    if (composition.kind == COMPOSE_REPLY && !markReplied(composition.messageIndex, composition.deleteFromQueue))
+    if (composition.kind == COMPOSE_REPLY && !markReplied(composition.answered, composition.deleteFromQueue))
         showMarkNotSaved();
     countAutoUpdate();
     return true;
@@ -205,7 +205,7 @@ bool compose(ComposeKind kind, MessageRef answered) {
     if (config().editorCommand[0] == '\0' || !packetInfo().packetOpen) return false;
     Composition composition{};
     composition.kind = kind;
-    composition.messageIndex = NO_MESSAGE;
+    composition.answered = NO_MESSAGE_REF;
     composition.netStatus = NET_MAIL;
     composition.sendAs = SEND_PUBLIC;
     copyText(composition.dateText, sizeof composition.dateText, currentDateText());
@@ -215,7 +215,7 @@ bool compose(ComposeKind kind, MessageRef answered) {
     switch (kind) {
         case COMPOSE_NEW:
         case COMPOSE_CARBON_COPY: prepared = prepareNewMessage(composition); break;
-        case COMPOSE_REPLY: prepared = prepareReply(composition, answered.position, answered.conference); break;
+        case COMPOSE_REPLY: prepared = prepareReply(composition, answered); break;
         case COMPOSE_ADD:
         case COMPOSE_DROP: return prepareRequest(composition) && storeMessage(composition);
     }
@@ -224,7 +224,7 @@ bool compose(ComposeKind kind, MessageRef answered) {
 
 }  // namespace
 
-bool composeMessage(ComposeKind kind) { return compose(kind, {NO_MESSAGE, 0}); }
+bool composeMessage(ComposeKind kind) { return compose(kind, NO_MESSAGE_REF); }
 
 bool composeReply(MessageRef answered) { return compose(COMPOSE_REPLY, answered); }
 

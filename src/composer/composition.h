@@ -23,7 +23,7 @@ constexpr int COMPOSE_NAME_LENGTH = 25;
 struct Composition {
     ComposeKind kind;
     int16_t conferenceIndex;  // position in the conference table
-    int16_t messageIndex;     // reply: the answered message in the message index
+    MessageRef answered;      // reply: the answered message; NO_MESSAGE_REF for the other kinds
     NetStatus netStatus;
     char nodeNumber[NODE_NUMBER_LENGTH + 1];
     bool nodeVerified;
@@ -41,5 +41,5 @@ struct Composition {
 
 // The header of the message a reply answers; nullptr for the other kinds.
 inline const QwkHeader* answeredHeaderOf(const Composition& composition) {
-    return composition.kind == COMPOSE_REPLY ? answeredHeader(composition.messageIndex) : nullptr;
+    return composition.kind == COMPOSE_REPLY ? answeredHeader(composition.answered) : nullptr;
 }

@@ -233,14 +233,14 @@ StoreResult storeReply(const Composition& composition, int blockCount) {
     return STORE_REPLY_UNWRITABLE;
 }
 
-bool markReplied(int messageIndexPosition, bool deleteFromQueue) {
+bool markReplied(MessageRef answered, bool deleteFromQueue) {
     MessageIndex& index = messageIndex();
-    if (messageIndexPosition < 0 || messageIndexPosition >= index.count) return false;
-    MessageEntry& entry = index.entries[messageIndexPosition];
+    if (answered.position < 0 || answered.position >= index.count) return false;
+    MessageEntry& entry = index.entries[answered.position];
     const uint8_t mark = deleteFromQueue ? REPLY_MARK_BOTH : REPLY_MARK_REPLIED;
     entry.header.replyMark = mark;
     bool saved = writeHeaderByte(entry.block, REPLY_MARK_OFFSET, mark);
-    refreshGotoMarks(messageIndexPosition);
+    refreshGotoMarks(answered.position);
     return saved;
 }
 

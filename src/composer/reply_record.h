@@ -45,7 +45,7 @@ StoreResult storeReply(const Composition& composition, int blockCount);
 // Marks the answered message replied (and deleted from the queue) in
 // memory, in MESSAGES.DAT and in its Go To line; the reader shows it.
 // False when MESSAGES.DAT could not take the mark.
-bool markReplied(int messageIndex, bool deleteFromQueue);
+bool markReplied(MessageRef answered, bool deleteFromQueue);
 
 // Messages stored since the last automatic work update.
 int& repliesSinceUpdate();

@@ -16,6 +16,8 @@ struct MessageRef {
     int position;  // NO_MESSAGE: none
     int conference;
 };
+// A reference to no message.
+constexpr MessageRef NO_MESSAGE_REF{NO_MESSAGE, 0};
 constexpr int MAX_MESSAGE_LINES = 451;
 constexpr int MESSAGE_LINE_WIDTH = 80;
 constexpr int GOTO_LINE_WIDTH = 67;
@@ -47,10 +49,9 @@ struct MessageLines {
 MessageIndex& messageIndex();
 MessageLines& messageLines();
 
-// The header of the answered message at this index position; nullptr for a
-// negative position, a message of no answered one.
-inline const QwkHeader* answeredHeader(int position) {
-    return position < 0 ? nullptr : &messageIndex().entries[position].header;
+// The header of the answered message; nullptr for a reference to none.
+inline const QwkHeader* answeredHeader(MessageRef answered) {
+    return answered.position < 0 ? nullptr : &messageIndex().entries[answered.position].header;
 }
 
 // message_index.cpp

@@ -63,7 +63,7 @@ struct ComposerTest : ScreenTest {
         Composition c{};
         c.kind = kind;
         c.conferenceIndex = static_cast<int16_t>(conferenceIndex);
-        c.messageIndex = NO_MESSAGE;
+        c.answered = NO_MESSAGE_REF;
         c.netStatus = NET_MAIL;
         std::strcpy(c.dateText, "02-03-26");
         std::strcpy(c.timeText, "04:05");

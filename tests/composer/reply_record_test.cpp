@@ -293,13 +293,13 @@ TEST_F(ReplyRecordTest, MarkRepliedInMemoryFileAndGoToLine) {
         std::snprintf(index.gotoLines[i], sizeof index.gotoLines[i], "%-67s", "");
     }
 
-    EXPECT_TRUE(markReplied(0, false));
+    EXPECT_TRUE(markReplied({0, 0}, false));
     EXPECT_EQ(index.entries[0].header.replyMark, '^');
     EXPECT_EQ(read("MESSAGES.DAT")[2 * 128 - 2], '^');
     EXPECT_EQ(index.gotoLines[0][64], 'r');
     EXPECT_EQ(index.gotoLines[0][65], ' ');
 
-    EXPECT_TRUE(markReplied(1, true));
+    EXPECT_TRUE(markReplied({1, 0}, true));
     EXPECT_EQ(read("MESSAGES.DAT")[3 * 128 - 2], '~');
     EXPECT_EQ(index.gotoLines[1][64], 'r');
     EXPECT_EQ(index.gotoLines[1][65], 'd');
