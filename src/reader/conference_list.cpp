@@ -1,27 +1,26 @@
 #include "reader/conference_list.h"
 
-#include <cstdio>
-
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
 #include "qwk/screens/conference_pick.h"
 #include "reader/reader_screen.h"
 #include "ui/events.h"
 
-int16_t chooseConference() {
-    int16_t chosen = pickConference();
-    if (chosen < 1) return chosen;
-    if (openPacketState().conferences[chosen - 1].messageCount < 1) return -1;
-    loadConferenceIndex(chosen - 1);
-    return chosen;
+ConferenceChoice chooseConference() {
+    int picked = pickConference();
+    if (picked < 1) return {CONFERENCE_LEFT, -1};
+    int conference = picked - 1;
+    if (openPacketState().conferences[conference].messageCount < 1) return {CONFERENCE_EMPTY, conference};
+    loadConferenceIndex(conference);
+    return {CONFERENCE_LOADED, conference};
 }
 
 void readQwkMail() {
     if (!packetInfo().packetOpen) return;
     for (;;) {
-        int16_t chosen = chooseConference();
-        if (chosen == 0) return;
-        if (chosen > 0) runReader();
+        ConferenceOutcome outcome = chooseConference().outcome;
+        if (outcome == CONFERENCE_LEFT) return;
+        if (outcome == CONFERENCE_LOADED) runReader();
         mouseShow();
     }
 }

@@ -2,13 +2,20 @@
 // that read them.
 #pragma once
 
-#include <cstdint>
+// What choosing a conference to read came to.
+enum ConferenceOutcome {
+    CONFERENCE_LEFT,    // the list was left, or it is empty
+    CONFERENCE_EMPTY,   // the conference chosen has no messages
+    CONFERENCE_LOADED,  // its index is loaded for the reader
+};
+
+struct ConferenceChoice {
+    ConferenceOutcome outcome;
+    int conference;  // table position of the one chosen; -1 when the list was left
+};
 
 // conference_list.cpp
-// The conference to read: 0 cancelled or empty list; n >= 1 the n-th
-// conference of the table, its index loaded; -1 the conference has no
-// messages.
-int16_t chooseConference();
+ConferenceChoice chooseConference();
 // Mail "Qwk Mail": the list and the reader, until the list is left.
 void readQwkMail();
 // Mail "Personal Mail": the reader on the personal pseudo-conference.

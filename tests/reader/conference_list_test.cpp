@@ -42,15 +42,16 @@ TEST_F(ConferenceListTest, Results) {
         bool composing;  // the pick alone, as a new message's destination
         std::vector<uint16_t> keys;
         bool rightClick;
-        int16_t result;
-        int loaded;  // messages in the index afterwards
+        ConferenceOutcome outcome;  // reading
+        int conference;             // reading: the table position; composing: the 1-based pick
+        int loaded;                 // messages in the index afterwards
     } cases[] = {
-        {"Esc", false, {KEY_ESC}, false, 0, 1},
-        {"right button", false, {}, true, 0, 1},
-        {"a conference with messages", false, {KEY_ENTER}, false, 1, 3},
-        {"an empty conference while reading", false, {KEY_DOWN, KEY_ENTER}, false, -1, 1},
-        {"an empty conference while composing", true, {KEY_DOWN, KEY_ENTER}, false, 2, 1},
-        {"a conference while composing", true, {KEY_ENTER}, false, 1, 1},
+        {"Esc", false, {KEY_ESC}, false, CONFERENCE_LEFT, -1, 1},
+        {"right button", false, {}, true, CONFERENCE_LEFT, -1, 1},
+        {"a conference with messages", false, {KEY_ENTER}, false, CONFERENCE_LOADED, 0, 3},
+        {"an empty conference while reading", false, {KEY_DOWN, KEY_ENTER}, false, CONFERENCE_EMPTY, 1, 1},
+        {"an empty conference while composing", true, {KEY_DOWN, KEY_ENTER}, false, CONFERENCE_LEFT, 2, 1},
+        {"a conference while composing", true, {KEY_ENTER}, false, CONFERENCE_LEFT, 1, 1},
     };
     for (const Case& c : cases) {
         usePacket(twoConferences());
@@ -60,7 +61,13 @@ TEST_F(ConferenceListTest, Results) {
         std::string before = screenDump();
         for (uint16_t key : c.keys) script.queueKey(key);
         if (c.rightClick) script.queueRightClick();
-        EXPECT_EQ(c.composing ? pickConference() : chooseConference(), c.result) << c.what;
+        if (c.composing) {
+            EXPECT_EQ(pickConference(), c.conference) << c.what;
+        } else {
+            ConferenceChoice choice = chooseConference();
+            EXPECT_EQ(choice.outcome, c.outcome) << c.what;
+            EXPECT_EQ(choice.conference, c.conference) << c.what;
+        }
         EXPECT_EQ(messageIndex().count, c.loaded) << c.what;
         EXPECT_EQ(screenDump(), before) << c.what;
     }
@@ -72,7 +79,7 @@ TEST_F(ConferenceListTest, EscButtonCancels) {
     auto [row, column] = findOnScreen("<ESC>");
     ASSERT_GT(row, 0) << screenDump();
     script.queueClick(row, column + 1);
-    EXPECT_EQ(chooseConference(), 0);
+    EXPECT_EQ(chooseConference().outcome, CONFERENCE_LEFT);
 }
 
 TEST_F(ConferenceListTest, EmptyTableShowsNotFound) {
@@ -80,13 +87,13 @@ TEST_F(ConferenceListTest, EmptyTableShowsNotFound) {
     runUntilIdle([] { chooseConference(); });
     EXPECT_NE(screenRowText(4).find("Not Found"), std::string::npos);
     script.queueKey(KEY_ENTER);
-    EXPECT_EQ(chooseConference(), 0);
+    EXPECT_EQ(chooseConference().outcome, CONFERENCE_LEFT);
 }
 
 TEST_F(ConferenceListTest, ReadsTheFirst400OfALargeConference) {
     usePacket(packetWithMessages(401));
     script.queueKey(KEY_ENTER);
-    EXPECT_EQ(chooseConference(), 1);
+    EXPECT_EQ(chooseConference().outcome, CONFERENCE_LOADED);
     EXPECT_EQ(messageIndex().count, 400);
 }
 
