@@ -95,8 +95,8 @@ std::string deletionFileName() {
     return std::string(packetInfo().bbsId) + ".SDR";
 }
 
-void setMessageFlag(int position, uint8_t flag) {
-    MessageEntry& entry = messageIndex().entries[position];
+void setMessageFlag(MessageRef message, uint8_t flag) {
+    MessageEntry& entry = messageIndex().entries[message.position];
     // A read-only packet copy keeps the mark in memory and on the screen.
     writeHeaderByte(entry.block, REPLY_MARK_OFFSET, flag);
     entry.header.replyMark = flag;
@@ -114,8 +114,8 @@ void toggleDeletion(MessageRef message) {
     if (mark == REPLY_MARK_BOTH) return;
     if (mark != REPLY_MARK_DELETED) {
         if (!appendRecord(record)) return showFileError();
-        return setMessageFlag(message.position, REPLY_MARK_DELETED);
+        return setMessageFlag(message, REPLY_MARK_DELETED);
     }
-    if (removeRecord(record)) setMessageFlag(message.position, ' ');
+    if (removeRecord(record)) setMessageFlag(message, ' ');
     removeIfEmpty();
 }

@@ -111,8 +111,8 @@ bool replyAndShowMarks(MessageRef message) {
 // Runs a command that leaves the reader on this message.
 void carryOut(uint16_t command, MessageRef message, PageState& page) {
     switch (command) {
-    case KEY_DOWN: mouseHide(); return pageForward(page, message.position);
-    case KEY_UP: mouseHide(); return pageBack(page, message.position);
+    case KEY_DOWN: mouseHide(); return pageForward(page, message);
+    case KEY_UP: mouseHide(); return pageBack(page, message);
     case KEY_F1: showMailHelp(); break;
     case KEY_F4: exportMessage(message, false); break;
     case KEY_ALT_F4: exportMessage(message, true); break;
@@ -180,7 +180,7 @@ int16_t chooseMessage() {
 ReaderStep readMessage(MessageRef& message) {
     loadMessageLines(message.position);
     PageState page = {0};
-    drawPage(page, message.position);
+    drawPage(page, message);
     for (;;) {
         mouseShow();
         InputEvent event = pollEvent();

@@ -40,4 +40,4 @@ std::string deletionFileName();
 void toggleDeletion(MessageRef message);
 // Writes replyMark into MESSAGES.DAT and memory, and shows "Deleted" or
 // blanks at row 2, column 71.
-void setMessageFlag(int position, uint8_t flag);
+void setMessageFlag(MessageRef message, uint8_t flag);

@@ -29,11 +29,11 @@ void putLine(const char* line, int length, int areaRow) {
         putCell(i + 1, TEXT_AREA_TOP + areaRow - 1, static_cast<uint8_t>(line[i]), attribute);
 }
 
-void showIndicators(int position) {
+void showIndicators(MessageRef message) {
     const ColorScheme& colors = colorScheme();
     int count = messageIndex().count;
-    bool more = position < count - 1;
-    bool earlier = position > 0;
+    bool more = message.position < count - 1;
+    bool earlier = message.position > 0;
     putCell(RIGHT_INDICATOR_COLUMN, BUTTON_BAR_ROW, more ? RIGHT_INDICATOR : NO_MORE_INDICATOR,
             static_cast<uint8_t>(more ? colors.yellowOnGray : colors.darkGrayOnGray));
     putCell(LEFT_INDICATOR_COLUMN, BUTTON_BAR_ROW, earlier ? LEFT_INDICATOR : NO_MORE_INDICATOR,
@@ -47,7 +47,7 @@ void clearTextArea() {
 
 }  // namespace
 
-void drawPage(PageState& page, int position) {
+void drawPage(PageState& page, MessageRef message) {
     mouseHide();
     const MessageLines& lines = messageLines();
     int row = 1;
@@ -65,11 +65,11 @@ void drawPage(PageState& page, int position) {
         if (cursorRow >= TEXT_AREA_ROWS) break;
         row = cursorRow + 1;
     }
-    showIndicators(position);
+    showIndicators(message);
     enterTextArea();
 }
 
-void pageForward(PageState& page, int position) {
+void pageForward(PageState& page, MessageRef message) {
     clearTextArea();
     // Full-width lines take two rows, so even a short message may not fit
     // one page; the lines it left over are paged on to like a long text.
@@ -79,12 +79,12 @@ void pageForward(PageState& page, int position) {
     } else {
         page.nextLine = 0;
     }
-    drawPage(page, position);
+    drawPage(page, message);
 }
 
-void pageBack(PageState& page, int position) {
+void pageBack(PageState& page, MessageRef message) {
     clearTextArea();
     page.nextLine -= 2 * TEXT_AREA_ROWS - 1;
     if (page.nextLine < 0) page.nextLine = 0;
-    drawPage(page, position);
+    drawPage(page, message);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "qwk/formats.h"
+#include "qwk/message_index.h"
 
 constexpr int TEXT_AREA_TOP = 7;
 constexpr int TEXT_AREA_BOTTOM = 24;
@@ -32,7 +33,7 @@ void enterTextArea();
 
 // reader_page.cpp
 // Draws a page of the message lines from page.nextLine into the cleared
-// text area, then the indicators of the button bar.
-void drawPage(PageState& page, int position);
-void pageForward(PageState& page, int position);
-void pageBack(PageState& page, int position);
+// text area, then the button bar's indicators of messages before and after.
+void drawPage(PageState& page, MessageRef message);
+void pageForward(PageState& page, MessageRef message);
+void pageBack(PageState& page, MessageRef message);
