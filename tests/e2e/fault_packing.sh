@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Faults while the reply packet is packed: the terminal closed, the
+# program killed. Three replies each; after a restart that opens the packet
+# again and closes it, every reply must be in a file of the user's.
+#   bash fault_packing.sh <brindlex binary> <build dir>
+set -euo pipefail
+source "$(dirname "$0")/lib/e2e.bash"
+source "$(dirname "$0")/lib/faults.bash"
+fault_begin packing "$@"
+
+# The close packs through a zip that waits; the fault comes meanwhile.
+close_while_packing() {
+    fault_zip slow
+    keys M-f Down Enter
+    wait_file "$work/packing" "zip never started"
+}
+
+fault_scenario
+fault_start
+fault_open
+fault_replies 3
+close_while_packing
+fault_close_terminal  # the program gets its hangup
+fault_wait_exit
+fault_restart
+fault_report "terminal closed while packing"
+
+fault_scenario
+fault_start
+fault_open
+fault_replies 3
+close_while_packing
+kill -KILL "$(cat "$work/pid")"
+fault_wait_exit
+fault_restart
+fault_report "program killed while packing"
+echo "PASS fault_packing"
