@@ -110,11 +110,13 @@ bool recodeOwnFile(const char* name, std::string (*recode)(const std::string&)) 
     }
     std::string pending;
     std::vector<char> buffer(RECODE_PIECE);
-    bool changed = false, failed = false, atEnd = false;
-    while (!atEnd && !failed) {
+    bool changed = false, readFailed = false, writeFailed = false, atEnd = false;
+    // A failed write (a full disk) ends the work only once a change is
+    // needed: a file that needs none is right as it stands.
+    while (!atEnd && !readFailed && !(writeFailed && changed)) {
         ssize_t got = read(in, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) continue;
-        failed = got < 0;
+        readFailed = got < 0;
         atEnd = got <= 0;
         if (got > 0) pending.append(buffer.data(), static_cast<size_t>(got));
         size_t end = pieceEnd(pending, atEnd);
@@ -123,12 +125,12 @@ bool recodeOwnFile(const char* name, std::string (*recode)(const std::string&)) 
         pending.erase(0, end);
         std::string recoded = recode(piece);
         changed = changed || recoded != piece;
-        failed = failed || !writeBytes(out, recoded);
+        writeFailed = writeFailed || !writeBytes(out, recoded);
     }
     close(in);
-    bool written = closeChecked(out) && !failed;
+    bool written = closeChecked(out) && !writeFailed && !readFailed;
     // Unchanged: the file stays as it was, untouched.
     if (written && changed && std::rename(temporary.c_str(), name) == 0) return true;
     std::remove(temporary.c_str());
-    return written && !changed;
+    return !readFailed && !changed;
 }

@@ -29,7 +29,8 @@ bool writeBytes(FILE* file, const void* bytes, size_t size);
 bool closeChecked(FILE* file);
 // Rewrites a file this program made through recode, by a temporary file
 // renamed over it; false (the file unchanged) when it cannot be read or
-// the new one cannot be written.
+// the new one, which differs, cannot be written (a file that needs no
+// change is never rewritten, a full disk or not).
 bool recodeOwnFile(const char* name, std::string (*recode)(const std::string&));
 
 // messages_file.cpp: MESSAGES.DAT of the open packet, opened once (after

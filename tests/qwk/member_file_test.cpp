@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 
 #include "fixture/fixture.h"
@@ -47,6 +49,32 @@ TEST_F(RecodeTest, AnUnchangedFileIsLeftAloneAndAMissingOneFails) {
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_NE(access((path + ".NEW").c_str(), F_OK), 0);
     EXPECT_FALSE(recodeOwnFile((dir + "/NONE.TXT").c_str(), cp437ToUtf8));
+}
+
+// A disk too full for the temporary copy (here a limit on the size of the
+// files this process writes): a text that needs no change is still right,
+// one that does fails and stays as it was.
+TEST_F(RecodeTest, AFullDiskFailsOnlyATextThatMustChange) {
+    const std::string ascii(200'000, 'a'), dos = std::string(200'000, static_cast<char>(0xC4)) + "\r\n";
+    rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_TRUE(fixture::writeFile(path, ascii));
+    std::string changing = dir + "/CHANGING.TXT";
+    ASSERT_TRUE(fixture::writeFile(changing, dos));
+    rlimit full = before;
+    full.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    bool unchangedRecoded = recodeOwnFile(path.c_str(), cp437ToUtf8);
+    bool changingRecoded = recodeOwnFile(changing.c_str(), cp437ToUtf8);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(unchangedRecoded);
+    EXPECT_FALSE(changingRecoded);
+    EXPECT_EQ(fixture::readFile(path), ascii);
+    EXPECT_EQ(fixture::readFile(changing), dos);
+    EXPECT_NE(access((path + ".NEW").c_str(), F_OK), 0);
+    EXPECT_NE(access((changing + ".NEW").c_str(), F_OK), 0);
 }
 
 }  // namespace

@@ -83,18 +83,18 @@ ZIP
 # fault_editor MODE: how the editor's next runs end (see fault_editor.sh).
 fault_editor() { echo "$1" >"$work/editor"; }
 
-# fault_start [FSIZE_KB]: the program on $home in a fresh tmux server, its
-# pid in $work/pid, zip looked up in $work/bin first (only there when zip
-# is missing); with FSIZE_KB, no file it writes may grow past that (a full
-# disk), while the editor may.
+# fault_start [FSIZE_KB [LOCALE]]: the program on $home in a fresh tmux
+# server, its pid in $work/pid, zip looked up in $work/bin first (only
+# there when zip is missing); with FSIZE_KB, no file it writes may grow
+# past that (a full disk), while the editor may. LOCALE: C.UTF-8 unless given.
 fault_start() {
-    local path="$work/bin:$PATH" limit=""
+    local path="$work/bin:$PATH" limit="" locale="${2:-C.UTF-8}"
     [ -e "$work/bin/sh" ] && path="$work/bin"
     [ -n "${1:-}" ] && limit="ulimit -S -f $(( $1 * 2 )); trap '' XFSZ"
     rm -f "$work/pid" "$work/packing" "$work/status"
     own_work
     write_run "$limit" \
-        "${run_as[*]} env PATH=\"$path\" HOME=\"$home\" BRINDLEX_HOME=\"$home\" sh -c 'echo \$\$ >\"$work/pid\"; exec \"\$0\"' \"$binary\"" \
+        "${run_as[*]} env LC_ALL=$locale PATH=\"$path\" HOME=\"$home\" BRINDLEX_HOME=\"$home\" sh -c 'echo \$\$ >\"$work/pid\"; exec \"\$0\"' \"$binary\"" \
         'echo "status=$?" >"'"$work"'/status"'
     fault_close_terminal
     start_session
@@ -113,7 +113,7 @@ fault_wait_exit() {
 }
 
 # The text of the box on the screen, for the log.
-box_text() { screen | sed 's/[░│]//g; s/^ *//; s/ *$//' | grep -v '^$' | grep -v -e 'Press any key' -e '─' -e 'File   Mail' >>"$work/boxes"; }
+box_text() { screen | grep '│' | grep -v -e 'F1-Help' -e 'Press any key' | sed 's/[░│]//g; s/^ *//; s/ *$//' | grep -v '^$' >>"$work/boxes" || true; }
 
 # Presses a key on every box that waits for one ("Press any key to
 # continue") until none comes for two seconds; their first lines go to
@@ -157,6 +157,26 @@ fault_open() {
     fail "the packet never opened"
 }
 
+# After F6: "Public Mail" to each question how to send, a key on each box,
+# until nothing more comes for three seconds.
+fault_answer() {
+    local quiet=0
+    while [ $quiet -lt 30 ]; do
+        if screen | grep -qF "Send message as.."; then
+            keys Enter
+            wait_gone "Send message as.."
+            quiet=0
+        elif screen | grep -qF "Press any key to continue"; then
+            box_text
+            keys Space
+            quiet=0
+        else
+            sleep 0.1
+            quiet=$((quiet + 1))
+        fi
+    done
+}
+
 # fault_replies N: N replies to the first message of the first conference,
 # each with the editor and "Public Mail"; back at the menu bar after.
 fault_replies() {
@@ -167,15 +187,7 @@ fault_replies() {
     local i
     for i in $(seq 1 "$1"); do
         keys F6
-        for _ in $(seq 1 100); do
-            screen | grep -qF -e "Send message as.." -e "Press any key to continue" && break
-            sleep 0.1
-        done
-        if screen | grep -qF "Send message as.."; then
-            keys Enter
-            wait_gone "Send message as.."
-        fi
-        fault_dismiss
+        fault_answer
     done
     keys Escape
     wait_for "Choose Conference"
