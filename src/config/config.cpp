@@ -80,10 +80,8 @@ void loadConfig(const char* startupDir) {
     theSettings.variant = CONFIG_NO_VERSION;
     const ConfigFileState state = readConfigFile(path, bytes, size, theSettings.report.fileProblem);
     const bool exists = state == CONFIG_FILE_READ;
-    if (exists && !hasConfigLayoutSize(bytes.data(), int(bytes.size()))) {
-        theSettings.report.fileProblem = "is " + std::to_string(size) + " bytes long instead of " +
-                                std::to_string(CONFIG_FILE_BYTES);
-    } else if (exists) {
+    if (exists) theSettings.report.fileProblem = configLayoutProblem(bytes, size);
+    if (exists && theSettings.report.fileProblem.empty()) {
         theSettings.variant = decodeConfig(bytes.data(), int(bytes.size()), theSettings.config, &theSettings.report.badFields);
     }
     if (!isPlainDirectoryName(theSettings.config.workDirName)) {

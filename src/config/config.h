@@ -93,8 +93,10 @@ void defaultConfig(Config& record, const char* startupDir);
 // short file lacks) and returns its variant. With badFields, an unusable
 // setting keeps its default and its name is added there.
 ConfigVariant decodeConfig(const uint8_t* bytes, int size, Config& record, std::vector<std::string>* badFields = nullptr);
-// 896 bytes, or 816 for a file without the version record.
-bool hasConfigLayoutSize(const uint8_t* bytes, int size);
+// Empty when a file of size bytes that begins with start has the layout's
+// size: 896, or 816 without the version record; else what is wrong with
+// it, for a message.
+std::string configLayoutProblem(const std::vector<uint8_t>& start, long size);
 // config_read.cpp
 enum ConfigFileState { CONFIG_FILE_ABSENT, CONFIG_FILE_READ, CONFIG_FILE_UNREADABLE };
 // The first bytes of the file (one more than the layout, so a longer file

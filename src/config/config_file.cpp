@@ -147,11 +147,15 @@ ConfigVariant decodeConfig(const uint8_t* bytes, int size, Config& record, std::
     return variant;
 }
 
-bool hasConfigLayoutSize(const uint8_t* bytes, int size) {
+std::string configLayoutProblem(const std::vector<uint8_t>& start, long size) {
     // The seven zero bytes at the end are never read, so a file may lack them.
-    const int unused = TRAILING_ZERO_BYTES;
-    const int layout = size > 0 && std::isdigit(bytes[0]) ? CONFIG_FILE_BYTES : CONFIG_FILE_BYTES - CONFIG_STRING_BYTES;
-    return size <= layout && size >= layout - unused;
+    const auto fits = [size](int layout) { return size <= layout && size >= layout - TRAILING_ZERO_BYTES; };
+    const bool versioned = !start.empty() && std::isdigit(start[0]);
+    if (fits(versioned ? CONFIG_FILE_BYTES : CONFIG_FILE_BYTES - CONFIG_STRING_BYTES)) return "";
+    // A file of the full size that lacks its version is not one shifted
+    // down by the missing record either.
+    if (fits(CONFIG_FILE_BYTES)) return "does not begin with its version number";
+    return "is " + std::to_string(size) + " bytes long instead of " + std::to_string(CONFIG_FILE_BYTES);
 }
 
 void encodeConfig(const Config& record, bool fxVariant, uint8_t out[CONFIG_FILE_BYTES]) {

@@ -13,8 +13,9 @@
 using namespace ini_sample;
 namespace fs = std::filesystem;
 
-// A file of another size is damaged as a whole: defaults, and a copy of
-// the file kept beside it before a save can replace it.
+// A file of another size, or of the full size without the version at its
+// start, is damaged as a whole: defaults, and a copy of the file kept
+// beside it before a save can replace it.
 TEST_F(ConfigFileTest, DamagedFileGivesTheDefaultsAndIsKeptAside) {
     const Bytes whole = sampleFile();
     struct Case {
@@ -26,6 +27,7 @@ TEST_F(ConfigFileTest, DamagedFileGivesTheDefaultsAndIsKeptAside) {
         {Bytes(whole.begin(), whole.begin() + 482), "BRINDLEX.INI is 482 bytes long instead of 896"},
         {Bytes(), "BRINDLEX.INI is 0 bytes long instead of 896"},
         {Bytes(10 * 1024 * 1024, 'x'), "BRINDLEX.INI is 10485760 bytes long instead of 896"},
+        {Bytes(896, 'x'), "BRINDLEX.INI does not begin with its version number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);
