@@ -11,7 +11,8 @@ fault_begin packing "$@"
 # The close packs through a zip that waits; the fault comes meanwhile.
 close_while_packing() {
     fault_zip slow
-    keys M-f Down Enter
+    fault_keys M-f Down
+    tmx send-keys -t "$session" Enter
     wait_file "$work/packing" "zip never started"
 }
 
@@ -30,7 +31,7 @@ fault_start
 fault_open
 fault_replies 3
 close_while_packing
-kill -KILL "$(cat "$work/pid")"
+kill -KILL "$program_pid"
 fault_wait_exit
 fault_restart
 fault_report "program killed while packing"

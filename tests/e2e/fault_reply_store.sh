@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Faults while replies are written: the editor killed before it saves one,
-# and a disk too full for the reply file when a long reply is stored (the
-# program's files may not grow past 32 KB; the editor's may), stored again
-# from the box once there is room. After a restart that opens the packet
-# again and closes it, every reply the editor saved must be in a file of
-# the user's.
+# Faults while replies are written: the editor killed before it saves one;
+# a disk too full for the reply file (the program's files may not grow past
+# 32 KB; the editor's may) when a long reply is stored, which is stored
+# again from the box once there is room, or left unsent and then followed
+# by another reply. After a restart that opens the packet again and closes
+# it, every reply the editor saved must be in a file of the user's.
 #   bash fault_reply_store.sh <brindlex binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/e2e.bash"
@@ -24,36 +24,51 @@ fault_quit
 fault_restart
 fault_report "editor killed (second of three replies)"
 
-# The long reply meets the full disk; the user makes room (the program's
+# full_disk_reply LINES: one reply that long, up to the box that offers to
+# store it again (its text kept in the log).
+full_disk_reply() {
+    fault_editor long "$1"
+    fault_to_first_message
+    fault_keys F6
+    fault_answer
+    fault_shows "press Enter to store it again" || fail "no box offering to store the reply again"
+    box_text
+}
+
+# A 118 KB reply meets the full disk; the user makes room (the program's
 # limit lifted) and stores it again from the box.
 fault_scenario
 fault_start 32
 fault_open
 fault_replies 1
-fault_editor big
-keys M-m Enter
-wait_for "Choose Conference"
-keys Enter
-wait_for "Welcome, everyone, to the new message base."
-keys F6
-for _ in $(seq 1 100); do
-    screen | grep -qF "Send message as.." && keys Enter
-    screen | grep -qF "press Enter to store it again" && break
-    sleep 0.1
-done
-screen | grep -qF "press Enter to store it again" || fail "no box offering to store the reply again"
-box_text
-"${run_as[@]}" prlimit --pid "$(cat "$work/pid")" --fsize=unlimited
-keys Enter
+full_disk_reply 1600
+"${run_as[@]}" prlimit --pid "$program_pid" --fsize=unlimited
+fault_keys Enter
 fault_answer
-keys Escape
-wait_for "Choose Conference"
-keys Escape
-wait_gone "Choose Conference"
+fault_keys Escape Escape
 fault_editor normal
 fault_replies 1
 fault_close
 fault_quit
 fault_restart
-fault_report "disk full when a long reply is stored"
+fault_report "disk full, a long reply stored again"
+
+# Two replies of 19 KB: the second does not fit beside the first, is left
+# unsent with Esc, and a short reply follows (where its MESSAGE.XXX once
+# took the unsent text's place).
+fault_scenario
+fault_start 32
+fault_open
+fault_editor long 250
+fault_replies 1
+full_disk_reply 250
+fault_keys Escape
+fault_answer
+fault_keys Escape Escape
+fault_editor normal
+fault_replies 1
+fault_close
+fault_quit
+fault_restart
+fault_report "disk full, a long reply left unsent"
 echo "PASS fault_reply_store"

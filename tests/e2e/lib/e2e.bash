@@ -22,9 +22,10 @@ e2e_begin() {
     trap e2e_cleanup EXIT
 }
 
-# Kills only this run's own tmux server.
+# Kills only this run's own tmux server, whose socket file stays behind.
 e2e_cleanup() {
     tmux -L "$socket" kill-server 2>/dev/null || true
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
     rm -rf "$work"
 }
 

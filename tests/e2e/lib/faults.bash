@@ -15,15 +15,16 @@ fault_begin() {
     [ "$(id -u)" -ne 0 ] || run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
 }
 
-# Ends this run's tmux server (the terminal closes) and waits until its
-# socket has gone, so that the next server does not meet the old one.
+# Ends this run's tmux server (the terminal closes) and waits until it no
+# longer answers, so that the next server does not meet the old one.
 fault_close_terminal() {
+    local i
     tmx kill-server 2>/dev/null || true
-    local socketFile="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
-    for _ in $(seq 1 50); do
-        [ -e "$socketFile" ] || return 0
-        sleep 0.1
+    for ((i = 0; i < 50; i++)); do
+        tmx has-session 2>/dev/null || return 0
+        fault_pause 0.1
     done
+    fail "the terminal's server did not end"
 }
 
 # fault_scenario: a fresh sample home (update never), the real zip, the
@@ -52,10 +53,16 @@ fault_zip() {
     rm -rf "$work/bin"
     mkdir -p "$work/bin"
     local path
+    local -A linked=([zip]=1)
+    local links=()
     if [ "$1" = missing ]; then
+        # Every other program, the first of each name, linked in one go.
         for path in /usr/local/bin/* /usr/bin/* /bin/*; do
-            [ "${path##*/}" = zip ] || [ -e "$work/bin/${path##*/}" ] || ln -s "$path" "$work/bin/"
+            [ -z "${linked[${path##*/}]:-}" ] || continue
+            linked[${path##*/}]=1
+            links+=("$path")
         done
+        ln -s -t "$work/bin" -- "${links[@]}"
     elif [ "$1" != real ]; then
         {
             echo '#!/bin/sh'
@@ -80,15 +87,16 @@ ZIP
     own_work
 }
 
-# fault_editor MODE: how the editor's next runs end (see fault_editor.sh).
-fault_editor() { echo "$1" >"$work/editor"; }
+# fault_editor MODE [LINES]: how the editor's next runs end (see fault_editor.sh).
+fault_editor() { echo "$*" >"$work/editor"; }
 
 # fault_start [FSIZE_KB [LOCALE]]: the program on $home in a fresh tmux
-# server, its pid in $work/pid, zip looked up in $work/bin first (only
+# server, its pid in $program_pid, zip looked up in $work/bin first (only
 # there when zip is missing); with FSIZE_KB, no file it writes may grow
-# past that (a full disk), while the editor may. LOCALE: C.UTF-8 unless given.
+# past that (a full disk), while the editor may. LOCALE: C.UTF-8 unless
+# given. The boxes start-up shows are passed.
 fault_start() {
-    local path="$work/bin:$PATH" limit="" locale="${2:-C.UTF-8}"
+    local path="$work/bin:$PATH" limit="" locale="${2:-C.UTF-8}" i
     [ -e "$work/bin/sh" ] && path="$work/bin"
     [ -n "${1:-}" ] && limit="ulimit -S -f $(( $1 * 2 )); trap '' XFSZ"
     rm -f "$work/pid" "$work/packing" "$work/status"
@@ -98,121 +106,233 @@ fault_start() {
         'echo "status=$?" >"'"$work"'/status"'
     fault_close_terminal
     start_session
+    program_pid=""
+    for ((i = 0; i < 100; i++)); do
+        read -r program_pid 2>/dev/null <"$work/pid" && break
+        fault_pause 0.1
+    done
+    [ -n "$program_pid" ] || fail "the program never started"
     wait_for "    Brindlex     "
+    fault_dismiss
+}
+
+# fault_pause SECONDS: a pause that starts no process (the waits below
+# look at the program often): a read from a pipe that nobody writes.
+exec {fault_pause_fd}<> <(:)
+fault_pause() { read -r -t "$1" -u "$fault_pause_fd" _ || true; }
+
+# $program_sleeps: the program's count of sleeps, which grows each time it
+# wakes and waits again.
+fault_read_sleeps() {
+    local key value
+    program_sleeps=""
+    while read -r key value; do
+        if [ "$key" = "voluntary_ctxt_switches:" ]; then program_sleeps=$value; fi
+    done 2>/dev/null <"/proc/$program_pid/status" || true  # gone: no count
+}
+
+# The system call a program waiting for a key sleeps in: poll on its three
+# descriptors with no time limit (ppoll where poll is no call of its own).
+case $(uname -m) in
+    aarch64) fault_key_wait="73 0x3 0x0" ;;
+    *) fault_key_wait="7 0x3 0xffffffff" ;;
+esac
+
+# $program_state after one look at the program: "gone"; "waiting" while it
+# waits for a key and nothing else (no editor or archiver of its own
+# running); "busy". Where its system call cannot be read, "asleep N" while
+# it sleeps in poll, N its count of sleeps.
+fault_look() {
+    local children call=() wchan=""
+    program_state=gone
+    [ -e "/proc/$program_pid" ] || return 0
+    program_state=busy
+    for children in /proc/"$program_pid"/task/*/children; do
+        read -r children 2>/dev/null <"$children" || true
+        [ -z "$children" ] || return 0
+    done
+    if read -r -a call 2>/dev/null <"/proc/$program_pid/syscall"; then
+        [ "${call[0]} ${call[2]:-} ${call[3]:-}" != "$fault_key_wait" ] || program_state=waiting
+        return 0
+    fi
+    read -r wchan 2>/dev/null <"/proc/$program_pid/wchan" || true
+    case $wchan in
+        *poll*) fault_read_sleeps; program_state="asleep $program_sleeps" ;;
+    esac
+}
+
+# Waits (up to twenty seconds) until the program waits for a key and the
+# screen, in $shown_screen, holds what it drew (the same in two looks), or
+# it has ended. Without its system call, a sleep in poll not woken from for
+# 50 ms (longer than a lone Esc is waited for) counts as waiting.
+fault_idle() {
+    local before="" drawn i
+    shown_screen=""
+    for ((i = 0; i < 400; i++)); do
+        fault_look
+        if [ "$program_state" = gone ]; then
+            shown_screen=$(screen)
+            return 0
+        fi
+        if [ "$program_state" = busy ]; then
+            shown_screen=""
+        else
+            drawn=$(screen)
+            if [ "$drawn" = "$shown_screen" ] && [[ $program_state == waiting || $program_state == "$before" ]]; then
+                return 0
+            fi
+            shown_screen=$drawn
+        fi
+        before=$program_state
+        fault_pause 0.05
+    done
+    fail "the program never came back to wait for a key"
+}
+
+# fault_shows TEXT: true when the screen the program waits on shows it.
+fault_shows() { [[ $shown_screen == *"$1"* ]]; }
+
+# Sends each key in turn and waits until the program has taken it and
+# waits for the next one.
+fault_keys() {
+    local key sleeps i
+    for key in "$@"; do
+        fault_read_sleeps
+        sleeps=$program_sleeps
+        tmx send-keys -t "$session" "$key"
+        for ((i = 0; i < 100; i++)); do
+            fault_read_sleeps
+            [ "$program_sleeps" = "$sleeps" ] || break
+            fault_pause 0.02
+        done
+        fault_idle
+    done
 }
 
 # Waits up to ten seconds for the program to end.
 fault_wait_exit() {
-    local pid
-    pid=$(cat "$work/pid" 2>/dev/null || true)
-    for _ in $(seq 1 100); do
-        [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 0
-        sleep 0.1
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [ -e "/proc/$program_pid" ] || return 0
+        fault_pause 0.1
     done
     fail "the program did not end"
 }
 
-# The text of the box on the screen, for the log.
-box_text() { screen | grep '│' | grep -v -e 'F1-Help' -e 'Press any key' | sed 's/[░│]//g; s/^ *//; s/ *$//' | grep -v '^$' >>"$work/boxes" || true; }
+# The text of the box on $shown_screen that waits for a key, for the log
+# in $work/boxes: the rows of its frame above "Press any key to continue"
+# (or "Esc leaves it unsent"), cut at its sides.
+box_text() {
+    printf '%s\n' "$shown_screen" | python3 -c '
+import sys
+rows = sys.stdin.read().split("\n")
+edges = "│░"
+at = [i for i, row in enumerate(rows) if "Press any key to continue" in row or "Esc leaves it unsent" in row]
+if not at:
+    sys.exit()
+row = rows[at[-1]]
+text = len(row) - len(row.lstrip(edges + " "))
+left = max(row.rfind(edge, 0, text) for edge in edges) + 1
+right = min([i for i in (row.find(edge, text) for edge in edges) if i >= 0] or [len(row)])
+edge = row[left - 1] if left > 0 else ""
+lines = []
+for row in reversed(rows[1:at[-1]]):
+    inside = row[left:right]
+    if len(row) <= left or row[left - 1] != edge or inside[:1] in ("░", "─") or "─" * 3 in inside:
+        break
+    lines.append(inside.strip())
+print("\n".join(line for line in reversed(lines) if line))
+' >>"$work/boxes" || true
+}
 
-# Presses a key on every box that waits for one ("Press any key to
-# continue") until none comes for two seconds; their first lines go to
-# $work/boxes for the log.
-fault_dismiss() {
-    local quiet=0
-    while [ $quiet -lt 20 ]; do
-        if screen | grep -qF "Press any key to continue"; then
+# fault_told TEXT: true when a box shown holds the text (its lines joined).
+fault_told() { tr '\n' ' ' 2>/dev/null <"$work/boxes" | grep -qF -- "$1"; }
+
+# fault_pass_boxes [TEXT KEY]...: once the program waits, a key on each
+# box that asks for one ("Press any key to continue", its text kept in
+# $work/boxes for the log) and KEY on a screen showing TEXT, until the
+# screen shows none of them.
+fault_pass_boxes() {
+    local pair matched
+    while :; do
+        fault_idle
+        [ "$program_state" != gone ] || return 0
+        matched=""
+        if fault_shows "Press any key to continue"; then
             box_text
-            keys Space
-            quiet=0
-        else
-            sleep 0.1
-            quiet=$((quiet + 1))
+            matched=Space
         fi
+        pair=("$@")
+        while [ -z "$matched" ] && [ ${#pair[@]} -ge 2 ]; do
+            fault_shows "${pair[0]}" && matched=${pair[1]}
+            pair=("${pair[@]:2}")
+        done
+        [ -n "$matched" ] || return 0
+        fault_keys "$matched"
     done
+}
+
+# A key on every box that waits for one.
+fault_dismiss() { fault_pass_boxes; }
+
+# File -> Open, chosen once the menu shows.
+fault_menu_open() {
+    fault_keys M-f
+    fault_shows "Qwk Packet Status" || fail "no File menu"
+    fault_keys Enter
 }
 
 # fault_open [KEY]: File -> Open on the sample packet; KEY (default Enter)
 # answers the note about a reply packet found, boxes on the way are
 # passed, and the status window is closed.
 fault_open() {
-    keys M-f Enter
-    wait_for "BRINDLE.QWK"
-    keys Enter
-    for _ in $(seq 1 150); do
-        if screen | grep -qF "This Packet contains"; then
-            keys Space
-            wait_gone "Status on Mail Packet"
-            return 0
-        fi
-        if screen | grep -qF "Press <ENTER> to append"; then
-            keys "${1:-Enter}"
-        elif screen | grep -qF "Press any key to continue"; then
-            box_text
-            keys Space
-        else
-            sleep 0.1
-        fi
-    done
-    fail "the packet never opened"
+    fault_menu_open
+    fault_shows "BRINDLE.QWK" || fail "no BRINDLE.QWK in the list"
+    fault_keys Enter
+    fault_pass_boxes "Press <ENTER> to append" "${1:-Enter}"
+    fault_shows "This Packet contains" || fail "the packet never opened"
+    fault_keys Space
+    ! fault_shows "Status on Mail Packet" || fail "the status window stayed"
 }
 
-# After F6: "Public Mail" to each question how to send, a key on each box,
-# until nothing more comes for three seconds.
-fault_answer() {
-    local quiet=0
-    while [ $quiet -lt 30 ]; do
-        if screen | grep -qF "Send message as.."; then
-            keys Enter
-            wait_gone "Send message as.."
-            quiet=0
-        elif screen | grep -qF "Press any key to continue"; then
-            box_text
-            keys Space
-            quiet=0
-        else
-            sleep 0.1
-            quiet=$((quiet + 1))
-        fi
-    done
-}
+# After F6: "Public Mail" to each question how to send, a key on each box.
+fault_answer() { fault_pass_boxes "Send message as.." Enter; }
 
 # fault_replies N: N replies to the first message of the first conference,
 # each with the editor and "Public Mail"; back at the menu bar after.
 fault_replies() {
-    keys M-m Enter
-    wait_for "Choose Conference"
-    keys Enter
-    wait_for "Welcome, everyone, to the new message base."
+    fault_to_first_message
     local i
     for i in $(seq 1 "$1"); do
-        keys F6
+        fault_keys F6
         fault_answer
     done
-    keys Escape
-    wait_for "Choose Conference"
-    keys Escape
-    wait_gone "Choose Conference"
+    fault_keys Escape
+    fault_shows "Choose Conference" || fail "not back at the conference list"
+    fault_keys Escape
+}
+
+# Mail -> the first conference, its first message on the screen.
+fault_to_first_message() {
+    fault_keys M-m Enter
+    fault_shows "Choose Conference" || fail "no conference list"
+    fault_keys Enter
+    fault_shows "Welcome, everyone, to the new message base." || fail "not at the first message"
 }
 
 # File -> Close, then whatever boxes it brings.
 fault_close() {
-    keys M-f Down Enter
-    sleep 1
+    fault_keys M-f Down Enter
     fault_dismiss
 }
 
 # Esc, Enter: the program ends (packing what is open), boxes passed.
 fault_quit() {
-    keys Escape
-    wait_for "Press <ENTER> to Quit"
-    keys Enter
-    for _ in $(seq 1 100); do
-        [ -f "$work/status" ] && return 0
-        screen | grep -qF "Press any key to continue" && fault_dismiss
-        sleep 0.1
-    done
-    fail "the program did not end"
+    fault_keys Escape
+    fault_shows "Press <ENTER> to Quit" || fail "no question to quit"
+    fault_keys Enter
+    fault_dismiss
+    fault_wait_exit
 }
 
 # The restart every scenario ends with: the real zip, the program again,
@@ -226,8 +346,9 @@ fault_restart() {
     fault_quit
 }
 
-# The replies found: distinct FAULT-REPLY marks in any file the user has
-# under $home (inside zip archives too), the editor's MESSAGE.XXX aside.
+# The replies found: distinct FAULT-REPLY marks in the files the user has
+# under $home (inside zip archives too): not in the work directory, which
+# the next close empties, nor in the program's hidden directories.
 fault_found() {
     python3 - "$home" <<'PY'
 import os, re, sys, zipfile
@@ -235,9 +356,8 @@ marks = set()
 def scan(data):
     marks.update(re.findall(rb"FAULT-REPLY-(\d+)", data))
 for root, dirs, files in os.walk(sys.argv[1]):
+    dirs[:] = [name for name in dirs if name != "BRDXTEMP" and not name.startswith(".")]
     for name in files:
-        if name.upper().startswith("MESSAGE.XXX"):
-            continue
         path = os.path.join(root, name)
         try:
             data = open(path, "rb").read()
@@ -255,17 +375,18 @@ print(len(marks))
 PY
 }
 
-# fault_report SCENARIO: the row "fault SCENARIO: written W, found F",
-# kept in $build/fault-counts too; fails when a reply is missing.
+# fault_report SCENARIO [WRITTEN FOUND]: the row "SCENARIO written W
+# found F" (by default the replies the editor saved and those found), kept
+# in $build/fault-counts too, and the boxes shown; fails when F is short.
 fault_report() {
-    local written found
-    written=$(cat "$work/written" 2>/dev/null || echo 0)
-    found=$(fault_found)
+    local written=${2:-} found=${3:-}
+    [ -n "$written" ] || written=$(cat "$work/written" 2>/dev/null || echo 0)
+    [ -n "$found" ] || found=$(fault_found)
     mkdir -p "$build/fault-counts"
     printf '%-44s written %2s  found %2s\n' "$1" "$written" "$found" | tee "$build/fault-counts/$1.txt"
     if [ -f "$work/boxes" ]; then
         echo "--- boxes shown ---"
         cat "$work/boxes"
     fi
-    [ "$found" -ge "$written" ] || fail "$1: $((written - found)) of $written replies lost"
+    [ "$found" -ge "$written" ] || fail "$1: $((written - found)) of $written lost"
 }
