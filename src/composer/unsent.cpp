@@ -46,6 +46,20 @@ bool copyNew(const std::string& path) {
     return false;
 }
 
+bool lacksRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
+// Keeps MESSAGE.XXX at path, which must not exist yet: a copy, or, on a
+// disk with no room for one, a second name of the same file, which needs
+// none. That is safe: once a message is stored or left unsent, the next
+// one replaces MESSAGE.XXX and never rewrites it. False with errno set.
+bool keepNew(const std::string& path) {
+    if (copyNew(path)) return true;
+    const int error = errno;
+    if (lacksRoom(error) && link(MESSAGE_TEXT_FILE, path.c_str()) == 0) return true;
+    errno = error;
+    return false;
+}
+
 const char* storeFailureText(StoreResult result) {
     switch (result) {
         case STORE_TEXT_UNREADABLE: return "The message could not be stored: MESSAGE.XXX cannot be\n\rread.";
@@ -62,7 +76,7 @@ std::string keepUnsentText(std::string& problem) {
     const std::string area = config().saveArea;
     for (int number = 1; number <= UNSENT_NAMES; ++number) {
         std::string path = area + unsentName(number);
-        if (copyNew(path)) return path;
+        if (keepNew(path)) return path;
         if (errno != EEXIST) {
             problem = std::strerror(errno);
             if (errno == ENOSPC) problem = "the disk is full";

@@ -1,8 +1,10 @@
 // A message the reply file cannot take keeps its text in the save area, and
 // can be stored again once there is room.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -22,6 +24,33 @@ struct BoxWatcher : ScriptedBackend {
         if (screenDump().find("press Enter to store it again") != std::string::npos && ++boxes == atBox) onBox();
         return ScriptedBackend::readKey();
     }
+};
+
+// Once the question how to send shows (the editor has saved), no file of
+// this process may grow past a few bytes: the disk has no room for a copy.
+// The store-again box is kept as it showed.
+struct DiskFullAfterEditing : ScriptedBackend {
+    rlimit before{};
+    bool full = false;
+    std::string box;
+    uint16_t readKey() override {
+        const std::string shown = screenDump();
+        if (shown.find("press Enter to store it again") != std::string::npos) box = shown;
+        if (!full && shown.find("Send message as") != std::string::npos) {
+            getrlimit(RLIMIT_FSIZE, &before);
+            rlimit tiny = before;
+            tiny.rlim_cur = 8;
+            std::signal(SIGXFSZ, SIG_IGN);
+            full = setrlimit(RLIMIT_FSIZE, &tiny) == 0;
+        }
+        return ScriptedBackend::readKey();
+    }
+    void makeRoom() {
+        if (full) setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, SIG_DFL);
+        full = false;
+    }
+    ~DiskFullAfterEditing() override { makeRoom(); }
 };
 
 struct UnsentTest : ComposerTest {
@@ -83,4 +112,25 @@ TEST_F(UnsentTest, StoringAgainOnceThereIsRoomStoresItAndDropsTheCopy) {
     ASSERT_NE(stored.find("Tagged"), std::string::npos);
     EXPECT_EQ(stored.find("Tagged"), stored.rfind("Tagged"));
     EXPECT_FALSE(saved("UNSENT01.TXT"));
+}
+
+// No room for a copy: the text is kept under the save area's name all the
+// same (a second name of MESSAGE.XXX needs no room), and stays as it was
+// when the next message takes MESSAGE.XXX.
+TEST_F(UnsentTest, ATextIsKeptWhenTheDiskHasNoRoomForACopy) {
+    DiskFullAfterEditing disk;
+    attachBackend(&disk);
+    queueMessage(disk, {KEY_ESC});
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW));
+    disk.makeRoom();
+    ASSERT_TRUE(disk.scriptEmpty());
+    EXPECT_NE(disk.box.find("Its text is kept, until it is stored, as"), std::string::npos) << disk.box;
+    const std::string kept = read(saveArea + "UNSENT01.TXT");
+    EXPECT_NE(kept.find("Written by the test editor."), std::string::npos);
+
+    attachBackend(&script);
+    queueMessage(script, {KEY_ESC});
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW));
+    EXPECT_EQ(read(saveArea + "UNSENT01.TXT"), kept);
+    EXPECT_TRUE(saved("UNSENT02.TXT"));
 }
