@@ -10,19 +10,6 @@ source "$(dirname "$0")/lib/e2e.bash"
 source "$(dirname "$0")/lib/faults.bash"
 fault_begin losses "$@"
 
-# ini_set RECORD TEXT: one 80-byte record of BRINDLEX.INI (1 download,
-# 2 reply, 5 the work directory's name).
-ini_set() {
-    python3 - "$home/BRINDLEX.INI" "$1" "$2" <<'PY'
-import sys
-path, record, text = sys.argv[1], int(sys.argv[2]), sys.argv[3].encode()
-data = bytearray(open(path, "rb").read())
-data[record * 80:(record + 1) * 80] = text.ljust(80, b"\0")
-open(path, "wb").write(bytes(data))
-PY
-    own_work
-}
-
 # unzip that cannot unpack a reply packet (as a damaged one), exit status
 # 9; it still tests and lists them, so a new one can be written.
 unzip_refuses_reply_packets() {
@@ -46,8 +33,8 @@ cp "$packet" "$home/down/BRINDLE.QWK"
 cp "$packet" "$home/down/OTHER.QWK"
 echo "the user's own notes" >"$home/down/notes.txt"
 cp "$packet" "$home/BRINDLE.QWK"
-ini_set 1 "$home/down/"
-ini_set 5 "down"
+fault_ini_set 1 "$home/down/"
+fault_ini_set 5 "down"
 fault_start
 fault_menu_open
 fault_shows "BRINDLE.QWK" || fail "no BRINDLE.QWK in the list"
@@ -63,7 +50,7 @@ fault_report "work directory is the user's (files)" 3 "$found"
 
 # 2. The reply area is the work directory: two replies.
 fault_scenario
-ini_set 2 "$home/BRDXTEMP/"
+fault_ini_set 2 "$home/BRDXTEMP/"
 fault_start
 fault_open
 fault_told "Reply area (the work directory or inside it)" || fail "no box told the reply area was refused"

@@ -3,7 +3,9 @@
 # a disk too full for the reply file (the program's files may not grow past
 # 32 KB; the editor's may) when a long reply is stored, which is stored
 # again from the box once there is room, or left unsent and then followed
-# by another reply. After a restart that opens the packet again and closes
+# by another reply; a real disk (a small file system of its own holding the
+# work directory and the save area) with room for the reply's text but not
+# for storing it, the reply left unsent. After a restart that opens the packet again and closes
 # it, every reply the editor saved must be in a file of the user's.
 #   bash fault_reply_store.sh <brindlex binary> <build dir>
 set -euo pipefail
@@ -51,7 +53,7 @@ fault_replies 1
 fault_close
 fault_quit
 fault_restart
-fault_report "disk full, a long reply stored again"
+fault_report "size limit, a long reply stored again"
 
 # Two replies of 19 KB: the second does not fit beside the first, is left
 # unsent with Esc, and a short reply follows (where its MESSAGE.XXX once
@@ -65,6 +67,36 @@ full_disk_reply 250
 fault_keys Escape
 fault_answer
 fault_keys Escape Escape
+fault_editor normal
+fault_replies 1
+fault_close
+fault_quit
+fault_restart
+fault_report "size limit, a long reply left unsent"
+# The disk with the work directory and the save area filled up to 28 KB
+# while the packet is open: a 19 KB reply fits as the editor saves it, but
+# neither its text blocks nor a copy in the save area do. Left unsent, it
+# must still be there once room is made and the packet closed.
+fault_scenario
+if ! fault_mount "$home/disk" 2m; then
+    echo "SKIP a real full disk: nothing can be mounted here"
+    echo "PASS fault_reply_store"
+    exit 0
+fi
+mkdir "$home/disk/save"
+fault_ini_set 3 "$home/disk/save/"
+fault_ini_set 4 "$home/disk/"
+fault_start
+fault_open
+fault_replies 1
+room=$(df --output=avail -B1 "$home/disk" | tail -1)
+head -c $((room - 28 * 1024)) /dev/zero >"$home/disk/filler"
+full_disk_reply 250
+fault_told "Its text is kept, until it is stored, as" || fail "the unsent reply's text was not kept"
+fault_keys Escape
+fault_answer
+fault_keys Escape Escape
+rm "$home/disk/filler"
 fault_editor normal
 fault_replies 1
 fault_close

@@ -52,17 +52,8 @@ cp "$work/good.ini" "$home/BRINDLEX.INI"
 fault_restart
 fault_report "damaged BRINDLEX.INI, each kept aside"
 
-# The work directory as a tmpfs of SIZE mounted over it, owned by the
-# program's user; false where nothing can be mounted.
-mount_work_dir() {
-    mkdir -p "$home/BRDXTEMP"
-    mount -t tmpfs -o "size=$1,mode=700,uid=$(stat -c %u "$home"),gid=$(stat -c %g "$home")" tmpfs "$home/BRDXTEMP" 2>/dev/null
-}
-unmount_work_dir() { ! mountpoint -q "$home/BRDXTEMP" || umount "$home/BRDXTEMP"; }
-trap 'unmount_work_dir; e2e_cleanup' EXIT
-
 fault_scenario
-if ! mount_work_dir 4m; then
+if ! fault_mount "$home/BRDXTEMP" 4m; then
     echo "SKIP work directory on a file system of its own: nothing can be mounted here"
     echo "PASS fault_start_open"
     exit 0
@@ -86,7 +77,7 @@ printf '%s\n' "$shown_screen" | grep -F "the disk is full" | sed 's/[░│]//g;
 fault_keys Space
 fault_dismiss
 fault_quit
-unmount_work_dir
+fault_unmount_all
 fault_restart
 fault_report "work directory full while unpacking"
 echo "PASS fault_start_open"

@@ -13,6 +13,27 @@ fault_begin() {
     chmod 755 "$work"
     run_as=()
     [ "$(id -u)" -ne 0 ] || run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+    fault_mounts=()
+    trap 'fault_unmount_all; e2e_cleanup' EXIT
+}
+
+# fault_mount DIR SIZE: a small disk of its own (a tmpfs of SIZE) at DIR,
+# owned by the program's user; false where nothing can be mounted.
+fault_mount() {
+    mkdir -p "$1"
+    own_work
+    mount -t tmpfs -o "size=$2,mode=755,uid=$(stat -c %u "$work"),gid=$(stat -c %g "$work")" tmpfs "$1" 2>/dev/null ||
+        return 1
+    fault_mounts+=("$1")
+}
+
+# The disks fault_mount made go, innermost first.
+fault_unmount_all() {
+    local i
+    for ((i = ${#fault_mounts[@]} - 1; i >= 0; i--)); do
+        ! mountpoint -q "${fault_mounts[i]}" || umount "${fault_mounts[i]}"
+    done
+    fault_mounts=()
 }
 
 # Ends this run's tmux server (the terminal closes) and waits until it no
@@ -31,6 +52,7 @@ fault_close_terminal() {
 # editor saving normally, no replies counted yet.
 fault_scenario() {
     fault_close_terminal
+    fault_unmount_all
     rm -rf "$home" "$work/written" "$work/boxes" "$work/status"
     mkdir -p "$home"
     sample_home "sh $work/editor.sh" "Kept through faults" never
@@ -41,6 +63,20 @@ fault_scenario() {
 
 # The run's files belong to the user the program runs as.
 own_work() { [ "$(id -u)" -ne 0 ] || chown -R 65534:65534 "$work"; }
+
+# fault_ini_set RECORD TEXT: one 80-byte record of BRINDLEX.INI (1 the
+# download area, 2 reply, 3 save, 4 the work area, 5 the work directory's
+# name).
+fault_ini_set() {
+    python3 - "$home/BRINDLEX.INI" "$1" "$2" <<'PY'
+import sys
+path, record, text = sys.argv[1], int(sys.argv[2]), sys.argv[3].encode()
+data = bytearray(open(path, "rb").read())
+data[record * 80:(record + 1) * 80] = text.ljust(80, b"\0")
+open(path, "wb").write(bytes(data))
+PY
+    own_work
+}
 
 # fault_zip MODE: zip as the next runs of the program find it.
 #   slow     tells it began ($work/packing), waits 3 s, then packs
