@@ -138,26 +138,39 @@ double multiMailAreasMs(const Packets& packets) {
 }
 
 // Processor time per message over SHOWN presses of next, each waited for.
-double paging(tmux_pane::Pane& pane, const std::string& next) {
+// A figure that could not be measured says where it stopped, with the screen.
+double notMeasured(tmux_pane::Pane& pane, const char* what, const std::string& where) {
+    std::printf("multimail: %s not measured: %s; the screen:\n%s\n", what, where.c_str(), tmux_pane::screen(pane).c_str());
+    return NAN;
+}
+
+double paging(tmux_pane::Pane& pane, const std::string& next, const char* what) {
     double before = tmux_pane::processorMs(pane);
     for (int shown = 0; shown < SHOWN; ++shown) {
         tmux_pane::keys(pane, next);
-        if (!tmux_pane::waitForAnswer(pane, QUIET_MS)) return NAN;
+        if (!tmux_pane::waitForAnswer(pane, QUIET_MS))
+            return notMeasured(pane, what, "no answer to key " + std::to_string(shown + 1));
     }
     return (tmux_pane::processorMs(pane) - before) / SHOWN;
 }
 
 double brindlexPagingMs(const Packets& packets) {
+    const char* what = "Brindlex's paging";
     tmux_pane::Pane pane;
     double perMessage = NAN;
-    if (openBrindlex(pane, packets, packets.reading) && brindlexToStatus(pane, packets.reading, nullptr)) {
+    if (!openBrindlex(pane, packets, packets.reading) || !brindlexToStatus(pane, packets.reading, nullptr)) {
+        perMessage = notMeasured(pane, what, "no status window");
+    } else {
         tmux_pane::keys(pane, "Space");
         tmux_pane::waitForAnswer(pane, QUIET_MS);
         tmux_pane::keys(pane, "M-m Enter");
-        if (tmux_pane::waitFor(pane, "Choose Conference", TIMEOUT_MS)) {
+        if (!tmux_pane::waitFor(pane, "Choose Conference", TIMEOUT_MS)) {
+            perMessage = notMeasured(pane, what, "no conference list");
+        } else {
             tmux_pane::settle(pane, QUIET_MS);
             tmux_pane::keys(pane, "Enter");
-            if (tmux_pane::waitForAnswer(pane, QUIET_MS)) perMessage = paging(pane, "Right");
+            perMessage = tmux_pane::waitForAnswer(pane, QUIET_MS) ? paging(pane, "Right", what)
+                                                                  : notMeasured(pane, what, "no first message");
         }
     }
     tmux_pane::close(pane);
@@ -175,7 +188,7 @@ double multiMailPagingMs(const Packets& packets) {
             tmux_pane::keys(pane, key);
             reached = reached && tmux_pane::waitForAnswer(pane, QUIET_MS);
         }
-        if (reached) perMessage = paging(pane, "+");
+        if (reached) perMessage = paging(pane, "+", "mm's paging");
     }
     tmux_pane::close(pane);
     return perMessage;
@@ -228,7 +241,7 @@ double answeringMs() {
     std::string self = tmux_pane::quoted(tmux_pane::buildDir() + "bench_multimail") + " --answer-keys";
     if (tmux_pane::open(pane, "answer", self, "/")) {
         tmux_pane::start(pane);
-        perKey = paging(pane, "Right");
+        perKey = paging(pane, "Right", "the answering program");
     }
     tmux_pane::close(pane);
     return perKey;
