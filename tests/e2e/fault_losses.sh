@@ -63,11 +63,7 @@ fault_report "reply area set to the work directory"
 # 3. Replies recovered after the program was killed, then "any other key"
 # at the note about the reply packet, and one more reply saved.
 fault_scenario
-fault_start
-fault_open
-fault_replies 2
-fault_close
-fault_quit
+fault_session 2
 fault_start
 fault_open Enter
 fault_replies 2
@@ -85,11 +81,7 @@ fault_report "recovered replies, then a new reply packet"
 # 4. Enter on the note when the reply packet cannot be unpacked, then one
 # more reply saved.
 fault_scenario
-fault_start
-fault_open
-fault_replies 3
-fault_close
-fault_quit
+fault_session 3
 unzip_refuses_reply_packets
 fault_start
 fault_open Enter

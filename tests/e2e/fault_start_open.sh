@@ -15,11 +15,7 @@ fault_begin start-open "$@"
 # fault_scenario, then three replies packed into the reply packet.
 three_replies_waiting() {
     fault_scenario
-    fault_start
-    fault_open
-    fault_replies 3
-    fault_close
-    fault_quit
+    fault_session 3
 }
 
 # damage_ini HOW: BRINDLEX.INI as that damage leaves it.
@@ -58,11 +54,7 @@ if ! fault_mount "$home/BRDXTEMP" 4m; then
     echo "PASS fault_start_open"
     exit 0
 fi
-fault_start
-fault_open
-fault_replies 3
-fault_close
-fault_quit
+fault_session 3
 fault_restart
 fault_report "work directory a mount point"
 

@@ -12,11 +12,7 @@ fault_begin zip "$@"
 for mode in missing failing broken full; do
     fault_scenario
     fault_zip "$mode"
-    fault_start
-    fault_open
-    fault_replies 3
-    fault_close
-    fault_quit
+    fault_session 3
     fault_restart
     case $mode in
         full) fault_report "reply area full (zip cannot write)" ;;

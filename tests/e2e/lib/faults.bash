@@ -371,6 +371,16 @@ fault_quit() {
     fault_wait_exit
 }
 
+# fault_session N: a whole sitting of the program: started, the packet
+# opened, N replies written, the packet closed and the program left.
+fault_session() {
+    fault_start
+    fault_open
+    fault_replies "$1"
+    fault_close
+    fault_quit
+}
+
 # The restart every scenario ends with: the real zip, the program again,
 # the packet opened (its reply packet continued), closed, and left.
 fault_restart() {
