@@ -1,17 +1,17 @@
 // A message the reply file cannot take keeps its text in the save area, and
 // can be stored again once there is room.
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "composer/compose.h"
 #include "composer/work_file.h"
 #include "composer_fixture.h"
+#include "support/file_size_limit.h"
 #include "ui/keys.h"
 
 namespace {
@@ -30,27 +30,15 @@ struct BoxWatcher : ScriptedBackend {
 // this process may grow past a few bytes: the disk has no room for a copy.
 // The store-again box is kept as it showed.
 struct DiskFullAfterEditing : ScriptedBackend {
-    rlimit before{};
-    bool full = false;
+    std::optional<FileSizeLimit> full;
     std::string box;
     uint16_t readKey() override {
         const std::string shown = screenDump();
         if (shown.find("press Enter to store it again") != std::string::npos) box = shown;
-        if (!full && shown.find("Send message as") != std::string::npos) {
-            getrlimit(RLIMIT_FSIZE, &before);
-            rlimit tiny = before;
-            tiny.rlim_cur = 8;
-            std::signal(SIGXFSZ, SIG_IGN);
-            full = setrlimit(RLIMIT_FSIZE, &tiny) == 0;
-        }
+        if (!full && shown.find("Send message as") != std::string::npos) full.emplace(8);
         return ScriptedBackend::readKey();
     }
-    void makeRoom() {
-        if (full) setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, SIG_DFL);
-        full = false;
-    }
-    ~DiskFullAfterEditing() override { makeRoom(); }
+    void makeRoom() { full.reset(); }
 };
 
 struct UnsentTest : ComposerTest {

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <string>
 
 #include "fixture/fixture.h"
 #include "qwk/member_file.h"
 #include "services/cp437.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -56,19 +55,14 @@ TEST_F(RecodeTest, AnUnchangedFileIsLeftAloneAndAMissingOneFails) {
 // one that does fails and stays as it was.
 TEST_F(RecodeTest, AFullDiskFailsOnlyATextThatMustChange) {
     const std::string ascii(200'000, 'a'), dos = std::string(200'000, static_cast<char>(0xC4)) + "\r\n";
-    rlimit before;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_TRUE(fixture::writeFile(path, ascii));
     std::string changing = dir + "/CHANGING.TXT";
     ASSERT_TRUE(fixture::writeFile(changing, dos));
-    rlimit full = before;
-    full.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    FileSizeLimit full(4096);
+    ASSERT_TRUE(full.set);
     bool unchangedRecoded = recodeOwnFile(path.c_str(), cp437ToUtf8);
     bool changingRecoded = recodeOwnFile(changing.c_str(), cp437ToUtf8);
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previous);
+    full.lift();
     EXPECT_TRUE(unchangedRecoded);
     EXPECT_FALSE(changingRecoded);
     EXPECT_EQ(fixture::readFile(path), ascii);
