@@ -57,4 +57,5 @@ void showMailHelp() {
         InputEvent key = showPage(MAIL_FRAME, HELP_LOOK, "Help on Mail", mailHelpText(page));
         if (key != KEY_ENTER) return;
     }
+    showPage(MAIL_FRAME, HELP_LOOK, "Help on Newer Keys", newKeysHelpText());
 }

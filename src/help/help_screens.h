@@ -10,7 +10,8 @@ void showAbout();
 void showKeyboardHelp();
 void showMouseHelp();
 void showConfigureHelp();
-// Three pages: Enter (or a left click) goes on to the next, any other key ends.
+// Three pages: Enter (or a left click) goes on to the next, any other key
+// ends; Enter on the third goes on to the page of the newer keys.
 void showMailHelp();
 
 // help_texts.cpp: the window text of each page, lines joined by "\n\r".
@@ -19,3 +20,14 @@ std::string keyboardHelpText();
 std::string mouseHelpText();
 std::string configureHelpText();
 std::string mailHelpText(int page);  // page 1..3
+
+// The keys added beside the classic ones: where each works, the key and
+// what it does. One row each, in the order shown.
+struct KeyHelpRow {
+    const char* place;  // a heading, shown when it differs from the row above
+    const char* key;
+    const char* meaning;
+};
+// The rows and the page built from them.
+const KeyHelpRow* newKeyRows(int& count);
+std::string newKeysHelpText();

@@ -36,6 +36,16 @@ std::string withArrows(const char* format, Arrows... arrows) {
     return line;
 }
 
+// Room for the rows between the heading line and the closing line.
+constexpr int NEW_KEY_FIRST_LINE = 4;
+constexpr int NEW_KEY_LAST_LINE = 17;
+
+const KeyHelpRow NEW_KEY_ROWS[] = {
+    {"  In the Reader and in Choose Conference", "F2", "Find a text in the packet or the conference"},
+    {"  In the Reader", "F3", "Go To the next message found"},
+    {"  In the Reader", "F9", "Show the thread of the message"},
+};
+
 const char* const PRESS_ANY_KEY = "                         Press any Key";
 const char* const PRESS_ENTER_TO_CONTINUE = "           Press <ENTER> to continue, any Key to Quit";
 
@@ -154,4 +164,37 @@ std::string mailHelpText(int page) {
         {16, "  All users can send and answer SFNET messages as routed mail."},
         {19, PRESS_ANY_KEY},
     });
+}
+
+const KeyHelpRow* newKeyRows(int& count) {
+    count = static_cast<int>(sizeof NEW_KEY_ROWS / sizeof NEW_KEY_ROWS[0]);
+    return NEW_KEY_ROWS;
+}
+
+std::string newKeysHelpText() {
+    std::string text;
+    int line = 1;
+    auto moveTo = [&](int wanted) {
+        for (; line < wanted; ++line) text += "\n\r";
+    };
+    moveTo(2);
+    text += "\xAF Newer Options while in Qwk Mail";
+    const char* place = nullptr;
+    int next = NEW_KEY_FIRST_LINE;
+    for (const KeyHelpRow& row : NEW_KEY_ROWS) {
+        bool newPlace = !place || std::string(place) != row.place;
+        if (next + (newPlace ? 1 : 0) > NEW_KEY_LAST_LINE) break;
+        if (newPlace) {
+            if (place && next < NEW_KEY_LAST_LINE) ++next;  // a blank line between places
+            moveTo(next++);
+            text += row.place;
+            place = row.place;
+        }
+        moveTo(next++);
+        char formatted[96];
+        std::snprintf(formatted, sizeof formatted, "   %-16s%s", row.key, row.meaning);
+        text += formatted;
+    }
+    moveTo(19);
+    return text + PRESS_ANY_KEY;
 }

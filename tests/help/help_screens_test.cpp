@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,6 +96,14 @@ std::vector<PageCase> pageCases() {
          {{2, "\xAF About QWK Mail "},
           {9, "\xAF Spitfire BBS Features"},
           {19, "                         Press any Key"}}},
+        {"newer keys", showMailHelp, 3, 6, 3, 74, "Help on Newer Keys",
+         {{2, "\xAF Newer Options while in Qwk Mail"},
+          {4, "  In the Reader and in Choose Conference"},
+          {5, "   F2              Find a text in the packet or the conference"},
+          {7, "  In the Reader"},
+          {8, "   F3              Go To the next message found"},
+          {9, "   F9              Show the thread of the message"},
+          {19, "                         Press any Key"}}},
     };
 }
 
@@ -134,7 +143,7 @@ TEST_F(HelpTest, TextLinesStayInsideTheTextArea) {
     } areas[] = {
         {aboutText(), 47, 10},         {keyboardHelpText(), 65, 19}, {mouseHelpText(), 65, 18},
         {configureHelpText(), 66, 19}, {mailHelpText(1), 65, 19},    {mailHelpText(2), 65, 19},
-        {mailHelpText(3), 65, 19},
+        {mailHelpText(3), 65, 19},    {newKeysHelpText(), 65, 19},
     };
     for (const auto& area : areas) {
         EXPECT_LT(area.text.size(), sizeof(TextWindow::text));
@@ -169,11 +178,13 @@ TEST_F(HelpTest, MailHelpPaging) {
     } cases[] = {
         {"any key on page 1 ends", [&] { script.queueKey(keyForCharacter('x')); }, 1},
         {"Enter then Esc ends after page 2", [&] { script.queueKeys({KEY_ENTER, KEY_ESC}); }, 2},
+        {"any key on page 3 ends", [&] { script.queueKeys({KEY_ENTER, KEY_ENTER, KEY_ESC}); }, 3},
         {"left clicks count as Enter", [&] {
              script.queueClick(20, 20);
              script.queueClick(5, 70);
+             script.queueClick(5, 70);
              script.queueKey(KEY_ENTER);
-         }, 3},
+         }, 4},
         {"a right click ends", [&] { script.queueRightClick(); }, 1},
     };
     for (const auto& run : cases) {
@@ -183,6 +194,19 @@ TEST_F(HelpTest, MailHelpPaging) {
         showMailHelp();
         EXPECT_TRUE(script.scriptEmpty());
         EXPECT_EQ(chirps(), run.pagesShown);
+    }
+}
+
+TEST_F(HelpTest, EveryRowOfTheNewerKeysIsOnItsPage) {
+    // A row the page has no room for would be dropped without a word.
+    std::string text = newKeysHelpText();
+    int count = 0;
+    const KeyHelpRow* rows = newKeyRows(count);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_NE(text.find(rows[i].place), std::string::npos) << rows[i].key;
+        char line[96];
+        std::snprintf(line, sizeof line, "   %-16s%s", rows[i].key, rows[i].meaning);
+        EXPECT_NE(text.find(line), std::string::npos) << rows[i].key;
     }
 }
 
