@@ -20,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KludgeFields fields;
     size_t kludges = readKludgeLines(lines, fields);
     if (kludges > lines.size()) __builtin_trap();
-    for (const std::string* field : {&fields.to, &fields.from, &fields.subject})
+    for (const std::string* field : {&fields.to, &fields.from, &fields.subject, &fields.messageId, &fields.inReplyTo}) {
         if (field->size() > LONG_FIELD_MOST) __builtin_trap();
+        for (char byte : *field)
+            if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) __builtin_trap();  // no value ends a line
+    }
     return 0;
 }

@@ -43,17 +43,25 @@ void addModernMessages(fixture::Packet& packet) {
     fixture::Message utf8;
     utf8.conference = 1;
     utf8.lineFeeds = true;
-    utf8.headerLines = {"Subject=A subject far longer than the twenty-five the header holds",
-                        "Sender=A Writer With A Long Name", "To=Somebody Else Entirely", "Utf8=true",
-                        "Message-ID=<1@board>"};
+    utf8.headerFields = {{"Subject", "A subject far longer than the twenty-five the header holds"},
+                         {"Sender", "A Writer With A Long Name"}, {"To", "Somebody Else Entirely"}, {"Utf8", "true"},
+                         {"Message-ID", "<1@board>"}};
     utf8.lines = {"@MSGID: 1:2/3 1234abcd", "\x01" "CHRS: UTF-8 4", "@TZ: 0000",
                   "Caf\xC3\xA9 \xCF\x80 r\xC2\xB2 \xE2\x94\x82 \xE2\x82\xAC", "Subject: stays, it is text"};
     fixture::Message kludged;
     kludged.conference = 1;
     kludged.lines = {"To: Somebody Else Entirely", "From: A Writer With A Long Name",
                      "Subject: Whole subject of the kludge", "\x01" "CHRS: CP437 2", "Body \x82"};
+    fixture::Message equals;  // the other writers' "Key=value", with the QWKE lines as well
+    equals.conference = 1;
+    equals.headerForm = fixture::HeaderForm::Equals;
+    equals.qwkeLines = true;
+    equals.headerFields = {{"To", "Somebody: With A Colon"}, {"From", "A Writer"}, {"Utf8", "false"},
+                           {"In-Reply-To", "<1@board>"}};
+    equals.lines = {"@REPLY: 1@board", "Body \x82"};
     packet.messages.push_back(utf8);
     packet.messages.push_back(kludged);
+    packet.messages.push_back(equals);
 }
 
 // The body bytes as the fixture builder ends its lines.
@@ -104,7 +112,14 @@ void packetSeeds(SeedWriter& seeds, const fixture::Packet& packet) {
     for (const std::string* screen : {&packet.welcomeText, &packet.newsText, &packet.goodbyeText})
         if (!screen->empty()) seeds.put("screen_viewer", *screen);
     std::string headers = member("HEADERS.DAT");
-    if (!headers.empty()) seeds.put("headers_dat", headers);
+    if (!headers.empty()) {
+        seeds.put("headers_dat", headers);
+        // As some files come: a byte-order mark first, lines ended by CR alone.
+        std::string crOnly = "\xEF\xBB\xBF";
+        for (char byte : headers)
+            if (byte != '\n') crOnly += byte;
+        seeds.put("headers_dat", crOnly);
+    }
     for (const fixture::Message& message : packet.messages) {
         std::string body = bodyOf(message);
         seeds.put("kludge_lines", body);

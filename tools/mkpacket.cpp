@@ -47,7 +47,7 @@ fixture::Packet todaysPacket() {
                                 "\xC3\x86r\xC3\xB6 regatta";
     utf8.from = author.substr(0, 25);
     utf8.subject = subject.substr(0, 25);
-    utf8.headerLines = {"Utf8=true", "Sender=" + author, "Subject=" + subject, "Message-ID=<2@dovept>"};
+    utf8.headerFields = {{"Utf8", "true"}, {"Sender", author}, {"Subject", subject}, {"Message-ID", "<2@dovept>"}};
     utf8.lineFeeds = true;
     utf8.lines = {"@MSGID: 2@dovept 5f3e2a10", "@TZ: 2000",
                   "Gr\xC3\xB6\xC3\x9F" "e, na\xC3\xAFve se\xC3\xB1or: \xC2\xBD price on cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e until Friday.",

@@ -13,17 +13,20 @@ constexpr uint8_t QWK_LINE_END = 0xE3;
 // Kludge lines are short; a body whose top holds more is text after all.
 constexpr size_t MOST_KLUDGE_LINES = 64;
 
-constexpr std::string_view BOARD_PREFIXES[] = {"@MSGID:", "@REPLY:", "@TZ:", "@VIA:", "@REPLYTO:"};
+// Lines whose values are not kept.
+constexpr std::string_view BOARD_PREFIXES[] = {"@TZ:", "@VIA:", "@REPLYTO:"};
 
-struct LongFieldPrefix {
+struct ValuePrefix {
     std::string_view prefix;
     std::string KludgeFields::*field;
 };
 
-constexpr LongFieldPrefix LONG_FIELD_PREFIXES[] = {
+constexpr ValuePrefix VALUE_PREFIXES[] = {
     {"To:", &KludgeFields::to},
     {"From:", &KludgeFields::from},
     {"Subject:", &KludgeFields::subject},
+    {"@MSGID:", &KludgeFields::messageId},
+    {"@REPLY:", &KludgeFields::inReplyTo},
 };
 
 std::string_view trimmed(std::string_view text) {
@@ -51,7 +54,7 @@ bool isKludgeLine(std::string_view line) {
     if (line[0] == FIDO_KLUDGE) return true;
     for (std::string_view prefix : BOARD_PREFIXES)
         if (startsWith(line, prefix)) return true;
-    for (const LongFieldPrefix& field : LONG_FIELD_PREFIXES)
+    for (const ValuePrefix& field : VALUE_PREFIXES)
         if (startsWith(line, field.prefix)) return true;
     return false;
 }
@@ -70,8 +73,8 @@ size_t readKludgeLines(const std::vector<std::string>& lines, KludgeFields& fiel
         std::string_view line = lines[count++];
         BodyCharset charset = charsetOfLine(line);
         if (charset != CHARSET_UNMARKED) fields.charset = charset;
-        for (const LongFieldPrefix& field : LONG_FIELD_PREFIXES)
-            if (startsWith(line, field.prefix)) fields.*field.field = std::string(trimmed(line.substr(field.prefix.size())).substr(0, LONG_FIELD_MOST));
+        for (const ValuePrefix& field : VALUE_PREFIXES)
+            if (startsWith(line, field.prefix)) fields.*field.field = fieldValue(trimmed(line.substr(field.prefix.size())), false);
     }
     return count;
 }

@@ -11,9 +11,7 @@
 #include <string_view>
 #include <vector>
 
-// A long field longer than this is cut: no name or subject is that long,
-// and a hostile packet cannot make the reader hold more.
-constexpr size_t LONG_FIELD_MOST = 1024;
+#include "qwk/field_value.h"
 
 // What a message says of its own character set.
 enum BodyCharset : int8_t {
@@ -22,10 +20,12 @@ enum BodyCharset : int8_t {
     CHARSET_UTF8 = 1,
 };
 
-// The whole fields the QWKE lines carry (empty when absent) and the
-// character set a CHRS line names.
+// The whole fields the QWKE lines carry, the "@MSGID:" and "@REPLY:"
+// values (empty when absent; values as fieldValue gives them, code page
+// 437 ones here) and the character set a CHRS line names.
 struct KludgeFields {
     std::string to, from, subject;
+    std::string messageId, inReplyTo;
     BodyCharset charset = CHARSET_UNMARKED;
 };
 

@@ -42,6 +42,8 @@ LongFields chooseLongFields(const QwkHeader& header, const HeaderSection* sectio
     fields.from = chosen(from.from, charset, text.kludges.from, header.fromName, sizeof header.fromName, text.utf8);
     fields.subject =
         chosen(from.subject, charset, text.kludges.subject, header.subject, sizeof header.subject, text.utf8);
+    fields.messageId = from.messageId.empty() ? text.kludges.messageId : from.messageId;
+    fields.inReplyTo = from.inReplyTo.empty() ? text.kludges.inReplyTo : from.inReplyTo;
     return fields;
 }
 

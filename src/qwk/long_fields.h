@@ -1,7 +1,8 @@
 // The whole To, From and Subject of a message, in code page 437: from
 // HEADERS.DAT, else from the QWKE kludge lines at the top of its text,
 // else the 25-character fields of its header (as stored, blank-padded).
-// UTF-8 values are decoded.
+// UTF-8 values are decoded. Its Message-ID and In-Reply-To: from
+// HEADERS.DAT, else from its "@MSGID:" and "@REPLY:" lines.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,9 @@
 
 struct LongFields {
     std::string to, from, subject;
+    // As the board wrote them (empty when it gave none), for a reply's
+    // In-Reply-To and the threads.
+    std::string messageId, inReplyTo;
     bool utf8 = false;  // the message's text is UTF-8
 };
 

@@ -69,8 +69,13 @@ MessageText decodeMessageText(std::string_view body, BodyCharset marked) {
     text.lines.erase(text.lines.begin(), text.lines.begin() + static_cast<long>(kludges));
     if (!text.utf8) return text;
     for (std::string& line : text.lines) line = utf8FieldToCp437(line);
-    for (std::string* field : {&text.kludges.to, &text.kludges.from, &text.kludges.subject})
+    for (std::string* field : {&text.kludges.to, &text.kludges.from, &text.kludges.subject}) {
+        blankControls(*field, true);
         *field = utf8FieldToCp437(*field);
+    }
+    // The identifiers stay as the board wrote them, for the replies.
+    blankControls(text.kludges.messageId, true);
+    blankControls(text.kludges.inReplyTo, true);
     return text;
 }
 

@@ -21,7 +21,7 @@ fixture::Packet modernPacket() {
     fixture::Message utf8;
     utf8.conference = 1;
     utf8.lineFeeds = true;
-    utf8.headerLines = {"Subject=" + SUBJECT, "Sender=Jos\xC3\xA9 Writer", "Utf8=true"};
+    utf8.headerFields = {{"Subject", SUBJECT}, {"Sender", "Jos\xC3\xA9 Writer"}, {"Utf8", "true"}};
     utf8.lines = {"@MSGID: 1:2/3 1234abcd", "\x01" "CHRS: UTF-8 4", "Caf\xC3\xA9 \xCF\x80", "", "end  "};
     fixture::Message kludged;
     kludged.conference = 1;
@@ -61,6 +61,39 @@ TEST_F(ConvertModernTest, WritesWholeFieldsAndDecodedTextWithoutKludgeLines) {
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(text.substr(first), expected);
     EXPECT_EQ(fixture::readFile(workDir() + "/MESSAGES.DAT"), before);
+}
+
+// HEADERS.DAT before the QWKE lines before the header; no value taken from
+// either holds a byte that could end a line of MESSAGES.TXT or the file.
+TEST_F(ConvertModernTest, TakesTheSectionFirstAndNoValueMakesALine) {
+    fixture::Packet packet;
+    packet.conferences = {{1, "General"}};
+    fixture::Message typed;  // a body that starts with a line the writer typed
+    typed.conference = 1;
+    typed.headerFields = {{"To", "The Whole Name The Section Gives"}};
+    typed.lines = {"To: nobody", "Body"};
+    fixture::Message both;  // the section and the QWKE lines, "Key=value"
+    both.conference = 1;
+    both.headerForm = fixture::HeaderForm::Equals;
+    both.qwkeLines = true;
+    both.headerFields = {{"Subject", "A whole subject of the section, longer"}, {"Utf8", "false"}};
+    both.lines = {"Body"};
+    fixture::Message forged;
+    forged.conference = 1;
+    forged.headerFields = {{"Sender", "Eve\x1A\x1B[2J"}};
+    forged.lines = {"Subject: Hi\r\nConference: Forged\r\nMessage:    99", "Body"};
+    packet.messages = {typed, both, forged};
+    ASSERT_TRUE(makePacket(packet));
+    ASSERT_EQ(open(), OPEN_OK);
+    script.queueKey(KEY_ENTER);
+    ASSERT_TRUE(convertToText());
+    std::string text = fixture::readFile(workDir() + "/MESSAGES.TXT");
+    std::string expected = section("1", "SYSOP", "The Whole Name The Section Gives", "Hello", "Body\r\n") +
+                           section("2", "SYSOP", "ALL", "A whole subject of the section, longer", "Body\r\n") +
+                           section("3", "Eve  [2J", "ALL", "Hi  Conference: Forged  Message:    99", "Body\r\n");
+    size_t first = text.find("Conference: ");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(text.substr(first), expected);
 }
 
 }  // namespace

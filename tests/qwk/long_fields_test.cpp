@@ -45,6 +45,26 @@ TEST(LongFields, TakeTheWholestSourceThere) {
     EXPECT_FALSE(classic.utf8);
 }
 
+// The identifiers a reply answers to: the section's, else the board lines'.
+TEST(LongFields, TakeTheMessageIdOfTheSectionElseOfTheBoardLine) {
+    const QwkHeader header = headerWith("ALL", "x", "x");
+    MessageText text = decodeMessageText("@MSGID: 1:2/3 abcd\xE3@REPLY: 1:2/3 0001\xE3Hi\xE3", CHARSET_UNMARKED);
+    LongFields kludges = chooseLongFields(header, nullptr, text);
+    EXPECT_EQ(kludges.messageId, "1:2/3 abcd");
+    EXPECT_EQ(kludges.inReplyTo, "1:2/3 0001");
+    HeaderSection section;
+    section.messageId = "<12@board>";
+    LongFields both = chooseLongFields(header, &section, text);
+    EXPECT_EQ(both.messageId, "<12@board>");
+    EXPECT_EQ(both.inReplyTo, "1:2/3 0001");
+
+    // In UTF-8 text a C1 control is one too; the identifier stays undecoded.
+    MessageText utf8 = decodeMessageText("@MSGID: <\xC2\x85\xC3\xA9\r@x>\nSubject: a\xC2\x9F" "b\nHi \xC3\xA9\n", CHARSET_UTF8);
+    LongFields decoded = chooseLongFields(header, nullptr, utf8);
+    EXPECT_EQ(decoded.messageId, "< \xC3\xA9 @x>");
+    EXPECT_EQ(decoded.subject, "a b");
+}
+
 TEST(LongFields, DecodeByTheMarkOfTheSection) {
     const QwkHeader header = headerWith("ALL", "Jos\xC3\xA9", "x");
     HeaderSection cp437;

@@ -23,8 +23,8 @@ fixture::Packet modernPacket() {
     utf8.conference = 1;
     utf8.subject = LONG_SUBJECT.substr(0, 25);
     utf8.lineFeeds = true;
-    utf8.headerLines = {"Subject=" + LONG_SUBJECT, "Sender=" + LONG_FROM, "To=" + LONG_TO, "Utf8=true",
-                        "Message-ID=<1@board>"};
+    utf8.headerFields = {{"Subject", LONG_SUBJECT}, {"Sender", LONG_FROM}, {"To", LONG_TO}, {"Utf8", "true"},
+                         {"Message-ID", "<1@board>"}};
     utf8.lines = {"@MSGID: 1:2/3 1234abcd", "\x01" "CHRS: UTF-8 4", "@TZ: 0000",
                   "Caf\xC3\xA9 \xCF\x80 r\xC2\xB2 \xE2\x94\x82 \xE2\x82\xAC", "Subject: stays, it is text"};
     fixture::Message kludged;  // code page 437 with QWKE lines, no HEADERS.DAT section
@@ -94,7 +94,7 @@ TEST_F(ModernMessageTest, HugeAndBrokenHeadersDatValuesStayInTheirRow) {
     loadConferenceIndex(0);
     runUntilIdle(runReader);
     EXPECT_EQ(screenRowText(4), rowWith({{1, "Subject :"}, {11, std::string(47, 'S')}, {59, "Reference :"}}));
-    EXPECT_EQ(screenRowText(2), rowWith({{4, "From :"}, {11, "\xFF\x1B[2J"}}));  // shown as glyphs, never sent raw
+    EXPECT_EQ(screenRowText(2), rowWith({{4, "From :"}, {11, "\xFF [2J"}}));  // no control byte is kept
 }
 
 TEST_F(ModernMessageTest, QuotesTheDecodedTextWithoutKludgeLines) {
