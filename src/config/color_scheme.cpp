@@ -1,5 +1,7 @@
 #include "config/color_scheme.h"
 
+#include <cstdlib>
+
 #include "config/config.h"
 
 namespace {
@@ -50,4 +52,9 @@ ColorScheme schemeForMode(int colorMode) {
     return scheme;
 }
 
-void applyColorScheme() { colorScheme() = schemeForMode(config().colorMode); }
+int shownColorMode() {
+    const char* noColor = std::getenv("NO_COLOR");
+    return noColor && *noColor ? 0 : config().colorMode;
+}
+
+void applyColorScheme() { colorScheme() = schemeForMode(shownColorMode()); }

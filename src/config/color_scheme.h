@@ -15,8 +15,12 @@ struct ColorScheme {
 
 // config.cpp: kept with the settings.
 ColorScheme& colorScheme();
-// Fills colorScheme() from config().colorMode: colour when it is 1, black
-// and white otherwise.
+// The colour mode the screens are drawn in: config().colorMode, but black
+// and white (0) while NO_COLOR is set and not empty, the user's wish for no
+// colour in any program; the setting itself stays as it is.
+int shownColorMode();
+// Fills colorScheme() from shownColorMode(): colour when it is 1, black and
+// white otherwise.
 void applyColorScheme();
 // The scheme for a colour mode, without touching the process-wide one.
 ColorScheme schemeForMode(int colorMode);

@@ -16,7 +16,7 @@ uint8_t attributeOf(int foreground, int background) {
     return static_cast<uint8_t>((background << 4 | foreground) & 0xFF);
 }
 
-bool pictureDesktop() { return configVariant() == CONFIG_FX && config().colorMode != 0; }
+bool pictureDesktop() { return configVariant() == CONFIG_FX && shownColorMode() != 0; }
 
 void writeBarText(const char* text, int column, uint8_t attribute) {
     for (int offset = 0; text[offset]; ++offset)

@@ -13,6 +13,7 @@
 
 #include "config/color_scheme.h"
 #include "config/config.h"
+#include "support/scoped_environment.h"
 #include "support/screen_test.h"
 #include "ini_sample.h"
 #include "ui/backend.h"
@@ -245,6 +246,22 @@ TEST(ColorScheme, ColourModeOneGivesColoursAndEveryOtherValueBlackAndWhite) {
     config().colorMode = 0;
     applyColorScheme();
     EXPECT_EQ(colorScheme().darkGrayOnGray, 0x70);
+}
+
+TEST(ColorScheme, NoColorSetAndNotEmptyDrawsInBlackAndWhiteAndKeepsTheSetting) {
+    const struct {
+        const char* noColor;  // nullptr: not set
+        int16_t darkGrayOnGray;
+    } cases[] = {{nullptr, 0x78}, {"", 0x78}, {"1", 0x70}, {"no", 0x70}};
+    for (const auto& c : cases) {
+        ScopedEnvironment noColor("NO_COLOR", c.noColor);
+        config().colorMode = 1;
+        applyColorScheme();
+        EXPECT_EQ(colorScheme().darkGrayOnGray, c.darkGrayOnGray) << (c.noColor ? c.noColor : "(unset)");
+        EXPECT_EQ(config().colorMode, 1) << "the setting is not changed";
+    }
+    config().colorMode = 0;
+    applyColorScheme();
 }
 
 namespace {

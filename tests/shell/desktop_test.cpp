@@ -8,6 +8,7 @@
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "shell/desktop.h"
+#include "support/scoped_environment.h"
 #include "support/screen_test.h"
 
 namespace fs = std::filesystem;
@@ -83,8 +84,10 @@ TEST_F(DesktopTest, PictureOnlyWithTheVariantAndColour) {
     const struct {
         bool variant;
         int colorMode;
-    } cases[] = {{true, 0}, {false, 1}};
+        const char* noColor;
+    } cases[] = {{true, 0, nullptr}, {false, 1, nullptr}, {true, 1, "1"}};
     for (const auto& c : cases) {
+        ScopedEnvironment noColor("NO_COLOR", c.noColor);
         loadVariantSettings(c.variant, c.colorMode);
         drawDesktop();
         EXPECT_EQ(screenRowText(14), std::string(80, '\xB0'));

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "services/cp437.h"
+#include "support/scoped_environment.h"
 #include "ui/terminal_backend.h"
 
 namespace {
@@ -252,25 +253,6 @@ TEST(TerminalOutput, AttributesBecomeTerminalColours) {
                                    << c.colors;
     }
 }
-
-// Sets an environment variable for one test and puts the old value back.
-struct ScopedEnvironment {
-    std::string name;
-    std::string old;
-    bool had;
-    ScopedEnvironment(const char* variable, const char* value) : name(variable) {
-        const char* before = std::getenv(variable);
-        had = before != nullptr;
-        if (had) old = before;
-        setenv(variable, value, 1);
-    }
-    ~ScopedEnvironment() {
-        if (had)
-            setenv(name.c_str(), old.c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-};
 
 TEST(TerminalProfile, TheLocaleAndTheTerminalsEntryDecide) {
     const struct {
