@@ -1,5 +1,10 @@
 #include "shell/command_line.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -77,9 +82,29 @@ std::string helpText() {
 
 std::string versionText() { return std::string("brindlex ") + PROGRAM_VERSION + "\n"; }
 
+std::string packetFileProblem(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return std::strerror(errno);
+    if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
+    // Only a plain file is opened to try it: a device or a FIFO is not.
+    if (!S_ISREG(status.st_mode)) return "Not a regular file";
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    close(fd);
+    return "";
+}
+
 bool answerWithoutScreen(const CommandLine& line, int& exitStatus) {
     switch (line.action) {
-        case RUN_PROGRAM: return false;
+        case RUN_PROGRAM: {
+            // Told before anything is made: no settings, no directories.
+            if (!line.hasPacket) return false;
+            std::string problem = packetFileProblem(line.packetPath);
+            if (problem.empty()) return false;
+            writeAll(stderr, "brindlex: cannot open packet '" + line.packetPath + "': " + problem + "\n");
+            exitStatus = EXIT_USAGE;
+            return true;
+        }
         case SHOW_HELP: exitStatus = writeAll(stdout, helpText()) ? 0 : 1; return true;
         case SHOW_VERSION: exitStatus = writeAll(stdout, versionText()) ? 0 : 1; return true;
         case BAD_USAGE:

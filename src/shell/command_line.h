@@ -32,7 +32,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv);
 std::string helpText();
 // The text of --version: the name and version.
 std::string versionText();
-// For --help, --version and a wrong command line: writes the answer to
-// standard output or standard error and gives the exit status. False for
-// RUN_PROGRAM, which needs the screen.
+// Why the packet file at path cannot be opened, as the system words it
+// ("No such file or directory", "Is a directory", "Permission denied"), or
+// "" when it is a file that can be read.
+std::string packetFileProblem(const std::string& path);
+// For --help, --version, a wrong command line and a packet file that cannot
+// be opened: writes the answer to standard output or standard error and
+// gives the exit status. False when the program is to run, which needs the
+// screen.
 bool answerWithoutScreen(const CommandLine& line, int& exitStatus);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The options of the real program, answered before it takes the screen:
 # --help and --version on standard output with status 0, a wrong word as
-# one line and the hint on standard error with status 2, and in a terminal
-# the message stays readable because the screen was never taken.
+# one line and the hint on standard error with status 2, a packet that
+# cannot be opened as one line with status 2, and in a terminal the message
+# stays readable because the screen was never taken.
 #   bash command_line_options.sh <brindlex binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/e2e.bash"
@@ -48,6 +49,33 @@ done <<'CASES'
 --bogus --help|unrecognized option '--bogus'
 A.QWK B.QWK|extra operand 'B.QWK'
 CASES
+
+# A packet that cannot be opened: one line naming it and the cause, status 2,
+# and nothing made (BRINDLEX_HOME, missing, stays missing).
+# packet_case PATH CAUSE [RUNNER...]
+packet_case() {
+    local path=$1 cause=$2 status=0
+    shift 2
+    BRINDLEX_HOME="$work/new-home" "$@" "$binary" "$path" >"$work/out" 2>"$work/err" </dev/null || status=$?
+    expect "$path: stderr" "brindlex: cannot open packet '$path': $cause" "$(cat "$work/err")"
+    expect "$path: stdout" "" "$(cat "$work/out")"
+    expect "$path: status" 2 "$status"
+    [ ! -e "$work/new-home" ] || fail "$path: BRINDLEX_HOME was made"
+}
+mkdir "$work/mail"
+packet_case "$work/mail" "Is a directory"
+packet_case "$work/mail/" "Is a directory"
+packet_case "$work/mail/GONE.QWK" "No such file or directory"
+packet_case "$work/GONE/MAIL.QWK" "No such file or directory"
+# root reads every file: the unreadable one is tried as nobody.
+touch "$work/locked.qwk"
+chmod 000 "$work/locked.qwk"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$work"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+packet_case "$work/locked.qwk" "Permission denied" "${as_user[@]}"
 
 # An answer that cannot be written is a failure, not a success.
 status=0

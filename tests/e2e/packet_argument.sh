@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # A packet named on the command line: it opens at start as if chosen from
 # the packet list, from wherever it lies, and with "At Close" its read marks
-# go back into that file, not into the download area. A packet that is not
-# there gets the usual notice on the desktop, and the program goes on.
+# go back into that file, not into the download area.
 #   bash packet_argument.sh <brindlex binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/e2e.bash"
@@ -51,10 +50,5 @@ cmp -s "$work/mail/BRINDLE.QWK" "$work/original.qwk" && fail "the packet named o
 unzip -tqq "$work/mail/BRINDLE.QWK" >/dev/null 2>&1 || fail "the updated packet does not unpack"
 cmp -s "$packet" "$work/original.qwk" || fail "the download area's copy was changed"
 quit_with_status_0 "the open"
-tmx kill-session -t "$session"
 
-# A packet that is not there: the notice, then the desktop.
-start_on_packet "\"$work/mail/GONE.QWK\"" "Required file CONTROL.DAT not found." \
-    "the file GONE.QWK does not exist" "the notice"
-quit_with_status_0 "the notice"
 echo "PASS packet_argument"
