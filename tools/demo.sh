@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds, prepares a demo home in demo/ (settings and a sample
-# packet in its download area) and starts Brindlex on it.
+# packet in its download area) and starts Brindlex on it with the sample
+# packet open, at its status window. Arguments, when given, go to Brindlex
+# instead of the packet.
+#   bash tools/demo.sh [ARGUMENT...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh brindlex mkpacket
@@ -19,10 +22,10 @@ if [ ! -f "$home/BRINDLEX.INI" ]; then
     mv "$home/BRINDLEX.INI.new" "$home/BRINDLEX.INI"
 fi
 
-# A sample packet in the download area, made by the fixture builder.
-if ! ls "$home/download/"*.QWK >/dev/null 2>&1; then
-    build/mkpacket --sample "$home/download" >/dev/null
-fi
+# The sample packet in the download area, made by the fixture builder.
+packet="$home/download/BRINDLE.QWK"
+[ -f "$packet" ] || build/mkpacket --sample "$home/download" >/dev/null
 
 export BRINDLEX_HOME="$home"
+[ $# -gt 0 ] || set -- "$packet"
 exec build/brindlex "$@"
