@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The checked builds beside the normal one, each running the whole suite:
 # build-checked (clang, AddressSanitizer and UndefinedBehaviorSanitizer,
-# with the fuzz programs, which then run for FUZZ_SECONDS each, default 30)
-# and build-debug (the Debug build, every warning an error).
+# with the fuzz programs, which then run side by side for FUZZ_SECONDS
+# each, default 30) and build-debug (the Debug build, every warning an
+# error).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -16,7 +17,7 @@ cmake --build build-checked -j"$jobs" >/dev/null
 (cd build-checked && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs")
 
-echo "== fuzz programs, ${FUZZ_SECONDS:-30} s each"
+echo "== fuzz programs side by side, ${FUZZ_SECONDS:-30} s each"
 bash tools/fuzz.sh build-checked "${FUZZ_SECONDS:-30}"
 
 echo "== Debug build with -Werror"

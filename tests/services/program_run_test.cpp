@@ -5,12 +5,34 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "fixture/fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+pid_t readPid(const std::string& path) {
+    std::ifstream in(path);
+    pid_t pid = 0;
+    in >> pid;
+    return pid;
+}
+
+// Whether the process has ended (or is only left to be reaped) within five
+// seconds: a kill lands at once, a process left running sleeps far longer.
+bool endsSoon(pid_t pid) {
+    if (pid <= 0) return false;
+    for (int look = 0; look < 500; ++look) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string number, name, state;
+        if (!(stat >> number >> name >> state) || state == "Z") return true;
+        usleep(10000);
+    }
+    return false;
+}
 
 struct ProgramRunTest : ::testing::Test {
     std::string root;
@@ -34,11 +56,11 @@ TEST_F(ProgramRunTest, CapturesOutputAndKillsOnTimeout) {
     EXPECT_EQ(env.output, "unsetunset" + std::string(getenv("HOME") ? getenv("HOME") : "") + "\n");
 
     // The child's own children die with it: the whole group is killed.
-    std::string marker = root + "/survived";
-    ProgramRun slow = runProgram({"sh", "-c", "(sleep 3; touch " + marker + ") & sleep 30"}, "", 1);
+    std::string grandchild = root + "/grandchild";
+    ProgramRun slow =
+        runProgram({"sh", "-c", "sh -c 'echo $$ >" + grandchild + "; exec sleep 30' & sleep 30"}, "", 1);
     EXPECT_TRUE(slow.timedOut);
-    sleep(3);
-    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_TRUE(endsSoon(readPid(grandchild))) << "the child's own child outlived the time limit";
 
     EXPECT_FALSE(runProgram({"no-such-archiver-here"}).started);
     EXPECT_EQ(runProgram({"pwd"}, root).output, root + "\n");

@@ -41,14 +41,19 @@ fail() {
     exit 1
 }
 
+# e2e_pause SECONDS: a pause that starts no process (the waits below look
+# often): a read from a pipe that nobody writes.
+exec {e2e_pause_fd}<> <(:)
+e2e_pause() { read -r -t "$1" -u "$e2e_pause_fd" _ || true; }
+
 # wait_until MESSAGE COMMAND...: waits up to ten seconds until the command
 # succeeds, else fails with the message.
 wait_until() {
-    local message=$1
+    local message=$1 i
     shift
-    for _ in $(seq 1 100); do
+    for ((i = 0; i < 200; i++)); do
         "$@" && return 0
-        sleep 0.1
+        e2e_pause 0.05
     done
     fail "$message"
 }
@@ -74,11 +79,132 @@ row_matches() { screen | sed -n "${1}p" | grep -q "${@:2}"; }
 expect_screen() { wait_until "$1" screen_matches "${@:2}"; }
 expect_row() { wait_until "$2" row_matches "$1" "${@:3}"; }
 
-# Sends each key in turn, with a pause for the program to draw.
+# The program's process: $program_pid when the run set it, else the first
+# process under the pane's shell that runs $binary; false while none runs.
+program_pid=""
+program_find() {
+    local queue=() pid exe children more=()
+    [ -z "$program_pid" ] || [ ! -e "/proc/$program_pid" ] || return 0
+    program_pid=""
+    pid=$(tmx display -p -t "$session" '#{pane_pid}' 2>/dev/null) || return 1
+    queue=("$pid")
+    while [ ${#queue[@]} -gt 0 ]; do
+        pid=${queue[0]}
+        queue=("${queue[@]:1}")
+        exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
+        if [ "$exe" = "$binary" ]; then
+            program_pid=$pid
+            return 0
+        fi
+        for children in /proc/"$pid"/task/*/children; do
+            read -r -a more 2>/dev/null <"$children" || true
+            queue+=("${more[@]}")
+        done
+    done
+    return 1
+}
+
+# $program_sleeps: the program's count of sleeps, which grows each time it
+# wakes and waits again.
+program_read_sleeps() {
+    local key value
+    program_sleeps=""
+    while read -r key value; do
+        if [ "$key" = "voluntary_ctxt_switches:" ]; then program_sleeps=$value; fi
+    done 2>/dev/null <"/proc/$program_pid/status" || true  # gone: no count
+}
+
+# The system call a program waiting for a key sleeps in: poll on its three
+# descriptors with no time limit (ppoll where poll is no call of its own).
+case $(uname -m) in
+    aarch64) program_key_wait="73 0x3 0x0" ;;
+    *) program_key_wait="7 0x3 0xffffffff" ;;
+esac
+
+# $program_state after one look at the program: "gone"; "waiting" while it
+# waits for a key and nothing else; "running" while an editor, archiver or
+# shell of its own runs; "busy". Where its system call cannot be read,
+# "asleep N" while it sleeps in poll, N its count of sleeps.
+program_look() {
+    local children call=() wchan=""
+    program_state=gone
+    [ -e "/proc/$program_pid" ] || return 0
+    program_state=busy
+    for children in /proc/"$program_pid"/task/*/children; do
+        read -r children 2>/dev/null <"$children" || true
+        [ -z "$children" ] || { program_state=running; return 0; }
+    done
+    if read -r -a call 2>/dev/null <"/proc/$program_pid/syscall"; then
+        [ "${call[0]} ${call[2]:-} ${call[3]:-}" != "$program_key_wait" ] || program_state=waiting
+        return 0
+    fi
+    read -r wchan 2>/dev/null <"/proc/$program_pid/wchan" || true
+    case $wchan in
+        *poll*) program_read_sleeps; program_state="asleep $program_sleeps" ;;
+    esac
+}
+
+# program_idle [settle]: waits until the program waits for a key and the
+# screen, in $shown_screen, holds what it drew (the same in two looks), or
+# it has ended; false after twenty seconds. Without its system call, a
+# sleep in poll not woken from for 50 ms (longer than a lone Esc is waited
+# for) counts as waiting. With "settle", a program of its own that runs
+# while the screen has not changed for a quarter of a second counts too:
+# keys typed then are that one's.
+program_idle() {
+    local before="" same=0 drawn i
+    shown_screen=""
+    for ((i = 0; i < 800; i++)); do
+        program_look
+        if [ "$program_state" = gone ]; then
+            shown_screen=$(screen)
+            return 0
+        fi
+        if [ "$program_state" = busy ] || [[ $program_state == running && ${1:-} != settle ]]; then
+            shown_screen=""
+            same=0
+        else
+            drawn=$(screen)
+            if [[ $drawn == "$shown_screen" && $program_state == "$before" ]]; then
+                same=$((same + 1))
+            else
+                same=0
+            fi
+            shown_screen=$drawn
+            case $program_state in
+                waiting) ((same < 1)) || return 0 ;;
+                running) ((same < 10)) || return 0 ;;
+                *) ((same < 2)) || return 0 ;;
+            esac
+        fi
+        before=$program_state
+        e2e_pause 0.025
+    done
+    return 1
+}
+
+# Sends each key in turn and waits until the program has taken it and
+# drawn what it shows after it (see program_idle settle). Where no
+# program of $binary runs, the pause is a quarter of a second.
 keys() {
+    local key sleeps i
     for key in "$@"; do
+        if ! program_find; then
+            tmx send-keys -t "$session" "$key"
+            e2e_pause 0.25
+            continue
+        fi
+        program_read_sleeps
+        sleeps=$program_sleeps
         tmx send-keys -t "$session" "$key"
-        sleep 0.25
+        for ((i = 0; i < 100; i++)); do
+            program_read_sleeps
+            [ "$program_sleeps" = "$sleeps" ] || break
+            program_look
+            [ "$program_state" != running ] || break
+            e2e_pause 0.02
+        done
+        program_idle settle || true  # a program still drawing: the next wait for text tells
     done
 }
 

@@ -152,78 +152,13 @@ fault_start() {
     fault_dismiss
 }
 
-# fault_pause SECONDS: a pause that starts no process (the waits below
-# look at the program often): a read from a pipe that nobody writes.
-exec {fault_pause_fd}<> <(:)
-fault_pause() { read -r -t "$1" -u "$fault_pause_fd" _ || true; }
+# fault_pause SECONDS: a pause that starts no process (see e2e_pause).
+fault_pause() { e2e_pause "$1"; }
 
-# $program_sleeps: the program's count of sleeps, which grows each time it
-# wakes and waits again.
-fault_read_sleeps() {
-    local key value
-    program_sleeps=""
-    while read -r key value; do
-        if [ "$key" = "voluntary_ctxt_switches:" ]; then program_sleeps=$value; fi
-    done 2>/dev/null <"/proc/$program_pid/status" || true  # gone: no count
-}
-
-# The system call a program waiting for a key sleeps in: poll on its three
-# descriptors with no time limit (ppoll where poll is no call of its own).
-case $(uname -m) in
-    aarch64) fault_key_wait="73 0x3 0x0" ;;
-    *) fault_key_wait="7 0x3 0xffffffff" ;;
-esac
-
-# $program_state after one look at the program: "gone"; "waiting" while it
-# waits for a key and nothing else (no editor or archiver of its own
-# running); "busy". Where its system call cannot be read, "asleep N" while
-# it sleeps in poll, N its count of sleeps.
-fault_look() {
-    local children call=() wchan=""
-    program_state=gone
-    [ -e "/proc/$program_pid" ] || return 0
-    program_state=busy
-    for children in /proc/"$program_pid"/task/*/children; do
-        read -r children 2>/dev/null <"$children" || true
-        [ -z "$children" ] || return 0
-    done
-    if read -r -a call 2>/dev/null <"/proc/$program_pid/syscall"; then
-        [ "${call[0]} ${call[2]:-} ${call[3]:-}" != "$fault_key_wait" ] || program_state=waiting
-        return 0
-    fi
-    read -r wchan 2>/dev/null <"/proc/$program_pid/wchan" || true
-    case $wchan in
-        *poll*) fault_read_sleeps; program_state="asleep $program_sleeps" ;;
-    esac
-}
-
-# Waits (up to twenty seconds) until the program waits for a key and the
-# screen, in $shown_screen, holds what it drew (the same in two looks), or
-# it has ended. Without its system call, a sleep in poll not woken from for
-# 50 ms (longer than a lone Esc is waited for) counts as waiting.
-fault_idle() {
-    local before="" drawn i
-    shown_screen=""
-    for ((i = 0; i < 400; i++)); do
-        fault_look
-        if [ "$program_state" = gone ]; then
-            shown_screen=$(screen)
-            return 0
-        fi
-        if [ "$program_state" = busy ]; then
-            shown_screen=""
-        else
-            drawn=$(screen)
-            if [ "$drawn" = "$shown_screen" ] && [[ $program_state == waiting || $program_state == "$before" ]]; then
-                return 0
-            fi
-            shown_screen=$drawn
-        fi
-        before=$program_state
-        fault_pause 0.05
-    done
-    fail "the program never came back to wait for a key"
-}
+# Waits (up to twenty seconds) until the program waits for a key, no
+# program of its own running, and the screen, in $shown_screen, holds what
+# it drew, or it has ended (see program_idle).
+fault_idle() { program_idle || fail "the program never came back to wait for a key"; }
 
 # fault_shows TEXT: true when the screen the program waits on shows it.
 fault_shows() { [[ $shown_screen == *"$1"* ]]; }
@@ -231,16 +166,9 @@ fault_shows() { [[ $shown_screen == *"$1"* ]]; }
 # Sends each key in turn and waits until the program has taken it and
 # waits for the next one.
 fault_keys() {
-    local key sleeps i
+    local key
     for key in "$@"; do
-        fault_read_sleeps
-        sleeps=$program_sleeps
-        tmx send-keys -t "$session" "$key"
-        for ((i = 0; i < 100; i++)); do
-            fault_read_sleeps
-            [ "$program_sleeps" = "$sleeps" ] || break
-            fault_pause 0.02
-        done
+        keys "$key"
         fault_idle
     done
 }
