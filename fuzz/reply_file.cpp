@@ -1,22 +1,34 @@
-// A reply file as a continued reply packet brings it: its replies walked
-// header by header when their whole To and Subject go into HEADERS.DAT.
+// A reply file as a continued reply packet brings it, with the packet's
+// HEADERS.DAT: its replies walked header by header, their whole fields
+// taken from their sections, and the file written anew from them. The
+// input is the length of HEADERS.DAT (two bytes, little-endian), its
+// bytes, then the reply file.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_input.h"
 #include "qwk/reply_headers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string_view file(reinterpret_cast<const char*>(data), size);
+    if (size < 2) return 0;
+    size_t headersSize = std::min<size_t>(size - 2, data[0] | data[1] << 8);
+    std::string_view headers(reinterpret_cast<const char*>(data) + 2, headersSize);
+    std::string_view file(reinterpret_cast<const char*>(data) + 2 + headersSize, size - 2 - headersSize);
     uint64_t next = 128;
-    for (const ReplyHeading& heading : replyFileHeadings(file)) {
+    std::vector<ReplyHeading> headings = storedReplyHeadings(file, headers);
+    for (const ReplyHeading& heading : headings) {
         // Every heading is a whole header block of the file, after the one before.
-        if (heading.offset < next || heading.offset % 128 != 0 || heading.offset + 128 > size) __builtin_trap();
+        if (heading.offset < next || heading.offset % 128 != 0 || heading.offset + 128 > file.size()) __builtin_trap();
         next = heading.offset + 128;
-        // A section is three lines whatever the fields hold.
+        // A section is its lines whatever the fields hold.
         std::string section = replyHeadingSection(heading);
-        if (std::count(section.begin(), section.end(), '\n') != 3) __builtin_trap();
+        if (std::count(section.begin(), section.end(), '\n') != (heading.inReplyTo.empty() ? 4 : 5)) __builtin_trap();
     }
+    std::string written = replyHeadersDat(headings);
+    if (!written.empty() && std::count(written.begin(), written.end(), '[') < static_cast<long>(headings.size()))
+        __builtin_trap();  // a section for every reply
     return 0;
 }

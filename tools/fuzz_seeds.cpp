@@ -144,8 +144,11 @@ void replySeeds(SeedWriter& seeds) {
     longReply.to = "A WRITER WITH A LONG NAME";
     longReply.subject = "Re: A subject far longer";
     longReply.lines = std::vector<std::string>(12, std::string(70, 'x'));
-    seeds.put("reply_file", fixture::replyMsg("MYBBS", {shortReply}));
-    seeds.put("reply_file", fixture::replyMsg("MYBBS", {shortReply, longReply, shortReply}));
+    seeds.put("reply_file", lengthPrefixed("", fixture::replyMsg("MYBBS", {shortReply})));
+    const std::string headers = "[80]\r\nUtf8=false\r\nTo=ALL\r\nSubject=Re: Hello\r\n[100]\r\nUtf8=true\r\n"
+                                "To=A Writer With A Long Name\r\nSubject=Re: A subject far longer than its field\r\n"
+                                "In-Reply-To=<1@board>\r\n";
+    seeds.put("reply_file", lengthPrefixed(headers, fixture::replyMsg("MYBBS", {shortReply, longReply, shortReply})));
 }
 
 void settingsSeeds(SeedWriter& seeds) {

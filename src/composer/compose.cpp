@@ -109,6 +109,7 @@ bool prepareReply(Composition& composition, MessageRef answered) {
     composition.to = trimTrailingSpace(whole.from);
     composition.subject = trimTrailingSpace(whole.subject);
     composition.answeredRecipient = trimTrailingSpace(whole.to);
+    composition.answeredMessageId = whole.messageId;
     copyText(composition.answeredDate, sizeof composition.answeredDate,
              std::string(header.date, sizeof header.date));
     if (composition.netStatus == NET_ROUTED)

@@ -32,6 +32,7 @@ struct Composition {
     std::string to;
     std::string subject;
     std::string answeredRecipient;  // reply: its whole To, trailing blanks removed
+    std::string answeredMessageId;  // reply: its Message-ID (or @MSGID), empty when it has none
     char answeredDate[9];                             // reply: the 8 date characters as stored
     char dateText[9];                                 // taken once, when composing begins
     char timeText[6];

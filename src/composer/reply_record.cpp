@@ -78,20 +78,23 @@ bool appendRecord(const std::string& name, const std::string& record, const File
 }
 
 // What the reply adds to the headings file: its section once the file
-// exists; the sections of every reply so far when this is the first reply
-// too long for its header, so that each reply has one; else nothing.
+// exists; the whole file, a section for every reply so far, when this is
+// the first reply that needs one; else nothing.
 bool headingsToAdd(const std::string& headersName, const std::string& replyName, const ReplyHeading& heading,
                    std::string& sections) {
     sections.clear();
-    if (!workFileExists(headersName.c_str())) {
-        if (!needsReplyHeadings(heading.to, heading.subject)) return true;
-        std::string replies;
-        if (workFileExists(replyName.c_str()) &&
-            readWorkFile(replyName.c_str(), replies, MAX_REPLY_FILE_BYTES) != TEXT_READ_OK)
-            return false;
-        for (const ReplyHeading& earlier : replyFileHeadings(replies)) sections += replyHeadingSection(earlier);
+    if (workFileExists(headersName.c_str())) {
+        sections = replyHeadingSection(heading);
+        return true;
     }
-    sections += replyHeadingSection(heading);
+    if (!needsReplyHeadings(heading)) return true;
+    std::string replies;
+    if (workFileExists(replyName.c_str()) &&
+        readWorkFile(replyName.c_str(), replies, MAX_REPLY_FILE_BYTES) != TEXT_READ_OK)
+        return false;
+    std::vector<ReplyHeading> headings = storedReplyHeadings(replies, "");
+    headings.push_back(heading);
+    sections = replyHeadersDat(headings);
     return true;
 }
 
@@ -224,7 +227,8 @@ StoreResult storeReply(const Composition& composition, int blockCount) {
     record.append(reinterpret_cast<const char*>(&header), sizeof header);
     record += blocks;
     std::string sections;
-    if (!headingsToAdd(headersName, name, {offset, composition.to, composition.subject}, sections))
+    ReplyHeading heading{offset, composition.to, composition.subject, false, composition.answeredMessageId};
+    if (!headingsToAdd(headersName, name, heading, sections))
         return STORE_REPLY_UNWRITABLE;
     if (!appendRecord(name, record, replies)) return STORE_REPLY_UNWRITABLE;
     if (sections.empty() || appendRecord(headersName, sections, headers)) return STORE_OK;

@@ -2,17 +2,18 @@
 
 #include <cstring>
 
+#include "qwk/field_value.h"
 #include "qwk/formats.h"
+#include "qwk/headers_dat.h"
 
 namespace {
 
 constexpr size_t NAME_FIELD = sizeof QwkHeader{}.toName;
 constexpr size_t SUBJECT_FIELD = sizeof QwkHeader{}.subject;
 
-std::string iniValue(std::string_view value) {
+std::string iniValue(std::string_view value, bool utf8) {
     std::string line(value);
-    for (char& c : line)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    blankControls(line, utf8);
     return line;
 }
 
@@ -30,16 +31,30 @@ std::string hexOffset(uint64_t offset) {
 
 std::string replyHeadersFileName(const std::string& bbsId) { return bbsId + REPLY_HEADERS_EXTENSION; }
 
-bool needsReplyHeadings(std::string_view to, std::string_view subject) {
-    return to.size() > NAME_FIELD || subject.size() > SUBJECT_FIELD;
+bool needsReplyHeadings(const ReplyHeading& heading) {
+    return heading.to.size() > NAME_FIELD || heading.subject.size() > SUBJECT_FIELD || heading.utf8 ||
+           !heading.inReplyTo.empty();
 }
 
 std::string replyHeadingSection(const ReplyHeading& heading) {
-    return "[" + hexOffset(heading.offset) + "]\r\nTo=" + iniValue(heading.to) + "\r\nSubject=" +
-           iniValue(heading.subject) + "\r\n";
+    std::string section = "[" + hexOffset(heading.offset) + "]\r\nUtf8=" + (heading.utf8 ? "true" : "false") +
+                          "\r\nTo=" + iniValue(heading.to, heading.utf8) + "\r\nSubject=" +
+                          iniValue(heading.subject, heading.utf8) + "\r\n";
+    if (!heading.inReplyTo.empty()) section += "In-Reply-To=" + iniValue(heading.inReplyTo, true) + "\r\n";
+    return section;
 }
 
-std::vector<ReplyHeading> replyFileHeadings(std::string_view replyFile) {
+std::string replyHeadersDat(const std::vector<ReplyHeading>& headings) {
+    bool needed = false;
+    for (const ReplyHeading& heading : headings) needed = needed || needsReplyHeadings(heading);
+    std::string text;
+    if (!needed) return text;
+    for (const ReplyHeading& heading : headings) text += replyHeadingSection(heading);
+    return text;
+}
+
+std::vector<ReplyHeading> storedReplyHeadings(std::string_view replyFile, std::string_view headersDat) {
+    HeaderSections sections = parseHeadersDat(headersDat);
     std::vector<ReplyHeading> headings;
     // Block 1 holds the board id; the first reply's header is block 2.
     uint64_t offset = QWK_BLOCK;
@@ -48,8 +63,17 @@ std::vector<ReplyHeading> replyFileHeadings(std::string_view replyFile) {
         std::memcpy(&header, replyFile.data() + offset, sizeof header);
         long blocks = fieldNumber(header.blockCount, sizeof header.blockCount);
         if (blocks < 1 || static_cast<uint64_t>(blocks) > (replyFile.size() - offset) / QWK_BLOCK) break;
-        headings.push_back({offset, fieldTextTrimmed(header.toName, sizeof header.toName),
-                            fieldTextTrimmed(header.subject, sizeof header.subject)});
+        ReplyHeading heading{offset, fieldTextTrimmed(header.toName, sizeof header.toName),
+                             fieldTextTrimmed(header.subject, sizeof header.subject)};
+        auto found = sections.find(offset);
+        if (found != sections.end()) {
+            const HeaderSection& section = found->second;
+            heading.utf8 = section.charset == CHARSET_UTF8;
+            if (!section.to.empty()) heading.to = section.to;
+            if (!section.subject.empty()) heading.subject = section.subject;
+            heading.inReplyTo = section.inReplyTo;
+        }
+        headings.push_back(std::move(heading));
         offset += static_cast<uint64_t>(blocks) * QWK_BLOCK;
     }
     return headings;

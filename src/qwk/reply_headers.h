@@ -1,9 +1,11 @@
-// The whole To and Subject of replies whose values do not fit the 25
-// characters of the header: HEADERS.DAT in the reply packet, beside
-// bbsId.MSG, one section per reply named by the offset of its header
-// block in bbsId.MSG. While the packet is open the file is bbsId.HDR in
-// the work directory, because the packet's own HEADERS.DAT has the name
-// there. Reply packets of classic-length replies carry no such file.
+// HEADERS.DAT in the reply packet, as boards read it beside bbsId.MSG: one
+// section per reply, in the file's order, named by the offset of the
+// reply's header block in bbsId.MSG, each with Utf8 (false or true), the
+// whole To and Subject, and In-Reply-To when the answered message has a
+// Message-ID. While the packet is open the file is bbsId.HDR in the work
+// directory, because the packet's own HEADERS.DAT has the name there.
+// A reply packet of code page 437 replies whose fields fit the header and
+// that answer no message with a Message-ID carries no such file.
 #pragma once
 
 #include <cstdint>
@@ -16,18 +18,26 @@ constexpr const char* REPLY_HEADERS_EXTENSION = ".HDR";
 
 struct ReplyHeading {
     uint64_t offset;  // of the reply's header block in bbsId.MSG
-    std::string to, subject;
+    std::string to, subject;  // whole; UTF-8 when utf8 is set, else code page 437
+    bool utf8 = false;        // the reply's fields and text are UTF-8, its lines ended by LF
+    std::string inReplyTo;    // the answered message's Message-ID; empty when it has none
 };
 
 // reply_headers.cpp
 // "MYBBS.HDR" for the board id "MYBBS".
 std::string replyHeadersFileName(const std::string& bbsId);
-// True when the To or the Subject is longer than its header field.
-bool needsReplyHeadings(std::string_view to, std::string_view subject);
+// Whether this reply needs a section: a To or a Subject longer than its
+// header field, UTF-8, or an answered Message-ID.
+bool needsReplyHeadings(const ReplyHeading& heading);
 // The section of one reply, as DOS text lines; control bytes in the values
 // become blanks, so that no value can end its line or start another.
 std::string replyHeadingSection(const ReplyHeading& heading);
-// The headings of the replies in the bytes of a reply file, from their
-// 25-character fields; the walk stops at a header whose block count is
-// no number or runs past the end.
-std::vector<ReplyHeading> replyFileHeadings(std::string_view replyFile);
+// The whole file for the replies of a reply file, a section each; empty
+// when none of them needs one.
+std::string replyHeadersDat(const std::vector<ReplyHeading>& headings);
+// The replies of a reply file as they are stored: walked header by header,
+// each with its whole fields, Utf8 and In-Reply-To from its section of
+// headersDat (the reply packet's HEADERS.DAT, may be empty), else its
+// 25-character header fields. The walk stops at a header whose block count
+// is no number or runs past the end.
+std::vector<ReplyHeading> storedReplyHeadings(std::string_view replyFile, std::string_view headersDat);

@@ -44,10 +44,44 @@ TEST_F(ComposeTest, ReplyTakesTheWholeFromAndSubjectOfTheAnsweredMessage) {
     const std::string header = records()[0].header;
     EXPECT_EQ(header.substr(21, 25), "Bartholomew Maximilian Fe");
     EXPECT_EQ(header.substr(71, 25), wholeSubject.substr(0, 25));
-    EXPECT_EQ(read("MYBBS.HDR"), "[80]\r\nTo=Bartholomew Maximilian Featherstonehaugh\r\nSubject=" + wholeSubject +
+    EXPECT_EQ(read("MYBBS.HDR"), "[80]\r\nUtf8=false\r\nTo=Bartholomew Maximilian Featherstonehaugh\r\nSubject=" + wholeSubject +
                                      "\r\n");
     EXPECT_EQ(read(MESSAGE_TEXT_FILE).substr(0, 85),
               " Bartholomew Maximilian Featherstonehaugh said to All Gardeners Of The Northern Shore");
+}
+
+// The reply names the answered message's Message-ID, from its section or
+// its @MSGID line, so that the board links it into the thread; a classic
+// reply to a message without one brings no headings file.
+TEST_F(ComposeTest, ReplyNamesTheAnsweredMessageId) {
+    struct Case {
+        const char* what;
+        std::string headersDat, body, headings;
+    } cases[] = {
+        {"a section's Message-ID", "[80]\r\nMessage-ID: <5@board>\r\n", "@MSGID: 1:2/3 abcd\xE3Hi\xE3",
+         "[80]\r\nUtf8=false\r\nTo=SYSOP\r\nSubject=Re: Gardening\r\nIn-Reply-To=<5@board>\r\n"},
+        {"an @MSGID line", "", "@MSGID: 1:2/3 abcd\xE3Hi\xE3",
+         "[80]\r\nUtf8=false\r\nTo=SYSOP\r\nSubject=Re: Gardening\r\nIn-Reply-To=1:2/3 abcd\r\n"},
+        {"a forged line end in it", "[80]\r\nMessage-ID: <6@board>\x01\r\n", "",
+         "[80]\r\nUtf8=false\r\nTo=SYSOP\r\nSubject=Re: Gardening\r\nIn-Reply-To=<6@board> \r\n"},
+        {"none", "", "Hi\xE3", ""},
+    };
+    useEditor("keep.sh");
+    for (const Case& c : cases) {
+        for (const char* name : {"MYBBS.MSG", "MYBBS.HDR", "HEADERS.DAT"}) std::remove(name);
+        releaseMessagesFile();
+        forgetPacketMessages();
+        std::string body = c.body;
+        body.resize(128, ' ');
+        write("MESSAGES.DAT", std::string(2 * 128, ' ') + body);
+        if (!c.headersDat.empty()) write("HEADERS.DAT", c.headersDat);
+        answerable("SYSOP", "ALL", ' ', ' ', {"Hi"});
+        std::memcpy(messageIndex().entries[0].header.blockCount, "2     ", 6);  // its text block
+        script.queueKey(KEY_ENTER);  // "Public Mail"
+        ASSERT_TRUE(composeReply({0, 0})) << c.what;
+        EXPECT_EQ(read("MYBBS.HDR"), c.headings) << c.what;
+        EXPECT_EQ(workFileExists("MYBBS.HDR"), !c.headings.empty()) << c.what;
+    }
 }
 
 TEST_F(ComposeTest, PrivateAnsweredMessageOffersPrivateFirst) {

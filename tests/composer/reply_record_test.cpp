@@ -218,9 +218,9 @@ TEST_F(ReplyRecordTest, LongToOrSubjectKeepsTheWholeValuesBesideTheReplyFile) {
     ASSERT_EQ(file.size(), 8u * 128);
     EXPECT_EQ(file.substr(384 + 21, 25), "BARTHOLOMEW MAXIMILIAN FE");
     EXPECT_EQ(file.substr(384 + 71, 25), longSubject.substr(0, 25));
-    EXPECT_EQ(read("MYBBS.HDR"), "[80]\r\nTo=ALL\r\nSubject=Hello\r\n"
-                                 "[180]\r\nTo=BARTHOLOMEW MAXIMILIAN FEATHERSTONE\r\nSubject=" +
-                                     longSubject + "\r\n[300]\r\nTo=ALL\r\nSubject=Hello\r\n");
+    EXPECT_EQ(read("MYBBS.HDR"), "[80]\r\nUtf8=false\r\nTo=ALL\r\nSubject=Hello\r\n"
+                                 "[180]\r\nUtf8=false\r\nTo=BARTHOLOMEW MAXIMILIAN FEATHERSTONE\r\nSubject=" +
+                                     longSubject + "\r\n[300]\r\nUtf8=false\r\nTo=ALL\r\nSubject=Hello\r\n");
 }
 
 TEST_F(ReplyRecordTest, ReplyWhoseWholeFieldsCannotBeKeptIsNotStoredCut) {

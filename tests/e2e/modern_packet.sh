@@ -5,7 +5,8 @@
 # subject of sixty characters in HEADERS.DAT shows its whole
 # author and its subject as far as the row has room, and its text decoded
 # without the board lines; F6 on it writes a reply packet whose HEADERS.DAT
-# holds the whole subject in code page 437; continuing that reply packet
+# holds the whole subject in code page 437 and the answered Message-ID;
+# continuing that reply packet
 # keeps it. Then the classic sample packet: its reply packet holds the reply
 # file alone, as before.
 #   bash modern_packet.sh <brindlex binary> <build dir>
@@ -90,7 +91,8 @@ assert names == ["DOVEPT.MSG", "HEADERS.DAT"], names
 subject = "Crème brûlée à la carte: the café's menu for the Ærö regatta".encode("cp437")
 author = "Zoë Åström-Featherstonehaugh".encode("cp437")
 headers = open(os.path.join(sys.argv[1], "HEADERS.DAT"), "rb").read()
-assert headers == b"[80]\r\nTo=" + author + b"\r\nSubject=" + subject + b"\r\n", headers
+assert headers == (b"[80]\r\nUtf8=false\r\nTo=" + author + b"\r\nSubject=" + subject +
+                   b"\r\nIn-Reply-To=<2@dovept>\r\n"), headers
 header = open(os.path.join(sys.argv[1], "DOVEPT.MSG"), "rb").read()[128:256]
 assert header[21:46] == author[:25], header[21:46]
 assert header[71:96] == subject[:25], header[71:96]
