@@ -44,6 +44,7 @@ const KeyHelpRow NEW_KEY_ROWS[] = {
     {"  In the Reader and in Choose Conference", "F2", "Find a text in the packet or the conference"},
     {"  In the Reader", "F3", "Go To the next message found"},
     {"  In the Reader", "F9", "Show the thread of the message"},
+    {"  Wherever a Key is awaited", "Ctrl\xF9" "Z", "Suspend to the shell, back with fg"},
 };
 
 const char* const PRESS_ANY_KEY = "                         Press any Key";

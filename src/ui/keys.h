@@ -10,6 +10,7 @@ constexpr uint16_t KEY_BACKSPACE = 0x0E08;
 constexpr uint16_t KEY_TAB = 0x0F09;
 constexpr uint16_t KEY_CTRL_X = 0x2D18;
 constexpr uint16_t KEY_CTRL_F = 0x2106;
+constexpr uint16_t KEY_CTRL_Z = 0x2C1A;  // never reaches the program: the terminal suspends it
 
 constexpr uint16_t KEY_UP = 0x4800;
 constexpr uint16_t KEY_DOWN = 0x5000;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "ui/key_decoder.h"
+#include "ui/keys.h"
 
 namespace {
 
@@ -107,8 +108,9 @@ void installHandler(int signal, void (*handler)(int), int flags, struct sigactio
     sigaction(signal, &action, previous);
 }
 
-// Stopped from outside (Ctrl-Z itself is a key here): the terminal goes
-// back to the shell for the while; SIGCONT brings the screen back.
+// Stopped from outside (Ctrl-Z itself is a key here, see suspendToShell):
+// the terminal goes back to the shell for the while; SIGCONT brings the
+// screen back.
 void onStopSignal(int) {
     int savedErrno = errno;
     restoreFromSignal();
@@ -210,6 +212,26 @@ int millisecondsSince(Clock::time_point then) {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - then).count());
 }
 
+void drainSignalPipe(bool& resized, bool& continued) {
+    char notes[64];
+    ssize_t count;
+    while ((count = read(terminal.signalPipe[0], notes, sizeof notes)) > 0)
+        for (ssize_t i = 0; i < count; ++i) (notes[i] == 'W' ? resized : continued) = true;
+}
+
+// Ctrl-Z, which raw mode delivers as a key: the terminal goes back to the
+// shell as at exit and the program stops, as job control expects. Once
+// continued, the screen is taken again; the next present draws it whole.
+void suspendToShell() {
+    leaveFullScreen();
+    raise(SIGTSTP);  // onStopSignal stops here; nothing is left to restore
+    enterFullScreen();
+    bool resized = false;
+    bool continued = false;
+    drainSignalPipe(resized, continued);  // old news: the size is read afresh
+    checkSize();
+}
+
 // Turns the pending bytes into keys and presses, as far as they go.
 // Nothing typed reaches the program while it cannot be seen.
 void decodePending() {
@@ -219,6 +241,10 @@ void decodePending() {
         DecodeResult result = decodeInput(std::string_view(terminal.pending).substr(used), waited);
         if (result.status == DECODE_NEED_MORE) break;
         used += static_cast<size_t>(result.length);
+        if (result.status == DECODE_KEY && result.key == KEY_CTRL_Z) {
+            suspendToShell();
+            continue;
+        }
         if (terminal.tooSmall) continue;
         if (result.status == DECODE_KEY) terminal.keys.push_back({result.key, result.shift});
         if (result.status == DECODE_PRESS) {
@@ -249,13 +275,6 @@ void readAvailable(bool readable = false) {
         terminal.lastByte = Clock::now();
         if (static_cast<size_t>(count) < sizeof buffer) return;
     }
-}
-
-void drainSignalPipe(bool& resized, bool& continued) {
-    char notes[64];
-    ssize_t count;
-    while ((count = read(terminal.signalPipe[0], notes, sizeof notes)) > 0)
-        for (ssize_t i = 0; i < count; ++i) (notes[i] == 'W' ? resized : continued) = true;
 }
 
 struct TerminalBackend : Backend {

@@ -103,6 +103,8 @@ std::vector<PageCase> pageCases() {
           {7, "  In the Reader"},
           {8, "   F3              Go To the next message found"},
           {9, "   F9              Show the thread of the message"},
+          {11, "  Wherever a Key is awaited"},
+          {12, "   Ctrl\xF9" "Z          Suspend to the shell, back with fg"},
           {19, "                         Press any Key"}}},
     };
 }
