@@ -16,7 +16,9 @@
 #include "qwk/message_index.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
+#include "qwk/packet_links.h"
 #include "qwk/packet_messages.h"
+#include "qwk/packet_search.h"
 #include "qwk/reply_aside.h"
 #include "services/files.h"
 #include "services/process_dirs.h"
@@ -128,6 +130,8 @@ void releasePacket() {
     changeDir(startupDir());
     freeConferenceIndex();
     forgetPacketMessages();
+    forgetLastSearch();
+    forgetConferenceLinks();
     OpenPacket& packet = openPacketState();
     std::memset(packet.conferences, 0, sizeof packet.conferences);
     std::memset(packet.conferenceLines, 0, sizeof packet.conferenceLines);

@@ -6,12 +6,16 @@
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
 #include "qwk/packet_files.h"
+#include "qwk/packet_links.h"
+#include "qwk/packet_search.h"
 
 struct PacketModel {
     OpenPacket packet;   // the facts, the conference table and its list lines
     MessageIndex index;  // the messages of the conference being read
     MessageLines lines;  // the text of the message on the reader screen
     PacketFiles files;   // MESSAGES.DAT's unpacking, MESSAGES.DAT and HEADERS.DAT
+    LastSearch search;   // the last Find: its text and the messages found
+    ConferenceLinks links;  // the threads' links of one conference
 };
 
 // packet_model.cpp

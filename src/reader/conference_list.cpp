@@ -3,11 +3,13 @@
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
 #include "qwk/screens/conference_pick.h"
+#include "reader/find.h"
 #include "reader/reader_screen.h"
 #include "ui/events.h"
 
-ConferenceChoice chooseConference() {
-    int picked = pickConference();
+ConferenceChoice chooseConference(bool withFind) {
+    int picked = pickConference(withFind);
+    if (picked == PICK_FIND) return {CONFERENCE_FIND, -1};
     if (picked < 1) return {CONFERENCE_LEFT, -1};
     int conference = picked - 1;
     if (openPacketState().conferences[conference].messageCount < 1) return {CONFERENCE_EMPTY, conference};
@@ -18,9 +20,10 @@ ConferenceChoice chooseConference() {
 void readQwkMail() {
     if (!packetInfo().packetOpen) return;
     for (;;) {
-        ConferenceOutcome outcome = chooseConference().outcome;
+        ConferenceOutcome outcome = chooseConference(true).outcome;
         if (outcome == CONFERENCE_LEFT) return;
         if (outcome == CONFERENCE_LOADED) runReader();
+        if (outcome == CONFERENCE_FIND) findFromConferenceList();
         mouseShow();
     }
 }

@@ -7,6 +7,7 @@ enum ConferenceOutcome {
     CONFERENCE_LEFT,    // the list was left, or it is empty
     CONFERENCE_EMPTY,   // the conference chosen has no messages
     CONFERENCE_LOADED,  // its index is loaded for the reader
+    CONFERENCE_FIND,    // F2 asked to find a text in the packet
 };
 
 struct ConferenceChoice {
@@ -15,7 +16,8 @@ struct ConferenceChoice {
 };
 
 // conference_list.cpp
-ConferenceChoice chooseConference();
+// withFind: F2 in the list asks for Find (CONFERENCE_FIND).
+ConferenceChoice chooseConference(bool withFind = false);
 // Mail "Qwk Mail": the list and the reader, until the list is left.
 void readQwkMail();
 // Mail "Personal Mail": the reader on the personal pseudo-conference.

@@ -10,6 +10,8 @@
 #include "qwk/message_index.h"
 #include "qwk/screens/close_screen.h"
 #include "reader/export.h"
+#include "reader/find.h"
+#include "reader/thread_list.h"
 #include "reader/reader_screen.h"
 #include "ui/backend.h"
 #include "ui/console.h"
@@ -81,7 +83,14 @@ uint16_t commandFor(InputEvent event, int position) {
 
 bool isJump(uint16_t command) {
     return command == KEY_F7 || command == KEY_CTRL_RIGHT || command == KEY_CTRL_LEFT || command == KEY_HOME ||
-           command == KEY_END;
+           command == KEY_END || command == KEY_F2 || command == KEY_F3 || command == KEY_F9;
+}
+
+// A jump to a message chosen in a list or found: its position, or -1.
+int chosenPosition(bool (*choose)(MessageRef&), MessageRef message) {
+    bool chosen = choose(message);
+    setWindow(1, TEXT_AREA_TOP, SCREEN_COLUMNS, TEXT_AREA_BOTTOM);
+    return chosen ? message.position : -1;
 }
 
 // Alt-F: the ruler shows the columns while the format options are edited.
@@ -135,9 +144,14 @@ void carryOut(uint16_t command, MessageRef message, PageState& page) {
 }
 
 // The new position a jump command asks for, or -1 when none qualifies.
-int jumpTarget(uint16_t command, int position) {
+// Find and its next may load another conference's index for it.
+int jumpTarget(uint16_t command, MessageRef message) {
+    const int position = message.position;
     int count = messageIndex().count;
     switch (command) {
+    case KEY_F2: return chosenPosition(findFromReader, message);
+    case KEY_F3: return chosenPosition(findNext, message);
+    case KEY_F9: return chosenPosition(chooseFromThread, message);
     case KEY_F7: {
         int chosen = chooseMessage();
         setWindow(1, TEXT_AREA_TOP, SCREEN_COLUMNS, TEXT_AREA_BOTTOM);
@@ -188,7 +202,7 @@ ReaderStep readMessage(MessageRef& message) {
         uint16_t command = commandFor(event, message.position);
         ReaderStep step = STEP_JUMPED;
         if (isJump(command)) {
-            int target = jumpTarget(command, message.position);
+            int target = jumpTarget(command, message);
             if (target < 0) continue;
             message.position = target;
         } else if (command == KEY_ESC) {

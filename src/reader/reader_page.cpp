@@ -66,6 +66,7 @@ void drawPage(PageState& page, MessageRef message) {
         row = cursorRow + 1;
     }
     showIndicators(message);
+    highlightFoundText(message);
     enterTextArea();
 }
 

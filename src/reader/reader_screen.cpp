@@ -8,6 +8,7 @@
 #include "qwk/long_fields.h"
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
+#include "qwk/packet_search.h"
 #include "reader/reader_commands.h"
 #include "ui/console.h"
 #include "ui/entry.h"
@@ -92,6 +93,7 @@ constexpr HeaderField HEADER_FIELDS[] = {
     {3, 11, TO_WIDTH, &ColorScheme::white},    {4, 11, SUBJECT_WIDTH, &ColorScheme::white},
     {5, 11, 8, &ColorScheme::lightGreen},      {5, 33, 5, &ColorScheme::lightGreen},
 };
+constexpr int FROM_FIELD = 3, SUBJECT_FIELD = 5;
 
 void showHeaderFields(const MessageEntry& entry, int conference) {
     const QwkHeader& header = entry.header;
@@ -127,6 +129,9 @@ void showCounts(int position) {
 
 void showMessage(MessageRef message) {
     MessageEntry& entry = messageIndex().entries[message.position];
+    // The found message shown last is where F3 goes on from.
+    int found = foundPlaceOf(entry.block);
+    if (found >= 0) lastSearch().shown = found;
     showHeaderFields(entry, message.conference);
     char label[STATUS_LABEL_BYTES];
     markShown(message.position, label);
@@ -173,6 +178,59 @@ void showReplyMarks(uint8_t replyMark) {
     putTextAt(deleted ? "Deleted" : "       ", 2, MARK_COLUMN, deleted ? green : blank);
 }
 
+namespace {
+
+int indexPositionOf(uint32_t block) {
+    const MessageIndex& index = messageIndex();
+    for (int p = 0; p < index.count; ++p)
+        if (index.entries[p].block == block) return p;
+    return NO_MESSAGE;
+}
+
+// Picks out the cells of a row from first to last where the text shows.
+void highlightRow(int row, int first, int last, const SearchPattern& pattern, uint8_t attribute) {
+    std::string cells;
+    for (int column = first; column <= last; ++column) cells += static_cast<char>(getCell(column, row).character);
+    const size_t length = pattern.folded.size();
+    for (size_t at = findPattern(cells, pattern); at != std::string::npos; at = findPattern(cells, pattern, at + length))
+        for (size_t i = 0; i < length; ++i) {
+            int column = first + static_cast<int>(at + i);
+            putCell(column, row, getCell(column, row).character, attribute);
+        }
+}
+
+}  // namespace
+
+bool moveReaderTo(uint32_t block, int conference, bool heldWillDo, MessageRef& message) {
+    const int before = messageIndex().conference;
+    int position = heldWillDo || before == conference ? indexPositionOf(block) : NO_MESSAGE;
+    if (position < 0 && conference >= 0 && conference != before) {
+        loadConferenceIndex(conference);
+        position = indexPositionOf(block);
+        if (position < 0 && before >= 0) loadConferenceIndex(before);
+    }
+    if (position < 0) {
+        const ColorScheme& colors = colorScheme();
+        showNotice({16, 9, 64, 14, colors.black, colors.lightGray, -1, "Qwk Mail", colors.blackOnWhite,
+                    "\n\r   That message is not among those the\n\r   reader holds of its conference."});
+        return false;
+    }
+    message.position = position;
+    return true;
+}
+
+void highlightFoundText(MessageRef message) {
+    if (foundPlaceOf(messageIndex().entries[message.position].block) < 0) return;
+    const SearchPattern& pattern = lastSearch().pattern;
+    const uint8_t attribute = static_cast<uint8_t>(colorScheme().blackOnGray);
+    // From, To and Subject: the fields' own cells, not their labels.
+    for (int field = FROM_FIELD; field <= SUBJECT_FIELD; ++field) {
+        const HeaderField& layout = HEADER_FIELDS[field];
+        highlightRow(layout.row, layout.column, layout.column + layout.width - 1, pattern, attribute);
+    }
+    for (int row = TEXT_AREA_TOP; row <= TEXT_AREA_BOTTOM; ++row) highlightRow(row, 1, SCREEN_COLUMNS, pattern, attribute);
+}
+
 void enterTextArea() {
     const ColorScheme& colors = colorScheme();
     setWindow(1, TEXT_AREA_TOP, SCREEN_COLUMNS, TEXT_AREA_BOTTOM);
@@ -180,15 +238,18 @@ void enterTextArea() {
     moveCursor(1, 1);
 }
 
-void runReader() {
+void runReader() { runReaderFrom(0); }
+
+void runReaderFrom(int first) {
     const ColorScheme& colors = colorScheme();
     if (messageIndex().count < 1) return reportEmptyIndex();
+    if (first < 0 || first >= messageIndex().count) first = 0;
     mouseHide();
     uint8_t savedScreen[SCREEN_CELLS * 2];
     readCells(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, savedScreen);
     drawFixedParts();
     setAttribute(static_cast<uint8_t>(colors.blue * 16 + colors.white));
-    MessageRef message = {0, 0};
+    MessageRef message = {first, 0};
     for (;;) {
         message.conference = messageConference(messageIndex().entries[message.position].header);
         showMessage(message);

@@ -22,6 +22,8 @@ struct PageState {
 // Shows the messages of the loaded index until the user leaves; an empty
 // index (its file failed to open) gets a message box instead.
 void runReader();
+// The same from the message at that position.
+void runReaderFrom(int first);
 // The conference name to show and export: the conference's name, or for
 // -1 the header's conference number in decimal.
 std::string conferenceLabel(int conference, const QwkHeader& header);
@@ -30,6 +32,16 @@ std::string conferenceLabel(int conference, const QwkHeader& header);
 void showReplyMarks(uint8_t replyMark);
 // The console window and attribute of the text area, cursor at its top.
 void enterTextArea();
+
+// Names the message of that header block in message: in the index
+// loaded when it holds it and heldWillDo, else in the index of the
+// conference at that table position, loaded for it. False, with a notice
+// and the index as it was, when that index does not hold it either.
+bool moveReaderTo(uint32_t block, int conference, bool heldWillDo, MessageRef& message);
+
+// Where the last search's text shows in the whole From, To and Subject
+// and on the page, its cells are picked out; for a message it found.
+void highlightFoundText(MessageRef message);
 
 // reader_page.cpp
 // Draws a page of the message lines from page.nextLine into the cleared

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int ENTRY_TEXT_MAX = 80;
 
-enum CharacterClass { PRINTABLE, DIGITS, NUMBER };
+enum CharacterClass { PRINTABLE, DIGITS, NUMBER, GLYPHS };
 
 struct ModeRule {
     CharacterClass accepts;
@@ -30,11 +30,12 @@ const ModeRule modeRules[] = {
     {PRINTABLE, false, false, true},   // ENTRY_LONG
     {PRINTABLE, true, false, true},    // ENTRY_LONG_UPPER
     {NUMBER, false, false, false},     // ENTRY_NUMBER
+    {GLYPHS, false, false, true},      // ENTRY_LONG_GLYPHS
 };
 
 const ModeRule& ruleOf(const EntryField& field) {
     int mode = field.inputMode;
-    if (mode < ENTRY_TEXT || mode > ENTRY_NUMBER) mode = ENTRY_TEXT;
+    if (mode < ENTRY_TEXT || mode > ENTRY_LONG_GLYPHS) mode = ENTRY_TEXT;
     return modeRules[mode];
 }
 
@@ -43,6 +44,7 @@ bool accepts(const ModeRule& rule, uint8_t character) {
     switch (rule.accepts) {
     case DIGITS: return digit;
     case NUMBER: return digit || character == '.';
+    case GLYPHS: if (character >= 0x80) return true; break;
     case PRINTABLE: break;
     }
     return character >= 32 && character <= 126;
@@ -160,6 +162,10 @@ bool editEntryField(EntryField& field, char* out) {
         }
         if (code == KEY_BACKSPACE) removeLastCharacter(field);
         if (code == KEY_CTRL_X && field.length > 0) emptyField(field);
-        appendCharacter(field, keyCharacter(code));
+        // A character beyond ASCII comes alone; with a scan code the byte
+        // belongs to a key.
+        uint8_t character = keyCharacter(code);
+        if (character >= 0x80 && keyScanCode(code) != 0) character = 0;
+        appendCharacter(field, character);
     }
 }

@@ -13,6 +13,9 @@ enum EntryMode : int16_t {
     ENTRY_LONG = 6,
     ENTRY_LONG_UPPER = 7,
     ENTRY_NUMBER = 8,
+    // As ENTRY_LONG, and the characters beyond ASCII a terminal can type
+    // in code page 437: a text to look for in messages.
+    ENTRY_LONG_GLYPHS = 9,
 };
 
 struct EntryField {

@@ -175,10 +175,20 @@ InputEvent translateClick(PickList& list) {
     return EVENT_NONE;
 }
 
+bool isEndKey(const PickList& list, InputEvent code) {
+    for (int i = 0; i < list.endKeyCount; ++i)
+        if (list.endKeys[i] == code) return true;
+    return false;
+}
+
 // The result once the list is finished, else STILL_CHOOSING.
 int actOn(PickList& list, const char* const* items, InputEvent code) {
     if (code == KEY_ENTER) return currentIndex(list) + 1;
     if (code == KEY_ESC || code == EVENT_RIGHT_CLICK) return 0;
+    if (code != EVENT_NONE && isEndKey(list, code)) {
+        list.endedBy = code;
+        return 0;
+    }
     if (const PickMove* move = findMove(code)) {
         runMove(list, items, *move);
         return STILL_CHOOSING;
@@ -197,6 +207,7 @@ int16_t runPickList(PickList& list, const char* const* items, int count) {
     }
     uint8_t attributeBefore = currentAttribute();
     list.itemCount = static_cast<int16_t>(count);
+    list.endedBy = 0;
     if (!list.isOpen && !openPickList(list)) return 0;
     keepInRange(list, count);
     drawPickItems(list, items);

@@ -26,6 +26,11 @@ struct PickList : WindowHead {
     int16_t thumbRow;
     int16_t buttonColumn;
     int16_t isOpen;
+    // Keys beside Enter and Esc that end the list (result 0), set by the
+    // caller; the one that ended it is left in endedBy.
+    const uint16_t* endKeys = nullptr;
+    int16_t endKeyCount = 0;
+    uint16_t endedBy = 0;
 };
 
 // picklist.cpp. Returns the 1-based choice, or 0 when cancelled or when the

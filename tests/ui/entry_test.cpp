@@ -122,6 +122,19 @@ TEST_F(EntryTest, EachModeTakesItsCharactersUpToItsLimit) {
     }
 }
 
+TEST_F(EntryTest, TheGlyphModeTakesCodePageCharactersAsTheyAreTyped) {
+    // é and Ç as the terminal gives them, a key whose byte lies beyond ASCII
+    // with a scan code, a control byte pasted in.
+    makeField(ENTRY_LONG_GLYPHS, 10, 60);
+    queue(typed("caf") + std::vector<uint16_t>{0x0082, 0x48E0, 0x0007, 0x0080, KEY_ENTER});
+    EXPECT_TRUE(editEntryField(field, out));
+    EXPECT_STREQ(out, "caf\x82\x80");
+    makeField(ENTRY_LONG, 10, 60);
+    queue(std::vector<uint16_t>{0x0082, KEY_ENTER});
+    EXPECT_TRUE(editEntryField(field, out));
+    EXPECT_STREQ(out, "");
+}
+
 TEST_F(EntryTest, CancellingLeavesTheCallersStringAndABlankField) {
     for (uint16_t cancel : {KEY_ESC, EVENT_RIGHT_CLICK}) {
         SCOPED_TRACE(cancel);

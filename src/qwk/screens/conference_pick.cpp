@@ -4,9 +4,10 @@
 #include "config/dialog_frame.h"
 #include "qwk/packet.h"
 #include "ui/events.h"
+#include "ui/keys.h"
 #include "ui/picklist.h"
 
-int16_t pickConference() {
+int16_t pickConference(bool withFind) {
     OpenPacket& packet = openPacketState();
     const ColorScheme& colors = colorScheme();
     DialogLayout outerLayout = {26, 2, 62, 15, colors.black, colors.lightGray, 0, "Choose Conference", 0, nullptr};
@@ -14,6 +15,11 @@ int16_t pickConference() {
     TextWindow outer = dialogWindow(outerLayout);
     PickList list =
         pickListWindow({26, 3, 62, 15, menuListColors(), PICK_BUTTONS_FRAMED, 9, 0, "name           num   msg"});
+    static constexpr uint16_t FIND_KEY[] = {KEY_F2};
+    if (withFind) {
+        list.endKeys = FIND_KEY;
+        list.endKeyCount = 1;
+    }
     const char* items[MAX_CONFERENCES];
     int count = packet.info.conferenceCount;
     for (int i = 0; i < count; ++i) items[i] = packet.conferenceLines[i];
@@ -24,5 +30,5 @@ int16_t pickConference() {
         mouseHide();
         closeWindow(outer);
     }
-    return chosen;
+    return list.endedBy == KEY_F2 ? PICK_FIND : chosen;
 }

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// What pickConference gives when F2 asked for Find instead of a choice.
+constexpr int16_t PICK_FIND = -1;
+
 // conference_pick.cpp. The 1-based table position chosen; 0 when the list
-// was left or is empty.
-int16_t pickConference();
+// was left or is empty; PICK_FIND when withFind and F2 was pressed.
+int16_t pickConference(bool withFind = false);

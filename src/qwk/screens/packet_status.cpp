@@ -1,5 +1,6 @@
 #include "qwk/screens/packet_status.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +19,14 @@ TextWindow statusWindow(const char* text) { return packetWindow(11, 5, 69, 15, "
 TextWindow packetWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, const char* title, const char* text) {
     const ColorScheme& colors = colorScheme();
     return dialogWindow({left, top, right, bottom, colors.black, colors.lightGray, -1, title, colors.blackOnWhite, text});
+}
+
+void putCentredLine(const char* text, int row, int left, int right) {
+    const int width = right - left - 1;
+    std::string line(static_cast<size_t>(width), ' ');
+    size_t length = std::min(std::strlen(text), static_cast<size_t>(width));
+    line.replace(static_cast<size_t>(width - static_cast<int>(length)) / 2, length, text, length);
+    putTextAt(line.c_str(), row, left + 1, 0x70);
 }
 
 bool openStatusWindow(TextWindow& window) {

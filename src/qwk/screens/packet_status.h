@@ -11,6 +11,9 @@
 // light gray, the title as a bar in black on white.
 TextWindow packetWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, const char* title,
                         const char* text = nullptr);
+// A line centred between the columns of such a window (its frame columns
+// left and right), the rest of its width blanked, black on light gray.
+void putCentredLine(const char* text, int row, int left, int right);
 // Opens the "Status on Mail Packet" window (columns 11-69, rows 5-15). The
 // caller closes it with closeStatusWindow.
 bool openStatusWindow(TextWindow& window);

@@ -21,16 +21,7 @@ void reapWhenEnded() {
     if (!messagesPending()) stopWatchingMessagesUnpacking();
 }
 
-// A line centred in the window, the rest of its width blanked.
-void putCentred(const char* text, int row) {
-    constexpr int WIDTH = PROGRESS_RIGHT - PROGRESS_LEFT - 1;
-    char line[WIDTH + 1];
-    int length = static_cast<int>(std::strlen(text));
-    if (length > WIDTH) length = WIDTH;
-    int before = (WIDTH - length) / 2;
-    std::snprintf(line, sizeof line, "%*s%.*s%*s", before, "", length, text, WIDTH - before - length, "");
-    putTextAt(line, row, PROGRESS_LEFT + 1, 0x70);
-}
+void putCentred(const char* text, int row) { putCentredLine(text, row, PROGRESS_LEFT, PROGRESS_RIGHT); }
 
 void showBytesDone(const UnpackProgress& progress) {
     char text[64];

@@ -1,0 +1,60 @@
+#include "qwk/screens/search_progress.h"
+
+#include <cstdio>
+
+#include "qwk/screens/packet_status.h"
+#include "ui/console.h"
+#include "ui/dialog.h"
+#include "ui/events.h"
+#include "ui/keys.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr int PROGRESS_LEFT = 15;
+constexpr int PROGRESS_RIGHT = 65;
+
+void showCounts(const PacketSearch& search) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%zu of %zu messages, %zu found", searchDone(search), searchTotal(search),
+                  search.found.size());
+    putCentredLine(text, 11, PROGRESS_LEFT, PROGRESS_RIGHT);
+}
+
+// Esc typed while the search runs; other keys typed meanwhile are dropped.
+bool escTyped() {
+    while (keyReady())
+        if (readKey() == KEY_ESC) return true;
+    return false;
+}
+
+}  // namespace
+
+bool runSearchWithProgress(PacketSearch& search, size_t stepBytes) {
+    if (continuePacketSearch(search, stepBytes)) return true;
+    TextWindow window = packetWindow(PROGRESS_LEFT, 7, PROGRESS_RIGHT, 14, "Find");
+    ConsolePlace place = keepConsolePlace();
+    mouseHide();
+    bool opened = openWindow(window);
+    if (opened) {
+        std::string looking = "Looking for \"" + search.typed + "\" ...";
+        putCentredLine(looking.c_str(), 9, PROGRESS_LEFT, PROGRESS_RIGHT);
+        putCentredLine("Esc stops the search", 13, PROGRESS_LEFT, PROGRESS_RIGHT);
+    }
+    bool finished = false;
+    for (;;) {
+        if (opened) showCounts(search);
+        presentScreen();
+        if (escTyped()) break;
+        if (continuePacketSearch(search, stepBytes)) {
+            finished = true;
+            break;
+        }
+    }
+    if (opened) {
+        closeWindow(window);
+        returnToConsolePlace(place);
+        mouseShow();
+    }
+    return finished;
+}
