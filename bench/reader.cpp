@@ -91,16 +91,10 @@ bool writePacket(const std::string& dir) {
 // The packet state as opening the packet leaves it.
 void fillPacketState() {
     OpenPacket& packet = openPacketState();
-    std::memset(&packet, 0, sizeof packet);
+    packet = OpenPacket{};
     std::snprintf(packet.info.bbsId, sizeof packet.info.bbsId, "BIGBBS");
-    for (int c = 0; c < CONFERENCES; ++c) {
-        Conference& entry = packet.conferences[c];
-        entry.number = static_cast<int16_t>(c + 1);
-        entry.messageCount = PACKET_MESSAGES / CONFERENCES;
-        std::snprintf(entry.name, sizeof entry.name, "Conference %d", c + 1);
-        std::snprintf(packet.conferenceLines[c], sizeof packet.conferenceLines[c], "%-15s    %4i  %4i", entry.name,
-                      entry.number, entry.messageCount);
-    }
+    for (int c = 0; c < CONFERENCES; ++c)
+        packet.conferences.push_back({c + 1, PACKET_MESSAGES / CONFERENCES, "Conference " + std::to_string(c + 1)});
     packet.info.conferenceCount = CONFERENCES;
     packet.info.totalMessages = PACKET_MESSAGES;
     packet.info.packetOpen = true;
@@ -123,9 +117,11 @@ double referenceReads(int count) {
     Clock::time_point start = Clock::now();
     uint8_t block[QWK_BLOCK];
     for (int shown = 0; shown < count; ++shown) {
-        const MessageEntry& entry = messageIndex().entries[shown % messageIndex().count];
-        long blocks = fieldNumber(entry.header.blockCount, sizeof entry.header.blockCount);
+        const MessageEntry& entry = messageIndex().entries[static_cast<size_t>(shown % messageIndex().count)];
+        QwkHeader header;
         std::fseek(messages, static_cast<long>(entry.block - 1) * QWK_BLOCK, SEEK_SET);
+        if (std::fread(&header, sizeof header, 1, messages) != 1) break;
+        long blocks = fieldNumber(header.blockCount, sizeof header.blockCount) - 1;
         for (long k = 0; k < blocks; ++k)
             if (std::fread(block, sizeof block, 1, messages) != 1) break;
     }

@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeMember("001.NDX", index, indexBytes);
     writeMember("MESSAGES.DAT", index + indexBytes, size - 2 - indexBytes);
 
-    readOneConference(1, static_cast<uint16_t>(std::min<uint32_t>(countNdxRecords(index, indexBytes), UINT16_MAX)));
+    readOneConference(1, countNdxRecords(index, indexBytes));
     return 0;
 }

@@ -24,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     enterFuzzWorkDir();
     writeMember("MESSAGES.DAT", messages, length);
     uint32_t count = walkedCounts(walk)[number];
-    readOneConference(number, static_cast<uint16_t>(count > UINT16_MAX ? UINT16_MAX : count));
+    readOneConference(number, static_cast<uint32_t>(count));
     return 0;
 }

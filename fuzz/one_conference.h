@@ -8,15 +8,15 @@
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
 
-inline void readOneConference(int number, uint16_t messageCount) {
+inline void readOneConference(int number, uint32_t messageCount) {
     OpenPacket& packet = openPacketState();
     std::memset(&packet.info, 0, sizeof packet.info);
     packet.info.conferenceCount = 1;
     packet.info.packetOpen = true;
-    packet.conferences[0].number = number;
-    packet.conferences[0].messageCount = messageCount;
+    packet.conferences = {{number, messageCount, "FUZZ"}};
     loadConferenceIndex(0);
     for (int position = 0; position < messageIndex().count; ++position) {
+        gotoLine(position);
         loadMessageLines(position);
         freeMessageLines();
     }

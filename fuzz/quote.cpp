@@ -33,13 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text = bytesOf(data + 4, size - 4);
     size_t at = 0;
     std::string author = nextLine(text, at), recipient = nextLine(text, at), date = nextLine(text, at);
-    static MessageLines lines;
-    lines.lineCount = 0;
-    while (at < text.size() && lines.lineCount < MAX_MESSAGE_LINES) {
+    // As the reader holds them: each line up to 80 bytes, shown up to a NUL.
+    MessageLines lines{};
+    while (at < text.size()) {
         std::string line = nextLine(text, at).substr(0, MESSAGE_LINE_WIDTH);
-        std::memcpy(lines.lines[lines.lineCount], line.c_str(), line.size() + 1);
-        ++lines.lineCount;
+        line = line.substr(0, line.find('\0'));
+        lines.spans.push_back({static_cast<uint32_t>(lines.text.size()), static_cast<uint32_t>(line.size())});
+        lines.text += line;
     }
+    lines.lineCount = static_cast<int32_t>(lines.spans.size());
     quoteText(author, recipient, date, lines, quoteSettingsFromConfig());
     return 0;
 }

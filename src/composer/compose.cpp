@@ -61,7 +61,7 @@ bool createMessageText(const std::string& text) {
 bool chooseDestination(Composition& composition) {
     int choice = pickConference();
     if (choice <= 0) return false;
-    composition.conferenceIndex = static_cast<int16_t>(choice - 1);
+    composition.conferenceIndex = choice - 1;
     return true;
 }
 
@@ -98,14 +98,14 @@ bool prepareReply(Composition& composition, MessageRef answered) {
         return false;
     }
     composition.answered = answered;
-    composition.conferenceIndex = static_cast<int16_t>(answered.conference);
-    const MessageEntry& entry = messageIndex().entries[answered.position];
-    const QwkHeader& header = entry.header;
+    composition.conferenceIndex = answered.conference;
+    const uint32_t block = messageIndex().entries[static_cast<size_t>(answered.position)].block;
+    const QwkHeader header = messageHeader(answered.position);
     composition.netStatus = askNetStatus(&header);
     if (composition.netStatus == NET_CANCEL) return false;
     // The whole names and subject, as the packet carries them beyond the
     // header's 25 characters; the reply's header takes what fits.
-    LongFields whole = messageLongFields(header, entry.block);
+    LongFields whole = messageLongFields(header, block);
     composition.to = trimTrailingSpace(whole.from);
     composition.subject = trimTrailingSpace(whole.subject);
     composition.answeredRecipient = trimTrailingSpace(whole.to);
@@ -160,14 +160,15 @@ bool runEditorStep(Composition& composition) {
     }
     if (!checkEditedText()) return false;
     if (run.exitStatus != 0) showEditorFailed(run.exitStatus);
-    composition.sendAs = askSendAs(answeredHeaderOf(composition), composition.nodeVerified);
+    const std::optional<QwkHeader> answered = answeredHeaderOf(composition);
+    composition.sendAs = askSendAs(answered ? &*answered : nullptr, composition.nodeVerified);
     return composition.sendAs != SEND_CANCEL;
 }
 
 // A Lakota reply to a message addressed to the user may take it off the queue.
 bool offersDeletion(const Composition& composition) {
-    const QwkHeader* answered = answeredHeaderOf(composition);
-    if (answered == nullptr || packetInfo().lakotaDoor == 0) return false;
+    const std::optional<QwkHeader> answered = answeredHeaderOf(composition);
+    if (!answered || packetInfo().lakotaDoor == 0) return false;
     return trimmedField(answered->toName, sizeof answered->toName) == packetInfo().userName;
 }
 

@@ -26,6 +26,8 @@ constexpr SendAsChoice PRIVATE_FIRST[SEND_AS_CHOICES] = {
 };
 
 constexpr int DIALOG_LEFT = 10, DIALOG_TOP = 6, DIALOG_RIGHT = 69, DIALOG_BOTTOM = 17;
+// What the conference row holds after its label, inside the box's margins.
+constexpr int CONFERENCE_NAME_ROOM = DIALOG_RIGHT - DIALOG_LEFT - 3 - 18;
 constexpr int FIELDS_LEFT = 18, FIELDS_TOP = 7, FIELDS_RIGHT = 67, FIELDS_BOTTOM = 16;
 constexpr int FIELD_COLUMN = 14, RECIPIENT_ROW = 7, SUBJECT_ROW = 9;
 
@@ -34,9 +36,10 @@ TextWindow sendDialog(const Composition& composition) {
     const OpenPacket& packet = openPacketState();
     char text[sizeof TextWindow::text];
     std::snprintf(text, sizeof text,
-                  "\n\r    Conference :  %s\n\n\r          Date :  %s %s\n\r          From :  %s\n\n\r            To "
+                  "\n\r    Conference :  %.*s\n\n\r          Date :  %s %s\n\r          From :  %s\n\n\r            To "
                   ":\n\n\r       Subject :",
-                  packet.conferences[composition.conferenceIndex].name, composition.dateText, composition.timeText,
+                  CONFERENCE_NAME_ROOM, packet.conferences[static_cast<size_t>(composition.conferenceIndex)].name.c_str(),
+                  composition.dateText, composition.timeText,
                   packet.info.userName);
     return dialogWindow({DIALOG_LEFT, DIALOG_TOP, DIALOG_RIGHT, DIALOG_BOTTOM, colors.black, colors.lightGray, -1,
                          "Send Message", colors.blackOnWhite, text});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "qwk/message_index.h"
@@ -22,7 +23,7 @@ constexpr int COMPOSE_NAME_LENGTH = 25;
 
 struct Composition {
     ComposeKind kind;
-    int16_t conferenceIndex;  // position in the conference table
+    int32_t conferenceIndex;  // position in the conference table
     MessageRef answered;      // reply: the answered message; NO_MESSAGE_REF for the other kinds
     NetStatus netStatus;
     char nodeNumber[NODE_NUMBER_LENGTH + 1];
@@ -40,7 +41,7 @@ struct Composition {
     bool deleteFromQueue;  // reply: delete the answered message from the mail queue
 };
 
-// The header of the message a reply answers; nullptr for the other kinds.
-inline const QwkHeader* answeredHeaderOf(const Composition& composition) {
-    return composition.kind == COMPOSE_REPLY ? answeredHeader(composition.answered) : nullptr;
+// The header of the message a reply answers; none for the other kinds.
+inline std::optional<QwkHeader> answeredHeaderOf(const Composition& composition) {
+    return composition.kind == COMPOSE_REPLY ? answeredHeader(composition.answered) : std::nullopt;
 }

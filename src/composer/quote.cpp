@@ -139,10 +139,11 @@ std::string quoteText(const std::string& author, const std::string& recipient, c
                     settings.lineLength, settings.breakLength};
     const std::string prefix = outline ? outlinePrefix() : makeInitials(author);
     for (int i = 0; i < lines.lineCount; ++i) {
+        const std::string line(messageLine(lines, i));
         if (settings.formatted) {
-            formatQuoteLine(lines.lines[i], out, prefix);
+            formatQuoteLine(line.c_str(), out, prefix);
         } else {
-            out.text += prefix + lines.lines[i] + "\n";
+            out.text += prefix + line + "\n";
         }
     }
     if (outline) {

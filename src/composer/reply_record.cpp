@@ -218,9 +218,9 @@ StoreResult storeReply(const Composition& composition, int blockCount) {
     if (!examine(name, replies) || !examine(headersName, headers)) return STORE_REPLY_UNWRITABLE;
 
     const OpenPacket& packet = openPacketState();
-    const QwkHeader* answered = answeredHeaderOf(composition);
-    QwkHeader header = replyHeader(composition, packet.conferences[composition.conferenceIndex],
-                                   packet.info.userName, answered, blockCount);
+    const std::optional<QwkHeader> answered = answeredHeaderOf(composition);
+    QwkHeader header = replyHeader(composition, packet.conferences[static_cast<size_t>(composition.conferenceIndex)],
+                                   packet.info.userName, answered ? &*answered : nullptr, blockCount);
     // A reply file without its first block (an empty one) gets it now.
     std::string record = replies.length == 0 ? bbsIdBlock() : std::string();
     const uint64_t offset = replies.length + record.size();
@@ -240,12 +240,10 @@ StoreResult storeReply(const Composition& composition, int blockCount) {
 bool markReplied(MessageRef answered, bool deleteFromQueue) {
     MessageIndex& index = messageIndex();
     if (answered.position < 0 || answered.position >= index.count) return false;
-    MessageEntry& entry = index.entries[answered.position];
+    MessageEntry& entry = index.entries[static_cast<size_t>(answered.position)];
     const uint8_t mark = deleteFromQueue ? REPLY_MARK_BOTH : REPLY_MARK_REPLIED;
-    entry.header.replyMark = mark;
-    bool saved = writeHeaderByte(entry.block, REPLY_MARK_OFFSET, mark);
-    refreshGotoMarks(answered.position);
-    return saved;
+    entry.replyMark = mark;
+    return writeHeaderByte(entry.block, REPLY_MARK_OFFSET, mark);
 }
 
 int& repliesSinceUpdate() {

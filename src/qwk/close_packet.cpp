@@ -133,8 +133,7 @@ void releasePacket() {
     forgetLastSearch();
     forgetConferenceLinks();
     OpenPacket& packet = openPacketState();
-    std::memset(packet.conferences, 0, sizeof packet.conferences);
-    std::memset(packet.conferenceLines, 0, sizeof packet.conferenceLines);
+    std::vector<Conference>().swap(packet.conferences);
     PacketInfo& info = packet.info;
     info.personalSlot = 0;
     info.totalMessages = 0;

@@ -16,37 +16,37 @@
 
 namespace {
 
-// Records of an index file; 0 when it cannot be read. The count is held in
-// 16 bits, so a file is read no further than the records that can count.
-uint16_t countRecordsIn(const std::string& path) {
-    constexpr size_t MOST_BYTES = (size_t{UINT16_MAX} + 1) * sizeof(NdxRecord);
+// Records of an index file; 0 when it cannot be read. Read a piece at a
+// time, so a large index costs no more memory than a small one.
+uint32_t countRecordsIn(const std::string& path) {
+    constexpr size_t PIECE_RECORDS = 4096;
     int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0) return 0;
-    std::string bytes;
     struct stat info;
-    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) bytes = readUpTo(descriptor, MOST_BYTES);
+    uint32_t records = 0;
+    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
+        for (;;) {
+            std::string piece = readUpTo(descriptor, PIECE_RECORDS * sizeof(NdxRecord));
+            const auto* bytes = reinterpret_cast<const uint8_t*>(piece.data());
+            uint32_t counted = countNdxRecords(bytes, piece.size());
+            records += counted;
+            // A short piece is the end of the file; fewer records than its
+            // groups, the end record.
+            if (piece.size() < PIECE_RECORDS * sizeof(NdxRecord) || counted < PIECE_RECORDS) break;
+        }
+    }
     close(descriptor);
-    const auto* records = reinterpret_cast<const uint8_t*>(bytes.data());
-    return static_cast<uint16_t>(std::min<uint32_t>(countNdxRecords(records, bytes.size()), UINT16_MAX));
+    return records;
 }
 
-uint16_t walkedCount(const MessageSources& sources, int number) {
+uint32_t walkedCount(const MessageSources& sources, int number) {
     auto found = sources.walkedCounts.find(number);
-    return found == sources.walkedCounts.end() ? 0 : static_cast<uint16_t>(std::min<uint32_t>(found->second, UINT16_MAX));
+    return found == sources.walkedCounts.end() ? 0 : found->second;
 }
 
-uint16_t messagesOf(const MessageSources& sources, int number) {
+uint32_t messagesOf(const MessageSources& sources, int number) {
     auto index = sources.indexes.find(number);
     return index == sources.indexes.end() ? walkedCount(sources, number) : countRecordsIn(index->second);
-}
-
-void formatConferenceLine(int slot) {
-    OpenPacket& packet = openPacketState();
-    const Conference& conference = packet.conferences[slot];
-    char line[64];
-    std::snprintf(line, sizeof line, "%-15s    %4i  %4i%s", conference.name, conference.number,
-                  conference.messageCount, conference.messageCount > MAX_INDEX_MESSAGES ? " *" : "");
-    copyText(packet.conferenceLines[slot], line);
 }
 
 // CONTROL.DAT's pairs into the table. Under the your-conferences scope a
@@ -62,35 +62,30 @@ ControlStatus readConferences(MessageSources& sources) {
     if (status != CONTROL_OK) return status;
     OpenPacket& packet = openPacketState();
     sources.walkWanted = listed.dropped > 0;
-    for (int slot = 0; slot < listed.count; ++slot) {
-        Conference& conference = packet.conferences[slot];
-        conference.number = listed.entries[slot].number;
-        copyText(conference.name, listed.entries[slot].name);
-        if (!sources.indexes.count(conference.number)) sources.walkWanted = true;
+    packet.conferences.clear();
+    packet.conferences.reserve(listed.entries.size() + 1);
+    for (ControlConference& entry : listed.entries) {
+        if (!sources.indexes.count(entry.number)) sources.walkWanted = true;
+        packet.conferences.push_back({entry.number, 0, std::move(entry.name)});
     }
-    packet.info.conferenceCount = listed.count;
+    packet.info.conferenceCount = static_cast<int32_t>(listed.entries.size());
     return CONTROL_OK;
 }
 
 void countMessages(const MessageSources& sources) {
     OpenPacket& packet = openPacketState();
     PacketInfo& info = packet.info;
-    uint32_t total = 0;
-    for (int slot = 0; slot < info.conferenceCount; ++slot) {
-        Conference& conference = packet.conferences[slot];
+    uint64_t total = 0;
+    for (Conference& conference : packet.conferences) {
         conference.messageCount = messagesOf(sources, conference.number);
-        formatConferenceLine(slot);
         total += conference.messageCount;
     }
-    info.totalMessages = static_cast<uint16_t>(std::min<uint32_t>(total, UINT16_MAX));
+    info.totalMessages = static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX));
     info.personalSlot = 0;
     std::string personalIndex = memberPath(".", "PERSONAL.NDX");
     if (personalIndex.empty()) return;
     info.personalSlot = info.conferenceCount;
-    Conference& personal = packet.conferences[info.personalSlot];
-    personal.number = PERSONAL_CONFERENCE;
-    copyText(personal.name, "PERSONAL");
-    personal.messageCount = countRecordsIn(personalIndex);
+    packet.conferences.push_back({PERSONAL_CONFERENCE, countRecordsIn(personalIndex), "PERSONAL"});
 }
 
 }  // namespace
@@ -118,7 +113,7 @@ void completeConferenceTable(MessageSources& sources) {
     buildConferenceTable(sources);
 }
 
-uint16_t countIndexRecords(int tableIndexOrNumber) {
+uint32_t countIndexRecords(int tableIndexOrNumber) {
     int slot = packetInfo().personalSlot;
     std::string name = slot != 0 && tableIndexOrNumber == slot ? memberPath(".", "PERSONAL.NDX")
                                                                 : conferenceIndexMember(tableIndexOrNumber);

@@ -75,15 +75,8 @@ void addConference(ControlConferences& conferences, int number, const std::strin
         ++conferences.dropped;
         return;
     }
-    if (conferences.count >= MAX_CONFERENCES) {
-        ++conferences.beyond;
-        return;
-    }
-    std::string name = nameLine.substr(0, 13);
-    size_t first = name.find_first_not_of(" \t");
-    ControlConference& entry = conferences.entries[conferences.count++];
-    entry.number = number;
-    copyText(entry.name, first == std::string::npos ? std::string() : name.substr(first));
+    size_t first = nameLine.find_first_not_of(" \t");
+    conferences.entries.push_back({number, first == std::string::npos ? std::string() : nameLine.substr(first)});
 }
 
 }  // namespace
@@ -92,8 +85,7 @@ ControlStatus parseControlText(const std::string& text, PacketInfo& info, Contro
                                const KeepConference& keep) {
     std::vector<std::string> lines = splitDosTextLines(text, CONTROL_LINE_CHARS);
     LineReader reader{lines};
-    conferences.count = 0;
-    conferences.listed = conferences.dropped = conferences.beyond = 0;
+    conferences = ControlConferences{};
     readHeaderLines(reader, info);
 
     std::string line;

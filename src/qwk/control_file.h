@@ -21,16 +21,14 @@ enum ControlStatus : int16_t {
 };
 
 struct ControlConference {
-    int32_t number;  // 0 to 65535, the range of a header's conference field
-    char name[14];  // at most 13 characters, leading white space skipped
+    int32_t number;    // 0 to 65535, the range of a header's conference field
+    std::string name;  // the whole name line, leading white space skipped
 };
 
 struct ControlConferences {
-    int16_t count;   // entries kept, at most MAX_CONFERENCES
-    int32_t listed;  // pairs read in the file, kept or not
-    int32_t dropped; // pairs the keep test refused or whose number no header can hold
-    int32_t beyond;  // pairs past the MAX_CONFERENCES kept ones
-    ControlConference entries[MAX_CONFERENCES];
+    std::vector<ControlConference> entries;  // the pairs kept, in file order
+    int32_t listed = 0;   // pairs read in the file, kept or not
+    int32_t dropped = 0;  // pairs the keep test refused or whose number no header can hold
 };
 
 // Decides whether a conference pair enters the table (the conference

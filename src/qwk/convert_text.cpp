@@ -137,16 +137,17 @@ MessageOutcome convertDecoded(BlockInput& in, TextOutput& out, const std::string
 // The name each conference number is written under: the first listed
 // conference of that number, else the number itself.
 struct ConferenceNames {
-    std::vector<int16_t> slots = std::vector<int16_t>(UINT16_MAX + 1, -1);
+    std::vector<int32_t> slots = std::vector<int32_t>(UINT16_MAX + 1, -1);
 
     ConferenceNames() {
         const OpenPacket& packet = openPacketState();
         for (int slot = packet.info.conferenceCount - 1; slot >= 0; --slot)
-            slots[static_cast<uint16_t>(packet.conferences[slot].number)] = static_cast<int16_t>(slot);
+            slots[static_cast<uint16_t>(packet.conferences[static_cast<size_t>(slot)].number)] = slot;
     }
     std::string of(const QwkHeader& header) const {
         int slot = slots[headerConference(header)];
-        return slot >= 0 ? std::string(openPacketState().conferences[slot].name) : std::to_string(headerConference(header));
+        return slot >= 0 ? openPacketState().conferences[static_cast<size_t>(slot)].name
+                         : std::to_string(headerConference(header));
     }
 };
 
@@ -208,7 +209,7 @@ bool convertMessages(BlockInput& in, TextOutput& out, Conversion& counts) {
     if (outcome == MESSAGE_NO_HEADER && missing < 0) return true;
     if (outcome == MESSAGE_NO_HEADER) {
         counts.result.outcome = CONVERT_NO_HEADER;
-        counts.result.conferenceSlot = static_cast<int16_t>(missing);
+        counts.result.conferenceSlot = missing;
         discardOutput(out);
     } else {
         counts.result.outcome = CONVERT_SHORT_TEXT;

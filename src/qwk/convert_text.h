@@ -21,7 +21,7 @@ struct ConvertResult {
     ConvertOutcome outcome;
     long publicMessages;   // messages whose header was read
     long privateMessages;
-    int16_t conferenceSlot;  // CONVERT_NO_HEADER: the conference it was in
+    int32_t conferenceSlot;  // CONVERT_NO_HEADER: the conference it was in
 };
 
 // Called with the number of messages written so far, before every 256th.

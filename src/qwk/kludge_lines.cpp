@@ -2,7 +2,6 @@
 
 #include <strings.h>
 
-#include <algorithm>
 
 #include "services/text_field.h"
 
@@ -10,8 +9,6 @@ namespace {
 
 constexpr char FIDO_KLUDGE = 0x01;
 constexpr uint8_t QWK_LINE_END = 0xE3;
-// Kludge lines are short; a body whose top holds more is text after all.
-constexpr size_t MOST_KLUDGE_LINES = 64;
 
 // Lines whose values are not kept.
 constexpr std::string_view BOARD_PREFIXES[] = {"@TZ:", "@VIA:", "@REPLYTO:"};
@@ -68,8 +65,7 @@ bool startsWithKludgeLine(std::string_view text) {
 
 size_t readKludgeLines(const std::vector<std::string>& lines, KludgeFields& fields) {
     size_t count = 0;
-    size_t most = std::min(lines.size(), MOST_KLUDGE_LINES);
-    while (count < most && isKludgeLine(lines[count])) {
+    while (count < lines.size() && isKludgeLine(lines[count])) {
         std::string_view line = lines[count++];
         BodyCharset charset = charsetOfLine(line);
         if (charset != CHARSET_UNMARKED) fields.charset = charset;
@@ -82,7 +78,7 @@ size_t readKludgeLines(const std::vector<std::string>& lines, KludgeFields& fiel
 BodyCharset markedCharset(std::string_view body) {
     BodyCharset charset = CHARSET_UNMARKED;
     size_t at = 0;
-    for (size_t line = 0; line < MOST_KLUDGE_LINES && at < body.size(); ++line) {
+    while (at < body.size()) {
         // Most bodies start with text: told by its first bytes alone.
         if (!startsWithKludgeLine(body.substr(at))) break;
         size_t end = at;

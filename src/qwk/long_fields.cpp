@@ -1,6 +1,7 @@
 #include "qwk/long_fields.h"
 
 #include "qwk/message_body.h"
+#include "qwk/message_index.h"
 #include "qwk/packet_messages.h"
 #include "qwk/utf8_text.h"
 #include "services/cp437.h"
@@ -51,4 +52,12 @@ LongFields messageLongFields(const QwkHeader& header, uint32_t block) {
     std::string body = readMessageBody(header, block, BODY_TOP_BYTES);
     const HeaderSection* section = headerSectionOf(block);
     return chooseLongFields(header, section, decodeMessageText(body, sectionCharset(section)));
+}
+
+LongFields shownLongFields(const QwkHeader& header, uint32_t block) {
+    const MessageLines& lines = messageLines();
+    MessageText taken;
+    taken.kludges = lines.kludges;
+    taken.utf8 = lines.utf8;
+    return chooseLongFields(header, headerSectionOf(block), taken);
 }

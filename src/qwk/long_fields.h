@@ -29,3 +29,6 @@ BodyCharset sectionCharset(const HeaderSection* section);
 // For the message whose header block is at block in MESSAGES.DAT of the
 // open packet (the work directory is the current directory).
 LongFields messageLongFields(const QwkHeader& header, uint32_t block);
+// The same for the message whose text is in messageLines(), from the
+// kludge lines taken off it there: its body is not read again.
+LongFields shownLongFields(const QwkHeader& header, uint32_t block);

@@ -24,37 +24,43 @@ bool isLoadablePosition(const OpenPacket& packet, int position) {
     return packet.info.personalSlot != 0 && position == packet.info.personalSlot;
 }
 
-int readBlockNumbers(const std::string& indexName, int wanted, uint32_t* blocks) {
+// The block numbers of an index file, up to its end record, read a piece
+// at a time.
+std::vector<uint32_t> readBlockNumbers(const std::string& indexName) {
+    std::vector<uint32_t> blocks;
     FILE* ndx = openMember(indexName.c_str(), "rb");
-    if (!ndx) return 0;
-    int read = 0;
-    NdxRecord record;
-    while (read < wanted && std::fread(&record, sizeof record, 1, ndx) == 1) {
-        if (isEndOfFileRecord(record)) break;
-        blocks[read++] = mbfToLong(record.block);
+    if (!ndx) return blocks;
+    NdxRecord records[4096];
+    size_t got;
+    while ((got = std::fread(records, sizeof(NdxRecord), std::size(records), ndx)) > 0) {
+        for (size_t r = 0; r < got; ++r) {
+            if (isEndOfFileRecord(records[r])) {
+                std::fclose(ndx);
+                return blocks;
+            }
+            blocks.push_back(mbfToLong(records[r].block));
+        }
     }
     std::fclose(ndx);
-    return read;
+    return blocks;
 }
 
 // A conference without an index file: its messages in MESSAGES.DAT order.
-int walkedBlockNumbers(int conference, int wanted, uint32_t* blocks) {
-    int found = 0;
-    for (const WalkedMessage& message : walkMessagesFile()) {
-        if (found == wanted) break;
-        if (message.conference == conference) blocks[found++] = message.block;
-    }
-    return found;
+std::vector<uint32_t> walkedBlockNumbers(int conference) {
+    std::vector<uint32_t> blocks;
+    for (const WalkedMessage& message : walkMessagesFile())
+        if (message.conference == conference) blocks.push_back(message.block);
+    return blocks;
 }
 
-// The header blocks of the conference's first wanted messages.
-int blockNumbersOf(const OpenPacket& packet, int position, int wanted, uint32_t* blocks) {
+// The header blocks of the conference's messages.
+std::vector<uint32_t> blockNumbersOf(const OpenPacket& packet, int position) {
     if (packet.info.personalSlot != 0 && position == packet.info.personalSlot)
-        return readBlockNumbers(personalIndexFileName(), wanted, blocks);
-    int number = packet.conferences[position].number;
+        return readBlockNumbers(personalIndexFileName());
+    int number = packet.conferences[static_cast<size_t>(position)].number;
     std::string indexName = conferenceIndexMember(number);
-    if (indexName.empty()) return walkedBlockNumbers(number, wanted, blocks);
-    return readBlockNumbers(indexName, wanted, blocks);
+    if (indexName.empty()) return walkedBlockNumbers(number);
+    return readBlockNumbers(indexName);
 }
 
 // Copies a field into the Go To line as stored, a NUL shown as a blank so
@@ -70,32 +76,11 @@ void copyWhole(char* out, const std::string& value, int width) {
     copyField(out, cut.data(), width);
 }
 
-void buildGotoLine(int position) {
-    MessageIndex& index = messageIndex();
-    const QwkHeader& header = index.entries[position].header;
-    // The 25 columns of the layout stay, filled from HEADERS.DAT when the
-    // packet has it: the header's own bytes may be UTF-8 cut mid-character.
-    const HeaderSection* section = headerSectionOf(index.entries[position].block);
-    char* line = index.gotoLines[position];
-    std::memset(line, ' ', GOTO_LINE_WIDTH);
-    line[GOTO_LINE_WIDTH] = '\0';
-    char number[12];  // room for any int
-    std::snprintf(number, sizeof number, "%3i", position + 1);
-    std::memcpy(line + 2, number, 3);
-    if (section) {
-        MessageText noText;
-        noText.utf8 = section->charset == CHARSET_UTF8;
-        LongFields fields = chooseLongFields(header, section, noText);
-        copyWhole(line + 6, fields.from, 20);
-        copyWhole(line + 27, fields.subject, 25);
-    } else {
-        copyField(line + 6, header.fromName, 20);
-        copyField(line + 27, header.subject, 25);
-    }
-    copyField(line + 53, header.date, 8);
-    if (header.readMark == READ_MARK) line[GOTO_READ_COLUMN] = '*';
-    refreshGotoMarks(position);
-}
+// The number's field ends at column 4; from five digits on the columns
+// after it move right, and the line keeps to the list's width.
+constexpr int GOTO_NUMBER_END = 4;
+constexpr int GOTO_NUMBER_DIGITS = 4;
+constexpr size_t GOTO_LINE_MOST = GOTO_LINE_WIDTH + 2;
 
 struct StatusChange {
     char before;
@@ -116,6 +101,7 @@ void freeConferenceIndex() {
     MessageIndex& index = messageIndex();
     index.count = 0;
     index.conference = -1;
+    std::vector<MessageEntry>().swap(index.entries);
 }
 
 void loadConferenceIndex(int position) {
@@ -123,43 +109,75 @@ void loadConferenceIndex(int position) {
     const OpenPacket& packet = openPacketState();
     if (!isLoadablePosition(packet, position)) return;
     MessageIndex& index = messageIndex();
-    index.conference = static_cast<int16_t>(position);
-    int wanted = std::min<int>(packet.conferences[position].messageCount, MAX_INDEX_MESSAGES);
-    if (wanted < 1) return;
+    index.conference = position;
+    if (packet.conferences[static_cast<size_t>(position)].messageCount < 1) return;
 
-    uint32_t blocks[MAX_INDEX_MESSAGES];
-    int records = blockNumbersOf(packet, position, wanted, blocks);
-    if (records < 1) return;
-
+    std::vector<uint32_t> blocks = blockNumbersOf(packet, position);
     uint64_t length = messagesLength();
-    for (int r = 0; r < records; ++r) {
-        uint32_t block = blocks[r];
+    index.entries.reserve(blocks.size());
+    for (uint32_t block : blocks) {
         if (block < 2 || static_cast<uint64_t>(block) * QWK_BLOCK > length) continue;
-        MessageEntry& entry = index.entries[index.count];
-        if (readMessagesAt(static_cast<uint64_t>(block - 1) * QWK_BLOCK, &entry.header, QWK_BLOCK) != QWK_BLOCK)
-            continue;
-        if (!looksLikeHeader(entry.header)) continue;
-        if (!holdsOwnMarks(entry.header)) entry.header.readMark = entry.header.replyMark = 0;
-        entry.block = block;
-        buildGotoLine(index.count);
-        ++index.count;
+        QwkHeader header;
+        if (readMessagesAt(static_cast<uint64_t>(block - 1) * QWK_BLOCK, &header, QWK_BLOCK) != QWK_BLOCK) continue;
+        if (!looksLikeHeader(header)) continue;
+        if (!holdsOwnMarks(header)) header.readMark = header.replyMark = 0;
+        index.entries.push_back({block, header.status, header.readMark, header.replyMark});
     }
+    index.entries.shrink_to_fit();
+    index.count = static_cast<int32_t>(index.entries.size());
+}
+
+QwkHeader messageHeader(int position) {
+    const MessageEntry& entry = messageIndex().entries[static_cast<size_t>(position)];
+    QwkHeader header;
+    if (readMessagesAt(static_cast<uint64_t>(entry.block - 1) * QWK_BLOCK, &header, QWK_BLOCK) != QWK_BLOCK)
+        std::memset(&header, ' ', sizeof header);
+    header.status = entry.status;
+    header.readMark = entry.readMark;
+    header.replyMark = entry.replyMark;
+    return header;
+}
+
+std::optional<QwkHeader> answeredHeader(MessageRef answered) {
+    if (answered.position < 0 || answered.position >= messageIndex().count) return std::nullopt;
+    return messageHeader(answered.position);
+}
+
+std::string gotoLine(int position) {
+    const MessageEntry& entry = messageIndex().entries[static_cast<size_t>(position)];
+    const QwkHeader header = messageHeader(position);
+    const std::string number = std::to_string(position + 1);
+    const int shift = std::max(0, static_cast<int>(number.size()) - GOTO_NUMBER_DIGITS);
+    std::string text(static_cast<size_t>(GOTO_LINE_WIDTH + shift), ' ');
+    char* line = text.data();
+    std::memcpy(line + GOTO_NUMBER_END + 1 + shift - number.size(), number.data(), number.size());
+    // The 25 columns of the layout stay, filled from HEADERS.DAT when the
+    // packet has it: the header's own bytes may be UTF-8 cut mid-character.
+    const HeaderSection* section = headerSectionOf(entry.block);
+    if (section) {
+        MessageText noText;
+        noText.utf8 = section->charset == CHARSET_UTF8;
+        LongFields fields = chooseLongFields(header, section, noText);
+        copyWhole(line + 6 + shift, fields.from, 20);
+        copyWhole(line + 27 + shift, fields.subject, 25);
+    } else {
+        copyField(line + 6 + shift, header.fromName, 20);
+        copyField(line + 27 + shift, header.subject, 25);
+    }
+    copyField(line + 53 + shift, header.date, 8);
+    if (entry.readMark == READ_MARK) line[GOTO_READ_COLUMN] = '*';
+    if (isRepliedMark(entry.replyMark)) line[GOTO_REPLIED_COLUMN + shift] = 'r';
+    if (isDeletedMark(entry.replyMark)) line[GOTO_DELETED_COLUMN + shift] = 'd';
+    if (text.size() > GOTO_LINE_MOST) text.resize(GOTO_LINE_MOST);
+    return text;
 }
 
 void markShown(int position, char* label) {
-    QwkHeader& header = messageIndex().entries[position].header;
+    MessageEntry& entry = messageIndex().entries[static_cast<size_t>(position)];
     const StatusChange* change = &STATUS_CHANGES[0];  // any other value: public unread
     for (const StatusChange& candidate : STATUS_CHANGES) {
-        if (candidate.before == header.status) change = &candidate;
+        if (candidate.before == entry.status) change = &candidate;
     }
     std::snprintf(label, STATUS_LABEL_BYTES, "%s", change->label);
-    header.status = change->after;
-}
-
-void refreshGotoMarks(int position) {
-    MessageIndex& index = messageIndex();
-    uint8_t mark = index.entries[position].header.replyMark;
-    char* line = index.gotoLines[position];
-    line[GOTO_REPLIED_COLUMN] = isRepliedMark(mark) ? 'r' : ' ';
-    line[GOTO_DELETED_COLUMN] = isDeletedMark(mark) ? 'd' : ' ';
+    entry.status = change->after;
 }

@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "qwk/formats.h"
+#include "qwk/kludge_lines.h"
 #include "qwk/packet.h"
 
 // A position in the index that names no message.
@@ -18,7 +23,6 @@ struct MessageRef {
 };
 // A reference to no message.
 constexpr MessageRef NO_MESSAGE_REF{NO_MESSAGE, 0};
-constexpr int MAX_MESSAGE_LINES = 451;
 constexpr int MESSAGE_LINE_WIDTH = 80;
 constexpr int GOTO_LINE_WIDTH = 67;
 constexpr int STATUS_LABEL_BYTES = 16;
@@ -28,33 +32,67 @@ constexpr int GOTO_READ_COLUMN = 0;
 constexpr int GOTO_REPLIED_COLUMN = 64;
 constexpr int GOTO_DELETED_COLUMN = 65;
 
+// A message of the index: where its header is and the three header bytes
+// the reader changes. The rest of the header stays in MESSAGES.DAT and is
+// read when it is needed (messageHeader), so a conference costs eight
+// bytes a message however many it has.
 struct MessageEntry {
-    QwkHeader header;  // as read from MESSAGES.DAT, then updated with the marks
-    uint32_t block;    // 1-based header block number
+    uint32_t block;     // 1-based header block number
+    char status;        // as read, then in its read form once shown
+    uint8_t readMark;   // READ_MARK once shown
+    uint8_t replyMark;  // this program's reply and deletion marks
 };
 
+// The messages of the conference being read, in the order of its index
+// file (or of MESSAGES.DAT for a conference without one): position p is
+// shown to the user as message p + 1.
 struct MessageIndex {
-    int16_t count;
-    int16_t conference;  // table position of the conference loaded; -1 when none
-    MessageEntry entries[MAX_INDEX_MESSAGES];
-    char gotoLines[MAX_INDEX_MESSAGES][GOTO_LINE_WIDTH + 1];
+    int32_t count;
+    int32_t conference;  // table position of the conference loaded; -1 when none
+    std::vector<MessageEntry> entries;
 };
 
-struct MessageLines {
-    int16_t lineCount;
-    char lines[MAX_MESSAGE_LINES][MESSAGE_LINE_WIDTH + 1];
+// Where a line of the message lies in MessageLines::text.
+struct LineSpan {
+    uint32_t start;
+    uint32_t length;  // at most MESSAGE_LINE_WIDTH, up to a NUL byte
 };
+
+// The text of the message on the reader screen, every line of it: the
+// lines' bytes back to back in one string, so a message costs one
+// allocation however many lines it has. The kludge lines at its top are
+// left out and their fields kept, for the header and the reply.
+struct MessageLines {
+    int32_t lineCount;
+    std::string text;
+    std::vector<LineSpan> spans;
+    KludgeFields kludges;
+    bool utf8;  // the message's text is UTF-8 (shown in code page 437)
+};
+
+// Line i (0-based, below lineCount) of the message lines.
+inline std::string_view messageLine(const MessageLines& lines, int i) {
+    const LineSpan& span = lines.spans[static_cast<size_t>(i)];
+    return std::string_view(lines.text).substr(span.start, span.length);
+}
 
 // packet_model.cpp: their parts of the packet model.
 MessageIndex& messageIndex();
 MessageLines& messageLines();
 
-// The header of the answered message; nullptr for a reference to none.
-inline const QwkHeader* answeredHeader(MessageRef answered) {
-    return answered.position < 0 ? nullptr : &messageIndex().entries[answered.position].header;
-}
-
 // message_index.cpp
+// How the packet model gives a message: loadConferenceIndex(table position)
+// fills messageIndex() with every message of that conference; for each
+// position below its count, messageHeader() is the whole header and
+// loadMessageLines() the text (which also marks the message read, as the
+// reader shows it). Nothing of a message but its MessageEntry stays in
+// memory between these calls.
+//
+// The header of the message at this position, read from MESSAGES.DAT, with
+// the status and marks the index holds; blanks where it cannot be read.
+QwkHeader messageHeader(int position);
+// The header of the answered message; none for a reference to none.
+std::optional<QwkHeader> answeredHeader(MessageRef answered);
 // Replaces the index by the messages of the conference at this table
 // position (the personal slot included). Records that do not lead to a
 // complete, plausible header block in MESSAGES.DAT are left out, so a
@@ -64,9 +102,10 @@ void freeConferenceIndex();
 // Writes the status label the message had before this showing (15
 // characters and a NUL) and turns the in-memory status into its read form.
 void markShown(int position, char* label);
-// Sets the 'r' and 'd' columns of the message's Go To line from its
-// replyMark; the composer calls it after marking a message replied.
-void refreshGotoMarks(int position);
+// The message's line of the Go To list, made from its header when it is
+// drawn: number, From, Subject and date, with the read, replied and
+// deleted marks. A number of more than four digits moves the rest right.
+std::string gotoLine(int position);
 
 // message_lines.cpp
 // Fills the lines with the message's text and writes its status and read
@@ -83,4 +122,4 @@ constexpr int REPLY_MARK_OFFSET = 126;
 bool writeHeaderByte(uint32_t block, int offset, uint8_t value);
 // A quoted line: a '>' among its second to fourth characters, or a line
 // that begins with a frame character of a quoted box.
-bool isQuotedLine(const char* line);
+bool isQuotedLine(std::string_view line);

@@ -4,50 +4,61 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "qwk/long_fields.h"
 #include "qwk/member_file.h"
 #include "qwk/message_body.h"
+#include "qwk/message_text.h"
 #include "qwk/packet_messages.h"
 
 namespace {
 
-// The message's lines into the line table: a line is cut hard after 80
-// characters; what does not fit in the table is left out.
-void fillLines(const std::vector<std::string>& source) {
-    MessageLines& lines = messageLines();
-    int count = 0;
-    for (const std::string& line : source) {
-        if (count == MAX_MESSAGE_LINES) break;
-        size_t at = 0;
-        do {
-            if (count == MAX_MESSAGE_LINES) break;
-            size_t length = std::min(line.size() - at, static_cast<size_t>(MESSAGE_LINE_WIDTH));
-            std::memcpy(lines.lines[count], line.data() + at, length);
-            lines.lines[count++][length] = '\0';
-            at += length;
-        } while (at < line.size());
-    }
-    lines.lineCount = static_cast<int16_t>(count);
+constexpr char LINE_END_437 = static_cast<char>(0xE3);
+
+// A line of text into spans of at most 80 characters, cut hard; a NUL
+// byte ends what each span shows. An empty line is one empty span.
+void addLine(MessageLines& lines, size_t start, size_t length) {
+    size_t at = 0;
+    do {
+        size_t piece = std::min(length - at, static_cast<size_t>(MESSAGE_LINE_WIDTH));
+        const void* nul = std::memchr(lines.text.data() + start + at, '\0', piece);
+        size_t shown = nul ? static_cast<size_t>(static_cast<const char*>(nul) - (lines.text.data() + start + at)) : piece;
+        lines.spans.push_back({static_cast<uint32_t>(start + at), static_cast<uint32_t>(shown)});
+        at += piece;
+    } while (at < length);
 }
 
-// The header block and as much text as the line table can hold, read at
-// once: kludge lines above the text, and up to four bytes a cell in UTF-8.
-constexpr size_t TEXT_READ_LIMIT =
-    ((BODY_TOP_BYTES + 4 * MAX_MESSAGE_LINES * (MESSAGE_LINE_WIDTH + 1)) / QWK_BLOCK + 2) * QWK_BLOCK;
+// A body that reads right byte for byte: its lines are spans of the bytes
+// as read, ended by 0xE3, or by a line feed (a carriage return before it
+// dropped) in a body that holds no 0xE3.
+void spanClassicLines(MessageLines& lines) {
+    const std::string& body = lines.text;
+    const bool classicEnds = std::memchr(body.data(), LINE_END_437, body.size()) != nullptr;
+    const char end = classicEnds ? LINE_END_437 : '\n';
+    size_t at = 0;
+    while (at < body.size()) {
+        const void* found = std::memchr(body.data() + at, end, body.size() - at);
+        size_t stop = found ? static_cast<size_t>(static_cast<const char*>(found) - body.data()) : body.size();
+        size_t length = stop - at;
+        if (end == '\n' && length > 0 && body[stop - 1] == '\r') --length;
+        addLine(lines, at, length);
+        at = stop + 1;
+    }
+}
 
-// The message's header block as it stands in the file and its text as the
-// reader shows it (kludge lines left out, UTF-8 decoded); how many bytes
-// of the header block were read.
-size_t readMessage(const MessageEntry& entry, uint8_t* bytes) {
-    uint64_t blocks = textBlocksInFile(entry.header, entry.block, messagesLength());
-    size_t wanted = static_cast<size_t>(std::min<uint64_t>((blocks + 1) * QWK_BLOCK, TEXT_READ_LIMIT));
-    size_t got = entry.block < 1 ? 0 : readMessagesAt(static_cast<uint64_t>(entry.block - 1) * QWK_BLOCK, bytes, wanted);
-    size_t headerBytes = std::min(got, static_cast<size_t>(QWK_BLOCK));
-    std::string_view body(reinterpret_cast<const char*>(bytes) + headerBytes, got - headerBytes);
-    fillLines(decodeMessageText(body, sectionCharset(headerSectionOf(entry.block))).lines);
-    return headerBytes;
+// A body that must be decoded (UTF-8, or kludge lines at its top): its
+// decoded lines back to back.
+void decodeLines(MessageLines& lines, BodyCharset marked) {
+    MessageText decoded = decodeMessageText(lines.text, marked);
+    lines.text.clear();
+    for (const std::string& line : decoded.lines) lines.text += line;
+    size_t start = 0;
+    for (const std::string& line : decoded.lines) {
+        addLine(lines, start, line.size());
+        start += line.size();
+    }
+    lines.kludges = std::move(decoded.kludges);
+    lines.utf8 = decoded.utf8;
 }
 
 bool writeByteAt(uint32_t block, int offset, uint8_t value) {
@@ -61,34 +72,40 @@ bool writeByteAt(uint32_t block, int offset, uint8_t value) {
 // the bytes up to them (those between as they were just read). The reply
 // mark goes with them so that a board's number in byte 126 of a message
 // never shown before is not read back as a mark.
-void writeReadMarks(uint32_t block, const QwkHeader& marks, uint8_t* header, size_t headerBytes) {
-    const uint8_t status = static_cast<uint8_t>(marks.status);
+void writeReadMarks(const MessageEntry& entry, uint8_t* header, size_t headerBytes) {
+    const uint8_t status = static_cast<uint8_t>(entry.status);
     if (headerBytes < REPLY_MARK_OFFSET + 1) {
-        writeByteAt(block, STATUS_OFFSET, status);
-        writeByteAt(block, READ_MARK_OFFSET, READ_MARK);
-        writeByteAt(block, REPLY_MARK_OFFSET, marks.replyMark);
+        writeByteAt(entry.block, STATUS_OFFSET, status);
+        writeByteAt(entry.block, READ_MARK_OFFSET, READ_MARK);
+        writeByteAt(entry.block, REPLY_MARK_OFFSET, entry.replyMark);
         return;
     }
     bool changes = header[STATUS_OFFSET] != status || header[READ_MARK_OFFSET] != READ_MARK ||
-                   header[REPLY_MARK_OFFSET] != marks.replyMark;
+                   header[REPLY_MARK_OFFSET] != entry.replyMark;
     if (!changes) return;
     header[STATUS_OFFSET] = status;
     header[READ_MARK_OFFSET] = READ_MARK;
-    header[REPLY_MARK_OFFSET] = marks.replyMark;
-    writeMessagesAt(static_cast<uint64_t>(block - 1) * QWK_BLOCK, header, REPLY_MARK_OFFSET + 1);
+    header[REPLY_MARK_OFFSET] = entry.replyMark;
+    writeMessagesAt(static_cast<uint64_t>(entry.block - 1) * QWK_BLOCK, header, REPLY_MARK_OFFSET + 1);
 }
 
-bool isBlankLine(const char* line) {
-    return line[std::strspn(line, " ")] == '\0';
-}
+bool isBlankLine(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
 
 }  // namespace
 
-void freeMessageLines() { messageLines().lineCount = 0; }
+void freeMessageLines() {
+    MessageLines& lines = messageLines();
+    lines.lineCount = 0;
+    lines.text.clear();
+    lines.spans.clear();
+    lines.kludges = KludgeFields{};
+    lines.utf8 = false;
+}
 
 void trimBlankLines() {
     MessageLines& lines = messageLines();
-    while (lines.lineCount > 1 && isBlankLine(lines.lines[lines.lineCount - 1])) --lines.lineCount;
+    while (lines.lineCount > 1 && isBlankLine(messageLine(lines, lines.lineCount - 1))) --lines.lineCount;
+    lines.spans.resize(static_cast<size_t>(lines.lineCount));
 }
 
 bool writeHeaderByte(uint32_t block, int offset, uint8_t value) { return writeByteAt(block, offset, value); }
@@ -96,20 +113,31 @@ bool writeHeaderByte(uint32_t block, int offset, uint8_t value) { return writeBy
 void loadMessageLines(int position) {
     freeMessageLines();
     MessageIndex& index = messageIndex();
-    MessageEntry& entry = index.entries[position];
-    uint8_t bytes[TEXT_READ_LIMIT];
-    size_t headerBytes = readMessage(entry, bytes);
+    MessageEntry& entry = index.entries[static_cast<size_t>(position)];
+    // The header block as it stands in the file, then the text it claims,
+    // read once into the lines' own string.
+    QwkHeader header;
+    const uint64_t at = static_cast<uint64_t>(entry.block - 1) * QWK_BLOCK;
+    size_t headerBytes = readMessagesAt(at, &header, QWK_BLOCK);
+    MessageLines& lines = messageLines();
+    if (headerBytes == QWK_BLOCK) {
+        uint64_t blocks = textBlocksInFile(header, entry.block, messagesLength());
+        lines.text.resize(static_cast<size_t>(blocks * QWK_BLOCK));
+        lines.text.resize(readMessagesAt(at + QWK_BLOCK, lines.text.data(), lines.text.size()));
+    }
+    BodyCharset marked = sectionCharset(headerSectionOf(entry.block));
+    if (needsDecoding(lines.text, marked)) decodeLines(lines, marked);
+    else spanClassicLines(lines);
+    lines.lineCount = static_cast<int32_t>(lines.spans.size());
     trimBlankLines();
-    writeReadMarks(entry.block, entry.header, bytes, headerBytes);
-    entry.header.readMark = READ_MARK;
-    index.gotoLines[position][GOTO_READ_COLUMN] = '*';
+    writeReadMarks(entry, reinterpret_cast<uint8_t*>(&header), headerBytes);
+    entry.readMark = READ_MARK;
 }
 
-bool isQuotedLine(const char* line) {
-    size_t length = std::strlen(line);
-    for (size_t i = 1; i <= 3 && i < length; ++i)
+bool isQuotedLine(std::string_view line) {
+    for (size_t i = 1; i <= 3 && i < line.size(); ++i)
         if (line[i] == '>') return true;
-    if (length == 0) return false;
+    if (line.empty()) return false;
     uint8_t first = static_cast<uint8_t>(line[0]);
     return first == 179 || first == 213 || first == 212;
 }

@@ -64,7 +64,7 @@ std::string workDirectory() {
 }
 
 void buildPacketList(const char* directory, const char* extension, PacketList& list) {
-    list.count = 0;
+    list = PacketList{};
     std::vector<std::string> names;
     DIR* listing = opendir(*directory ? directory : ".");
     if (!listing) return;
@@ -77,12 +77,11 @@ void buildPacketList(const char* directory, const char* extension, PacketList& l
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
     for (const std::string& name : names) {
-        if (list.count == MAX_PACKET_FILES) break;
-        copyText(list.names[list.count], name);
-        std::snprintf(list.items[list.count], sizeof list.items[0], "%-*.*s", PACKET_LIST_ITEM_CHARS,
-                      PACKET_LIST_ITEM_CHARS, name.c_str());
-        ++list.count;
+        std::string item = name.substr(0, PACKET_LIST_ITEM_CHARS);
+        item.resize(PACKET_LIST_ITEM_CHARS, ' ');
+        list.items.push_back(std::move(item));
     }
+    list.names = std::move(names);
 }
 
 ArchiveResult continueReplyPacket(const std::string& replyPacket, const std::string& workDir) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "qwk/archiver.h"
 #include "qwk/control_file.h"
@@ -28,14 +29,13 @@ enum OpenResult : int16_t {
 // The packets of the download area: full names, and the pick list items
 // (the names filled with blanks, or cut, to 14 characters).
 struct PacketList {
-    int16_t count;
-    char names[MAX_PACKET_FILES][PACKET_NAME_BYTES];
-    char items[MAX_PACKET_FILES][PACKET_LIST_ITEM_CHARS + 1];
+    std::vector<std::string> names;
+    std::vector<std::string> items;
 };
 
 // open_packet.cpp
 // The regular files of directory whose extension is extension (without
-// regard to case), sorted by name, at most MAX_PACKET_FILES of them.
+// regard to case), sorted by name.
 void buildPacketList(const char* directory, const char* extension, PacketList& list);
 // workArea + workDirName; empty when workDirName is not a plain name (empty,
 // "." or "..", or holding a '/').
@@ -86,4 +86,4 @@ ControlStatus buildConferenceTable(MessageSources& sources);
 void completeConferenceTable(MessageSources& sources);
 // Index records of a conference: the personal index when the argument is
 // a non-zero personalSlot, else the index of that conference number.
-uint16_t countIndexRecords(int tableIndexOrNumber);
+uint32_t countIndexRecords(int tableIndexOrNumber);

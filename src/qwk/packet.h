@@ -5,19 +5,19 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-constexpr int MAX_CONFERENCES = 500;
-constexpr int MAX_PACKET_FILES = 150;
-// The reader holds this many messages of a conference; the list marks larger ones.
-constexpr int MAX_INDEX_MESSAGES = 400;
+// The list marks a conference with more messages than this as a large one
+// (all of them are read all the same).
+constexpr uint32_t LARGE_CONFERENCE_MESSAGES = 400;
 constexpr int PERSONAL_CONFERENCE = -1;
 constexpr int PACKET_NAME_BYTES = NAME_MAX + 1;  // any Linux file name, not only 8.3
 constexpr int PACKET_DIR_BYTES = PATH_MAX;  // a packet named on the command line can be anywhere
 
 struct Conference {
     int32_t number;  // 0 to 65535; PERSONAL_CONFERENCE for the personal pseudo-conference
-    uint16_t messageCount;
-    char name[15];   // at most 13 characters
+    uint32_t messageCount;
+    std::string name;  // as long as CONTROL.DAT gives it, leading white space skipped
 };
 
 struct PacketInfo {
@@ -35,9 +35,9 @@ struct PacketInfo {
     char goodbyeFile[13];
     char packetName[PACKET_NAME_BYTES];
     char packetDir[PACKET_DIR_BYTES];
-    int16_t conferenceCount;  // PERSONAL not counted
-    uint16_t totalMessages;
-    int16_t personalSlot;     // 0 when the packet has no PERSONAL.NDX
+    int32_t conferenceCount;  // PERSONAL not counted
+    uint32_t totalMessages;
+    int32_t personalSlot;     // 0 when the packet has no PERSONAL.NDX
     int16_t lakotaDoor;
     int16_t controlTypes;
     char controlName[25];
@@ -45,12 +45,11 @@ struct PacketInfo {
     bool textConverted;
 };
 
-// The open packet: its facts, its conference table (the personal entry at
-// personalSlot) and the preformatted conference list lines.
+// The open packet: its facts and its conference table, the personal entry
+// at personalSlot (after the conferenceCount listed ones).
 struct OpenPacket {
     PacketInfo info;
-    Conference conferences[MAX_CONFERENCES + 1];
-    char conferenceLines[MAX_CONFERENCES][34];
+    std::vector<Conference> conferences;
 };
 
 // packet_model.cpp: the open packet's part of the packet model.
@@ -60,6 +59,20 @@ inline PacketInfo& packetInfo() { return openPacketState().info; }
 // The table position of the first listed conference of that number (the
 // personal entry not included); -1 when none is listed.
 int listedConferenceSlot(const OpenPacket& packet, uint16_t number);
+
+// The conference list's columns, wide enough for every conference of the
+// table: a packet whose names fit 13 characters and whose counts fit four
+// digits gets the classic "%-15s    %4i  %4i" lines.
+struct ConferenceColumns {
+    int nameWidth;   // the name, left-justified, with at least two blanks after it
+    int countWidth;  // the message count, right-justified
+};
+ConferenceColumns conferenceColumns(const OpenPacket& packet);
+// The list line of a listed conference: name (cut two blanks short of the
+// width when longer), number right-justified in 8
+// columns (a five-digit number takes one of the blanks before it), two
+// blanks and the count, then " *" for a large conference.
+std::string conferenceLine(const Conference& conference, const ConferenceColumns& columns);
 
 // The lines naming the board and the packet's date, "\n"-ended, that head
 // MESSAGES.TXT and every exported message.

@@ -1,7 +1,7 @@
 #include "qwk/packet_model.h"
 
 PacketModel& packetModel() {
-    static PacketModel model = {{}, {0, -1, {}, {}}, {}, {}, {}, {}};
+    static PacketModel model = {{}, {0, -1, {}}, {}, {}, {}, {}};
     return model;
 }
 

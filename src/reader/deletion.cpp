@@ -96,17 +96,17 @@ std::string deletionFileName() {
 }
 
 void setMessageFlag(MessageRef message, uint8_t flag) {
-    MessageEntry& entry = messageIndex().entries[message.position];
+    MessageEntry& entry = messageIndex().entries[static_cast<size_t>(message.position)];
     // A read-only packet copy keeps the mark in memory and on the screen.
     writeHeaderByte(entry.block, REPLY_MARK_OFFSET, flag);
-    entry.header.replyMark = flag;
+    entry.replyMark = flag;
     putTextAt(flag == REPLY_MARK_DELETED ? "Deleted" : "       ", DELETED_ROW, DELETED_COLUMN,
               static_cast<uint8_t>(colorScheme().greenOnBlue));
 }
 
 void toggleDeletion(MessageRef message) {
     if (packetInfo().lakotaDoor == 0) return;
-    const QwkHeader& header = messageIndex().entries[message.position].header;
+    const QwkHeader header = messageHeader(message.position);
     if (!isUsersMessage(header)) return;
     DeletionRecord record = makeDeletionRecord(conferenceNumberOf(message.conference, header),
                                                fieldNumber(header.msgNumber, sizeof header.msgNumber));

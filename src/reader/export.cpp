@@ -56,9 +56,8 @@ ExportWrite writeTextFile(const char* name, const std::string& text, bool append
 // The export file's text, "\n" line ends (written as CR LF).
 std::string exportText(MessageRef message) {
     const PacketInfo& info = packetInfo();
-    const MessageEntry& entry = messageIndex().entries[message.position];
-    const QwkHeader& header = entry.header;
-    const LongFields fields = messageLongFields(header, entry.block);
+    const QwkHeader header = messageHeader(message.position);
+    const LongFields fields = shownLongFields(header, messageIndex().entries[static_cast<size_t>(message.position)].block);
     std::string text = RULE + boardLines(info);
     text += "      Message To: " + fields.to;
     text += "\n    Message From: " + fields.from;
@@ -70,7 +69,10 @@ std::string exportText(MessageRef message) {
     text += "        Date: " + whole(header.date);
     text += RULE;
     const MessageLines& lines = messageLines();
-    for (int i = 0; i < lines.lineCount; ++i) text += std::string(lines.lines[i]) + "\n";
+    for (int i = 0; i < lines.lineCount; ++i) {
+        text += messageLine(lines, i);
+        text += '\n';
+    }
     return text;
 }
 

@@ -105,7 +105,7 @@ int chooseFound(PickList& list, const std::vector<std::string>& lines) {
     for (const std::string& line : lines) items.push_back(line.c_str());
     mouseHide();
     list.isOpen = 0;
-    int16_t chosen = runPickList(list, items.data(), static_cast<int>(items.size()));
+    int chosen = runPickList(list, items.data(), static_cast<int>(items.size()));
     mouseHide();
     closeWindow(list);
     return chosen - 1;
@@ -135,7 +135,7 @@ bool openFound(int place, MessageRef& message) {
 
 std::string foundLine(const FoundMessage& found) {
     const OpenPacket& packet = openPacketState();
-    const char* conference = found.conference >= 0 ? packet.conferences[found.conference].name : "";
+    const char* conference = found.conference >= 0 ? packet.conferences[static_cast<size_t>(found.conference)].name.c_str() : "";
     char line[FOUND_LINE_WIDTH + 1];
     std::snprintf(line, sizeof line, "%-15.15s %7ld  %-20.20s  %-22.22s", conference, found.number,
                   found.from.c_str(), found.subject.c_str());

@@ -59,7 +59,7 @@ bool conditionHolds(ClickCondition condition, uint8_t shift, int position, int c
     return false;
 }
 
-bool isShown(int position) { return messageIndex().entries[position].header.readMark == READ_MARK; }
+bool isShown(int position) { return messageIndex().entries[static_cast<size_t>(position)].readMark == READ_MARK; }
 
 // The first position from the start that is unread and not the one given.
 int firstUnreadExcept(int skipped) {
@@ -113,7 +113,7 @@ void formattedReplyOn() {
 // A reply to the message; its marks at once, before any carbon copy.
 bool replyAndShowMarks(MessageRef message) {
     bool stored = composeReply(message);
-    showReplyMarks(messageIndex().entries[message.position].header.replyMark);
+    showReplyMarks(messageIndex().entries[static_cast<size_t>(message.position)].replyMark);
     return stored;
 }
 
@@ -179,20 +179,21 @@ uint16_t translateClick(int row, int column, uint8_t shift, int position, int co
     return 0;
 }
 
-int16_t chooseMessage() {
-    MessageIndex& index = messageIndex();
+int chooseMessage() {
     PickList list = pickListWindow({4, 7, 76, 24, menuListColors(), PICK_BUTTONS_FRAMED, 14, 1});
-    const char* items[MAX_INDEX_MESSAGES];
-    for (int p = 0; p < index.count; ++p) items[p] = index.gotoLines[p];
+    std::string line;
+    const PickItems items = [&line](int position) {
+        line = gotoLine(position);
+        return line.c_str();
+    };
     mouseHide();
-    int16_t chosen = runPickList(list, items, index.count);
+    int chosen = runPickList(list, items, messageIndex().count);
     mouseHide();
     closeWindow(list);
     return chosen;
 }
 
 ReaderStep readMessage(MessageRef& message) {
-    loadMessageLines(message.position);
     PageState page = {0};
     drawPage(page, message);
     for (;;) {

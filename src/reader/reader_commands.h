@@ -25,10 +25,10 @@ enum ReaderStep : int16_t {
 };
 
 // reader_commands.cpp
-// Owns the message until a command moves elsewhere.
+// Owns the message, its lines loaded, until a command moves elsewhere.
 ReaderStep readMessage(MessageRef& message);
 // The Go To list; the 1-based position chosen, or 0.
-int16_t chooseMessage();
+int chooseMessage();
 // What a left click on the reader screen asks for; 0 when nothing.
 uint16_t translateClick(int row, int column, uint8_t shift, int position, int count);
 

@@ -1,6 +1,6 @@
 #include "reader/reader_screen.h"
 
-#include <cstring>
+#include <string_view>
 
 #include "config/color_scheme.h"
 #include "qwk/message_index.h"
@@ -15,7 +15,7 @@ constexpr uint8_t NO_MORE_INDICATOR = 254;
 constexpr int LEFT_INDICATOR_COLUMN = 5;
 constexpr int RIGHT_INDICATOR_COLUMN = 76;
 
-uint8_t lineAttribute(const char* line) {
+uint8_t lineAttribute(std::string_view line) {
     const ColorScheme& colors = colorScheme();
     int foreground = isQuotedLine(line) ? colors.cyan : colors.white;
     return static_cast<uint8_t>(colors.blue * 16 + foreground);
@@ -23,10 +23,10 @@ uint8_t lineAttribute(const char* line) {
 
 // Message bytes go into the grid as glyphs: a carriage return or line feed
 // in a message shows as its character and never moves the cursor.
-void putLine(const char* line, int length, int areaRow) {
+void putLine(std::string_view line, int areaRow) {
     uint8_t attribute = lineAttribute(line);
-    for (int i = 0; i < length; ++i)
-        putCell(i + 1, TEXT_AREA_TOP + areaRow - 1, static_cast<uint8_t>(line[i]), attribute);
+    for (size_t i = 0; i < line.size(); ++i)
+        putCell(static_cast<int>(i) + 1, TEXT_AREA_TOP + areaRow - 1, static_cast<uint8_t>(line[i]), attribute);
 }
 
 void showIndicators(MessageRef message) {
@@ -52,12 +52,12 @@ void drawPage(PageState& page, MessageRef message) {
     const MessageLines& lines = messageLines();
     int row = 1;
     while (row <= TEXT_AREA_ROWS && page.nextLine < lines.lineCount) {
-        const char* line = lines.lines[page.nextLine];
-        int length = static_cast<int>(std::strlen(line));
+        std::string_view line = messageLine(lines, page.nextLine);
+        int length = static_cast<int>(line.size());
         // A full-width line on the last row would run off the area: it
         // waits for the next page.
         if (row == TEXT_AREA_ROWS && length == MESSAGE_LINE_WIDTH) break;
-        putLine(line, length, row);
+        putLine(line, row);
         ++page.nextLine;
         // A full line leaves the cursor on the following row by itself, and
         // the line break then skips that row.

@@ -1,5 +1,6 @@
 #include "reader/reader_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -81,6 +82,7 @@ struct HeaderField {
 // Whole names and subjects run as far as their row has room: up to the
 // blank before the next thing on it ("Deleted" at 71, "Message :" at 61,
 // "Reference :" at 59), the field's painted margin included.
+constexpr int CONFERENCE_WIDTH = 71 - 39 - 1;
 constexpr int FROM_WIDTH = 71 - 11 - 1;
 constexpr int TO_WIDTH = 61 - 11 - 1;
 constexpr int SUBJECT_WIDTH = 59 - 11 - 1;
@@ -89,15 +91,14 @@ constexpr int SUBJECT_WIDTH = 59 - 11 - 1;
 // subject, date, time.
 constexpr HeaderField HEADER_FIELDS[] = {
     {3, 71, 7, &ColorScheme::lightCyan},       {4, 71, 7, &ColorScheme::lightCyan},
-    {1, 39, 15, &ColorScheme::white},          {2, 11, FROM_WIDTH, &ColorScheme::white},
+    {1, 39, CONFERENCE_WIDTH, &ColorScheme::white},          {2, 11, FROM_WIDTH, &ColorScheme::white},
     {3, 11, TO_WIDTH, &ColorScheme::white},    {4, 11, SUBJECT_WIDTH, &ColorScheme::white},
     {5, 11, 8, &ColorScheme::lightGreen},      {5, 33, 5, &ColorScheme::lightGreen},
 };
 constexpr int FROM_FIELD = 3, SUBJECT_FIELD = 5;
 
-void showHeaderFields(const MessageEntry& entry, int conference) {
-    const QwkHeader& header = entry.header;
-    const LongFields whole = messageLongFields(header, entry.block);
+void showHeaderFields(const QwkHeader& header, uint32_t block, int conference) {
+    const LongFields whole = shownLongFields(header, block);
     const std::string values[] = {
         fieldText(header.msgNumber, sizeof header.msgNumber), fieldText(header.refNumber, sizeof header.refNumber),
         conferenceLabel(conference, header),                  whole.from,
@@ -118,25 +119,33 @@ void showHeaderFields(const MessageEntry& entry, int conference) {
     }
 }
 
+// The message's number has the five columns between "Number :" and
+// "Of :"; a longer one begins in the blank before them.
+constexpr int POSITION_COLUMN = 61;
+constexpr int OF_LABEL_COLUMN = 66;
+
 void showCounts(int position) {
     uint8_t attribute = static_cast<uint8_t>(colorScheme().whiteOnBlue);
-    char text[16];
+    char text[24];
     std::snprintf(text, sizeof text, "%i  ", static_cast<int>(messageIndex().count));
     putTextAt(text, 5, 71, attribute);
-    std::snprintf(text, sizeof text, "%i  ", position + 1);
-    putTextAt(text, 5, 61, attribute);
+    int digits = std::snprintf(text, sizeof text, "%-*i", OF_LABEL_COLUMN - POSITION_COLUMN, position + 1);
+    putTextAt(text, 5, std::min(POSITION_COLUMN, OF_LABEL_COLUMN - digits), attribute);
 }
 
-void showMessage(MessageRef message) {
-    MessageEntry& entry = messageIndex().entries[message.position];
+// The message's text is loaded (and its read marks written) first: the
+// header's whole fields come from the kludge lines taken off it.
+void showMessage(MessageRef message, const QwkHeader& header) {
     // The found message shown last is where F3 goes on from.
-    int found = foundPlaceOf(entry.block);
+    int found = foundPlaceOf(messageIndex().entries[static_cast<size_t>(message.position)].block);
     if (found >= 0) lastSearch().shown = found;
-    showHeaderFields(entry, message.conference);
     char label[STATUS_LABEL_BYTES];
     markShown(message.position, label);
+    loadMessageLines(message.position);
+    const MessageEntry& entry = messageIndex().entries[static_cast<size_t>(message.position)];
+    showHeaderFields(header, entry.block, message.conference);
     putTextAt(label, 1, 1, static_cast<uint8_t>(colorScheme().greenOnBlue));
-    showReplyMarks(entry.header.replyMark);
+    showReplyMarks(entry.replyMark);
     showCounts(message.position);
 }
 
@@ -251,8 +260,9 @@ void runReaderFrom(int first) {
     setAttribute(static_cast<uint8_t>(colors.blue * 16 + colors.white));
     MessageRef message = {first, 0};
     for (;;) {
-        message.conference = messageConference(messageIndex().entries[message.position].header);
-        showMessage(message);
+        const QwkHeader header = messageHeader(message.position);
+        message.conference = messageConference(header);
+        showMessage(message, header);
         enterTextArea();
         ReaderStep step = readMessage(message);
         mouseHide();

@@ -90,7 +90,7 @@ bool chooseFromThread(MessageRef& message) {
     for (;;) {
         mouseHide();
         list.isOpen = 0;
-        int16_t chosen = runPickList(list, items.data(), static_cast<int>(items.size()));
+        int chosen = runPickList(list, items.data(), static_cast<int>(items.size()));
         mouseHide();
         closeWindow(list);
         if (chosen < 1) return false;

@@ -78,8 +78,8 @@ bool hasControlName() { return packetInfo().controlName[0] != '\0'; }
 bool hasPersonalMail() {
     const OpenPacket& packet = openPacketState();
     int slot = packet.info.personalSlot;
-    return packet.info.packetOpen && slot > 0 && slot <= MAX_CONFERENCES &&
-           packet.conferences[slot].messageCount > 0;
+    return packet.info.packetOpen && slot > 0 && static_cast<size_t>(slot) < packet.conferences.size() &&
+           packet.conferences[static_cast<size_t>(slot)].messageCount > 0;
 }
 
 bool guardHolds(CommandGuard guard) {

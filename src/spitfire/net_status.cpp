@@ -36,7 +36,7 @@ constexpr int NODE_ENTRY_ROW = 6, NODE_ENTRY_COLUMN = 22;
 
 // The origin line's last word: after its last space, the first character
 // never counting as one, trailing white space left out.
-std::string lastWord(const char* line) {
+std::string lastWord(std::string_view line) {
     std::string text(line);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
         text.pop_back();
@@ -74,9 +74,9 @@ NetStatus askNetStatus(const QwkHeader* answered) {
 bool shilohNodeIn(const MessageLines& lines, char* node) {
     node[0] = '\0';
     for (int i = 0; i < lines.lineCount; ++i) {
-        if (!startsWith(lines.lines[i], SHILOH_PREFIX)) continue;
+        if (!startsWith(messageLine(lines, i), SHILOH_PREFIX)) continue;
         if (i + 1 >= lines.lineCount) return false;
-        const char* origin = lines.lines[i + 1];
+        std::string_view origin = messageLine(lines, i + 1);
         std::string word = lastWord(origin);
         if (!startsWith(origin, ORIGIN_PREFIX) || word.size() != NODE_NUMBER_LENGTH) return false;
         std::snprintf(node, NODE_NUMBER_LENGTH + 1, "%s", word.c_str());

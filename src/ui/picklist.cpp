@@ -19,7 +19,6 @@ constexpr int OK_WIDTH = 4;
 constexpr int ESC_OFFSET = 9;  // from buttonColumn to the "<" of "<ESC>"
 constexpr int ESC_WIDTH = 5;
 
-const char* const notFoundItems[] = {"Not Found"};
 
 constexpr int STILL_CHOOSING = -1;
 
@@ -57,7 +56,7 @@ void keepInRange(PickList& list, int count) {
     if (list.cursorRow > list.visibleRows - 1) list.cursorRow = static_cast<int16_t>(list.visibleRows - 1);
     if (currentIndex(list) < count) return;
     bool fitsOnePage = count <= list.visibleRows;
-    list.firstVisible = static_cast<int16_t>(fitsOnePage ? 0 : count - list.visibleRows);
+    list.firstVisible = fitsOnePage ? 0 : count - list.visibleRows;
     list.cursorRow = static_cast<int16_t>(fitsOnePage ? count - 1 : list.visibleRows - 1);
 }
 
@@ -89,7 +88,7 @@ bool moveEnd(PickList& list, int count) {
         list.cursorRow = static_cast<int16_t>(count - 1 - list.firstVisible);
     } else {
         list.cursorRow = static_cast<int16_t>(list.visibleRows - 1);
-        list.firstVisible = static_cast<int16_t>(count - list.visibleRows);
+        list.firstVisible = count - list.visibleRows;
     }
     return true;
 }
@@ -99,7 +98,7 @@ bool pageUp(PickList& list, int) {
         list.cursorRow = 0;
         return false;
     }
-    list.firstVisible = static_cast<int16_t>(list.firstVisible > list.visibleRows ? list.firstVisible - list.visibleRows : 0);
+    list.firstVisible = list.firstVisible > list.visibleRows ? list.firstVisible - list.visibleRows : 0;
     return true;
 }
 
@@ -111,7 +110,7 @@ bool pageDown(PickList& list, int count) {
         list.cursorRow = static_cast<int16_t>(lastRow);
     } else {
         bool fullPageFollows = currentIndex(list) + list.visibleRows < count - 1;
-        list.firstVisible = static_cast<int16_t>(fullPageFollows ? list.firstVisible + list.visibleRows : count - list.visibleRows);
+        list.firstVisible = fullPageFollows ? list.firstVisible + list.visibleRows : count - list.visibleRows;
         list.cursorRow = static_cast<int16_t>(lastRow);
     }
     return true;
@@ -134,7 +133,7 @@ const PickMove* findMove(uint16_t key) {
     return nullptr;
 }
 
-void runMove(PickList& list, const char* const* items, const PickMove& move) {
+void runMove(PickList& list, const PickItems& items, const PickMove& move) {
     int edge = move.edgeIsLastItem ? list.itemCount - 1 : 0;
     if (currentIndex(list) == edge) return;
     markPickItem(list, false);
@@ -182,7 +181,7 @@ bool isEndKey(const PickList& list, InputEvent code) {
 }
 
 // The result once the list is finished, else STILL_CHOOSING.
-int actOn(PickList& list, const char* const* items, InputEvent code) {
+int actOn(PickList& list, const PickItems& items, InputEvent code) {
     if (code == KEY_ENTER) return currentIndex(list) + 1;
     if (code == KEY_ESC || code == EVENT_RIGHT_CLICK) return 0;
     if (code != EVENT_NONE && isEndKey(list, code)) {
@@ -199,14 +198,17 @@ int actOn(PickList& list, const char* const* items, InputEvent code) {
 
 }  // namespace
 
-int16_t runPickList(PickList& list, const char* const* items, int count) {
+int runPickList(PickList& list, const char* const* items, int count) {
+    return runPickList(list, [items](int index) { return items[index]; }, count);
+}
+
+int runPickList(PickList& list, const PickItems& listed, int count) {
     bool notFound = count < 1;
-    if (notFound) {
-        items = notFoundItems;
-        count = 1;
-    }
+    const PickItems notFoundItem = [](int) { return "Not Found"; };
+    const PickItems& items = notFound ? notFoundItem : listed;
+    if (notFound) count = 1;
     uint8_t attributeBefore = currentAttribute();
-    list.itemCount = static_cast<int16_t>(count);
+    list.itemCount = count;
     list.endedBy = 0;
     if (!list.isOpen && !openPickList(list)) return 0;
     keepInRange(list, count);
@@ -224,7 +226,7 @@ int16_t runPickList(PickList& list, const char* const* items, int count) {
     markPickItem(list, true);
     setAttribute(attributeBefore);
     mouseHide();
-    return static_cast<int16_t>(notFound ? 0 : result);
+    return notFound ? 0 : result;
 }
 
 bool openPickList(PickList& list) {
@@ -236,12 +238,12 @@ bool openPickList(PickList& list) {
     return true;
 }
 
-void drawPickItems(PickList& list, const char* const* items) {
+void drawPickItems(PickList& list, const PickItems& items) {
     mouseHide();
     auto attribute = static_cast<uint8_t>(list.normalAttribute);
     int row = 0;
     do {
-        putTextAt(items[list.firstVisible + row], list.top + 1 + row, list.left + 2, attribute);
+        putTextAt(items(list.firstVisible + row), list.top + 1 + row, list.left + 2, attribute);
         ++row;
     } while (row < list.visibleRows && list.firstVisible + row < list.itemCount);
     mouseShow();

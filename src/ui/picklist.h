@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "ui/window.h"
 
@@ -19,10 +20,10 @@ struct PickList : WindowHead {
     int16_t decorations;
     int16_t normalAttribute;
     int16_t highlightAttribute;
-    int16_t firstVisible;  // the caller sets 0 before the first call
+    int32_t firstVisible;  // the caller sets 0 before the first call
     int16_t cursorRow;     // 0-based row of the current item within the page
     int16_t visibleRows;
-    int16_t itemCount;
+    int32_t itemCount;
     int16_t thumbRow;
     int16_t buttonColumn;
     int16_t isOpen;
@@ -33,11 +34,17 @@ struct PickList : WindowHead {
     uint16_t endedBy = 0;
 };
 
+// The text of the item at a 0-based index, made when the item is drawn: a
+// long list keeps no text of the items off the screen. The pointer lasts
+// until the next call.
+using PickItems = std::function<const char*(int index)>;
+
 // picklist.cpp. Returns the 1-based choice, or 0 when cancelled or when the
 // window does not fit the screen. The window stays on the screen for the
 // caller to close.
-int16_t runPickList(PickList& list, const char* const* items, int count);
+int runPickList(PickList& list, const PickItems& items, int count);
+int runPickList(PickList& list, const char* const* items, int count);
 // False, with nothing drawn, when the window does not fit (see openWindow).
 bool openPickList(PickList& list);
-void drawPickItems(PickList& list, const char* const* items);
+void drawPickItems(PickList& list, const PickItems& items);
 void markPickItem(PickList& list, bool on);

@@ -17,7 +17,7 @@ TEST_F(ComposeTest, LakotaReplyLocalEchoDeletedFromTheQueue) {
     EXPECT_EQ(header.substr(1, 7), "DL     ");
     EXPECT_EQ(header.substr(123, 2), std::string("\x07\x00", 2));
     EXPECT_EQ(read("MESSAGES.DAT")[2 * 128 - 2], '~');
-    EXPECT_EQ(messageIndex().entries[0].header.replyMark, '~');
+    EXPECT_EQ(messageIndex().entries[0].replyMark, '~');
 }
 
 TEST_F(ComposeTest, RoutedReplyTakesTheShilohNodeAndPrefersPrivate) {

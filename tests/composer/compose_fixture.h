@@ -10,6 +10,8 @@
 
 #include "composer/compose.h"
 #include "composer_fixture.h"
+#include "qwk/member_file.h"
+#include "support/message_lines.h"
 
 namespace compose_test {
 
@@ -31,9 +33,7 @@ struct ComposeTest : ComposerTest {
     // One message in the index, at block 2, on the reader screen with its text.
     static void answerable(const char* from, const char* to, char status, char netTag,
                            const std::vector<std::string>& text) {
-        MessageIndex& index = messageIndex();
-        index.count = 1;
-        QwkHeader& header = index.entries[0].header;
+        QwkHeader header;
         std::memset(&header, ' ', sizeof header);
         header.status = status;
         std::memcpy(header.msgNumber, "4711   ", 7);
@@ -42,11 +42,14 @@ struct ComposeTest : ComposerTest {
         std::memcpy(header.toName, to, std::strlen(to));
         std::memcpy(header.subject, "Re: Gardening", 13);
         header.netTag = netTag;
-        index.entries[0].block = 2;
-        std::snprintf(index.gotoLines[0], sizeof index.gotoLines[0], "%-67s", "");
-        MessageLines& lines = messageLines();
-        lines.lineCount = static_cast<int16_t>(text.size());
-        for (size_t i = 0; i < text.size(); ++i) std::snprintf(lines.lines[i], 81, "%s", text[i].c_str());
+        std::string messages = read("MESSAGES.DAT");
+        messages.replace(128, 128, reinterpret_cast<const char*>(&header), sizeof header);
+        write("MESSAGES.DAT", messages);
+        releaseMessagesFile();
+        MessageIndex& index = messageIndex();
+        index.entries = {{2, header.status, header.readMark, header.replyMark}};
+        index.count = 1;
+        setMessageLines(messageLines(), text);
     }
 
     // The records of the reply file after its bbsId block: header and text.

@@ -27,7 +27,7 @@ TEST_F(ComposeTest, ReplyQuotesAndMarksTheAnsweredMessage) {
     // The editor saw a DOS text file.
     EXPECT_EQ(read(MESSAGE_TEXT_FILE), " Sam Sysop said to ALL on 01-31-95 \r\n\r\nSS> Plant them early.\r\n" + DOS_TAG);
     EXPECT_EQ(read("MESSAGES.DAT")[2 * 128 - 2], '^');
-    EXPECT_EQ(messageIndex().entries[0].header.replyMark, '^');
+    EXPECT_EQ(messageIndex().entries[0].replyMark, '^');
 }
 
 // The packet carries the whole From and Subject in UTF-8: the reply takes
@@ -76,7 +76,10 @@ TEST_F(ComposeTest, ReplyNamesTheAnsweredMessageId) {
         write("MESSAGES.DAT", std::string(2 * 128, ' ') + body);
         if (!c.headersDat.empty()) write("HEADERS.DAT", c.headersDat);
         answerable("SYSOP", "ALL", ' ', ' ', {"Hi"});
-        std::memcpy(messageIndex().entries[0].header.blockCount, "2     ", 6);  // its text block
+        std::string messages = read("MESSAGES.DAT");
+        messages.replace(128 + 116, 6, "2     ");  // its text block
+        write("MESSAGES.DAT", messages);
+        releaseMessagesFile();
         script.queueKey(KEY_ENTER);  // "Public Mail"
         ASSERT_TRUE(composeReply({0, 0})) << c.what;
         EXPECT_EQ(read("MYBBS.HDR"), c.headings) << c.what;

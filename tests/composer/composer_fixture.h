@@ -29,7 +29,7 @@ struct ComposerTest : ScreenTest {
         previousDir = getcwd(cwd, sizeof cwd) ? cwd : "/";
         workDir = fixture::makeTempDir("brx-composer");
         ASSERT_EQ(chdir(workDir.c_str()), 0);
-        std::memset(&openPacketState(), 0, sizeof(OpenPacket));
+        openPacketState() = OpenPacket{};
         forgetPacketMessages();  // each test's HEADERS.DAT is its own
         PacketInfo& info = packetInfo();
         std::strcpy(info.bbsId, "MYBBS");
@@ -54,15 +54,14 @@ struct ComposerTest : ScreenTest {
 
     static void addConference(int number, const char* name) {
         OpenPacket& packet = openPacketState();
-        Conference& conference = packet.conferences[packet.info.conferenceCount++];
-        conference.number = number;
-        std::snprintf(conference.name, sizeof conference.name, "%s", name);
+        packet.conferences.push_back({number, 0, name});
+        ++packet.info.conferenceCount;
     }
 
     static Composition composition(ComposeKind kind, int conferenceIndex) {
         Composition c{};
         c.kind = kind;
-        c.conferenceIndex = static_cast<int16_t>(conferenceIndex);
+        c.conferenceIndex = conferenceIndex;
         c.answered = NO_MESSAGE_REF;
         c.netStatus = NET_MAIL;
         std::strcpy(c.dateText, "02-03-26");

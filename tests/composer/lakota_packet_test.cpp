@@ -80,7 +80,7 @@ TEST_F(LakotaPacketTest, RoutedReplyDeletingTheOriginalAndAnAddRequest) {
     EXPECT_EQ(request.substr(123, 2), std::string("\x01\x00", 2));
 
     // The answered message carries the replied-and-deleted mark.
-    EXPECT_EQ(messageIndex().entries[0].header.replyMark, '~');
+    EXPECT_EQ(messageIndex().entries[0].replyMark, '~');
     std::string messages = fixture::readFile(workDir() + "/MESSAGES.DAT");
     EXPECT_EQ(messages[messageIndex().entries[0].block * 128 - 2], '~');
 }

@@ -8,16 +8,15 @@
 
 #include "config/config.h"
 #include "qwk/packet.h"
+#include "support/message_lines.h"
 
 namespace {
 
 const std::string D(int count) { return std::string(static_cast<size_t>(count), '\xCD'); }
 
 MessageLines linesOf(const std::vector<std::string>& text) {
-    static MessageLines lines;
-    lines.lineCount = static_cast<int16_t>(text.size());
-    for (size_t i = 0; i < text.size(); ++i) std::snprintf(lines.lines[i], sizeof lines.lines[i], "%s", text[i].c_str());
-    return lines;
+    MessageLines lines;
+    return setMessageLines(lines, text);
 }
 
 const QuoteSettings INITIALS_PLAIN{QUOTE_INITIALS, false, 68, 58};

@@ -284,23 +284,24 @@ TEST_F(ReplyRecordTest, MissingTextIsReported) {
 
 TEST_F(ReplyRecordTest, MarkRepliedInMemoryFileAndGoToLine) {
     // MESSAGES.DAT: the opening block, then two messages of one header block each.
-    write("MESSAGES.DAT", std::string(3 * 128, ' '));
-    MessageIndex& index = messageIndex();
-    index.count = 2;
+    std::string messages(128, ' ');
     for (int i = 0; i < 2; ++i) {
-        index.entries[i].header = answeredHeader("1      ", ' ');
-        index.entries[i].block = static_cast<uint32_t>(i + 2);
-        std::snprintf(index.gotoLines[i], sizeof index.gotoLines[i], "%-67s", "");
+        QwkHeader header = answeredHeader("1      ", ' ');
+        messages.append(reinterpret_cast<const char*>(&header), sizeof header);
     }
+    write("MESSAGES.DAT", messages);
+    MessageIndex& index = messageIndex();
+    index.entries = {{2, ' ', 0, 0}, {3, ' ', 0, 0}};
+    index.count = 2;
 
     EXPECT_TRUE(markReplied({0, 0}, false));
-    EXPECT_EQ(index.entries[0].header.replyMark, '^');
+    EXPECT_EQ(index.entries[0].replyMark, '^');
     EXPECT_EQ(read("MESSAGES.DAT")[2 * 128 - 2], '^');
-    EXPECT_EQ(index.gotoLines[0][64], 'r');
-    EXPECT_EQ(index.gotoLines[0][65], ' ');
+    EXPECT_EQ(gotoLine(0)[64], 'r');
+    EXPECT_EQ(gotoLine(0)[65], ' ');
 
     EXPECT_TRUE(markReplied({1, 0}, true));
     EXPECT_EQ(read("MESSAGES.DAT")[3 * 128 - 2], '~');
-    EXPECT_EQ(index.gotoLines[1][64], 'r');
-    EXPECT_EQ(index.gotoLines[1][65], 'd');
+    EXPECT_EQ(gotoLine(1)[64], 'r');
+    EXPECT_EQ(gotoLine(1)[65], 'd');
 }

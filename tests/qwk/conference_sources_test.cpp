@@ -59,7 +59,9 @@ TEST_F(PacketSession, EveryConferenceAndMessageWhateverTheIndexNames) {
         ASSERT_EQ(open(), OPEN_OK);
         EXPECT_EQ(tableCounts(), MODERN_COUNTS);
         EXPECT_EQ(packetInfo().totalMessages, 16);
-        EXPECT_EQ(std::string(openPacketState().conferenceLines[6]), "Local Sysops       40000     2");
+        // A five-digit number takes a blank before it: the count keeps its column.
+        EXPECT_EQ(conferenceLine(openPacketState().conferences[6], conferenceColumns(openPacketState())),
+                  "Local Sysops      40000     2");
         // The status shows the whole count even when it came from the walk.
         EXPECT_TRUE(wasShown(script, "This Packet contains 16 messages."));
         EXPECT_TRUE(wasShown(script, "You Have 1 Personal Message."));

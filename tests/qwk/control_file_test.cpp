@@ -44,11 +44,11 @@ TEST(ControlFile, ReadsTheHeaderLines) {
     EXPECT_STREQ(p.info.packetTime, "13:45:10");
     EXPECT_STREQ(p.info.userName, "JOHN DOE");
     EXPECT_EQ(p.info.declaredConferences, 3);
-    ASSERT_EQ(p.conferences.count, 2);
+    ASSERT_EQ(p.conferences.entries.size(), 2u);
     EXPECT_EQ(p.conferences.entries[0].number, 0);
-    EXPECT_STREQ(p.conferences.entries[0].name, "Main");
-    // cut to 13 characters first, then the leading blanks are skipped
-    EXPECT_STREQ(p.conferences.entries[1].name, "General Cha");
+    EXPECT_EQ(p.conferences.entries[0].name, "Main");
+    // whole, the leading blanks skipped
+    EXPECT_EQ(p.conferences.entries[1].name, "General Chat Room");
     EXPECT_STREQ(p.info.welcomeFile, "HELLO");
     EXPECT_STREQ(p.info.newsFile, "NEWS");
     EXPECT_STREQ(p.info.goodbyeFile, "GOODBYE");
@@ -90,7 +90,7 @@ TEST(ControlFile, ConferenceListEnds) {
         lines.insert(lines.end(), c.tail.begin(), c.tail.end());
         Parsed p = parse(controlText(lines));
         EXPECT_EQ(p.status, CONTROL_OK);
-        EXPECT_EQ(p.conferences.count, c.conferences) << c.welcome;
+        EXPECT_EQ(p.conferences.entries.size(), size_t(c.conferences)) << c.welcome;
         EXPECT_STREQ(p.info.welcomeFile, c.welcome);
     }
     std::vector<std::string> lines = headerLines();
@@ -103,7 +103,7 @@ TEST(ControlFile, ShortAndOverlongFiles) {
     EXPECT_EQ(shortFile.status, CONTROL_OK);
     EXPECT_STREQ(shortFile.info.bbsName, "Only a name");
     EXPECT_STREQ(shortFile.info.bbsLocation, "Not provided.");
-    EXPECT_EQ(shortFile.conferences.count, 0);
+    EXPECT_TRUE(shortFile.conferences.entries.empty());
     EXPECT_EQ(parse("").status, CONTROL_OK);
 
     // The rest of an over-long line is skipped, not taken as the next line.
@@ -112,8 +112,9 @@ TEST(ControlFile, ShortAndOverlongFiles) {
     lines.insert(lines.end(), {"7", std::string(200, 'N'), "HELLO"});
     Parsed p = parse(controlText(lines));
     EXPECT_EQ(std::strlen(p.info.bbsName), 79u);
-    ASSERT_EQ(p.conferences.count, 1);
+    ASSERT_EQ(p.conferences.entries.size(), 1u);
     EXPECT_EQ(p.conferences.entries[0].number, 7);
+    EXPECT_EQ(p.conferences.entries[0].name.size(), 127u);  // as long as the line
     EXPECT_STREQ(p.info.welcomeFile, "HELLO");
 
     // Ctrl-Z ends a DOS text file; bare line feeds work as well.
@@ -121,22 +122,21 @@ TEST(ControlFile, ShortAndOverlongFiles) {
     EXPECT_STREQ(dos.info.bbsLocation, "Place");
 }
 
-TEST(ControlFile, KeepsAtMostFiveHundredConferences) {
+TEST(ControlFile, KeepsEveryConferenceOfTheSixteenBitRange) {
     std::vector<std::string> lines = headerLines();
-    for (int n = 0; n < 620; ++n) lines.insert(lines.end(), {std::to_string(n), "Conf " + std::to_string(n)});
+    for (int n = 0; n <= 65535; ++n) lines.insert(lines.end(), {std::to_string(n), "Conf " + std::to_string(n)});
     lines.push_back("HELLO");
     Parsed all = parse(controlText(lines));
-    EXPECT_EQ(all.conferences.count, MAX_CONFERENCES);
-    EXPECT_EQ(all.conferences.listed, 620);
-    EXPECT_EQ(all.conferences.beyond, 120);
-    EXPECT_EQ(all.conferences.entries[499].number, 499);
+    ASSERT_EQ(all.conferences.entries.size(), 65536u);
+    EXPECT_EQ(all.conferences.listed, 65536);
+    EXPECT_EQ(all.conferences.entries[65535].number, 65535);
+    EXPECT_EQ(all.conferences.entries[65535].name, "Conf 65535");
     EXPECT_STREQ(all.info.welcomeFile, "HELLO");
 
-    // The keep test runs first, so dropped pairs leave room for later ones.
     Parsed odd = parse(controlText(lines), [](int number) { return number % 2 == 1; });
-    EXPECT_EQ(odd.conferences.count, 310);
-    EXPECT_EQ(odd.conferences.dropped, 310);
-    EXPECT_EQ(odd.conferences.entries[309].number, 619);
+    EXPECT_EQ(odd.conferences.entries.size(), 32768u);
+    EXPECT_EQ(odd.conferences.dropped, 32768);
+    EXPECT_EQ(odd.conferences.entries[32767].number, 65535);
 }
 
 TEST(ControlFile, ConferenceNumbersSpanTheHeadersSixteenBits) {
@@ -144,7 +144,7 @@ TEST(ControlFile, ConferenceNumbersSpanTheHeadersSixteenBits) {
     lines.insert(lines.end(), {"32768", "Above", "65535", "Top", "65536", "Too big", "-3", "Negative", "7", "Last",
                                "HELLO"});
     Parsed p = parse(controlText(lines));
-    ASSERT_EQ(p.conferences.count, 3);
+    ASSERT_EQ(p.conferences.entries.size(), 3u);
     EXPECT_EQ(p.conferences.entries[0].number, 32768);
     EXPECT_EQ(p.conferences.entries[1].number, 65535);
     EXPECT_EQ(p.conferences.entries[2].number, 7);
@@ -162,9 +162,9 @@ TEST(ControlFile, ReadsTheFixtureFileAndReportsAMissingOne) {
     ASSERT_EQ(readControlFile(dir + "/CONTROL.DAT", info, conferences), CONTROL_OK);
     EXPECT_STREQ(info.bbsId, packet.bbsId.c_str());
     EXPECT_STREQ(info.sysopName, packet.sysopName.c_str());
-    ASSERT_EQ(conferences.count, int(packet.conferences.size()));
+    ASSERT_EQ(conferences.entries.size(), packet.conferences.size());
     EXPECT_EQ(conferences.entries[3].number, 5);
-    EXPECT_STREQ(conferences.entries[3].name, "For Sale");
+    EXPECT_EQ(conferences.entries[3].name, "For Sale");
     EXPECT_STREQ(info.goodbyeFile, "GOODBYE");
     EXPECT_EQ(readControlFile(dir + "/NONE.DAT", info, conferences), CONTROL_MISSING);
     fixture::removeAll(dir);

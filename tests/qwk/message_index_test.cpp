@@ -10,13 +10,12 @@ namespace {
 
 using MessageIndexTest = ReaderTest;
 
-std::string gotoLine(int position) { return messageIndex().gotoLines[position]; }
-
-TEST_F(MessageIndexTest, HoldsAtMostFourHundredMessages) {
-    for (int total : {1, 400, 401, 1000}) {
+TEST_F(MessageIndexTest, HoldsEveryMessage) {
+    for (int total : {1, 400, 401, 1200}) {
         usePacket(packetWithMessages(total));
         loadConferenceIndex(0);
-        EXPECT_EQ(messageIndex().count, std::min(total, 400)) << total;
+        ASSERT_EQ(messageIndex().count, total) << total;
+        EXPECT_EQ(messageIndex().entries[total - 1].block, fixture::headerBlocks(packet).back()) << total;
     }
     EXPECT_EQ(fixture::headerBlocks(packet)[399], messageIndex().entries[399].block);
 }
@@ -192,11 +191,11 @@ TEST_F(MessageIndexTest, StatusLabelsAndReadForms) {
     usePacket(packetWithMessages(1));
     loadConferenceIndex(0);
     for (const Case& c : cases) {
-        messageIndex().entries[0].header.status = c.before;
+        messageIndex().entries[0].status = c.before;
         char label[STATUS_LABEL_BYTES];
         markShown(0, label);
         EXPECT_STREQ(label, c.label) << int(c.before);
-        EXPECT_EQ(messageIndex().entries[0].header.status, c.after) << int(c.before);
+        EXPECT_EQ(messageIndex().entries[0].status, c.after) << int(c.before);
     }
 }
 
@@ -214,6 +213,7 @@ TEST_F(MessageIndexTest, SplitsTextIntoLines) {
         {"only blank lines keep the first", {"", "   ", ""}, {""}},
         {"inner blank lines stay", {"one", "", "two"}, {"one", "", "two"}},
         {"bytes kept as stored", {"tab\there \x1B[2J \x0D\x0A"}, {"tab\there \x1B[2J \x0D\x0A"}},
+        {"a NUL ends what a line shows", {std::string("shown\0hidden", 12), "next"}, {"shown", "next"}},
     };
     for (const LinesCase& c : cases) {
         fixture::Packet described = packetWithMessages(1);
@@ -223,19 +223,27 @@ TEST_F(MessageIndexTest, SplitsTextIntoLines) {
         loadMessageLines(0);
         const MessageLines& lines = messageLines();
         ASSERT_EQ(lines.lineCount, static_cast<int>(c.expected.size())) << c.what;
-        for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(lines.lines[i], c.expected[i]) << c.what;
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(messageLine(lines, static_cast<int>(i)), c.expected[i]) << c.what;
     }
 }
 
-TEST_F(MessageIndexTest, KeepsAtMost451Lines) {
-    fixture::Packet described = packetWithMessages(1);
-    for (int i = 0; i < 500; ++i) described.messages[0].lines.push_back("line " + std::to_string(i));
+// A million lines, or one line of 10 MB: every line is there, in one
+// string for the text however many lines it has.
+TEST_F(MessageIndexTest, KeepsEveryLine) {
+    fixture::Packet described = packetWithMessages(2);
+    described.messages[0].lines.clear();
+    for (int i = 0; i < 1000000; ++i) described.messages[0].lines.push_back("line " + std::to_string(i));
+    described.messages[1].lines = {std::string(10 * 1024 * 1024, 'w')};
     usePacket(described);
     loadConferenceIndex(0);
     loadMessageLines(0);
-    EXPECT_EQ(messageLines().lineCount, 451);
-    EXPECT_STREQ(messageLines().lines[450], "line 449");
+    ASSERT_EQ(messageLines().lineCount, 1000000);
+    EXPECT_EQ(messageLine(messageLines(), 999999), "line 999999");
     EXPECT_EQ(static_cast<uint8_t>(messagesDat()[headerOffset(0) + 125]), 0xEB);
+    loadMessageLines(1);
+    ASSERT_EQ(messageLines().lineCount, 10 * 1024 * 1024 / MESSAGE_LINE_WIDTH);
+    EXPECT_EQ(messageLine(messageLines(), messageLines().lineCount - 1), std::string(MESSAGE_LINE_WIDTH, 'w'));
 }
 
 // Showing writes the read form of the status and the read mark, and no
@@ -312,7 +320,7 @@ TEST_F(MessageIndexTest, ReadOnlyMessagesFileIsStillShown) {
     ASSERT_TRUE(unwritable);
     EXPECT_EQ(messageLines().lineCount, 1);
     EXPECT_EQ(messagesDat(), before);
-    EXPECT_EQ(messageIndex().entries[0].header.readMark, 0xEB);
+    EXPECT_EQ(messageIndex().entries[0].readMark, 0xEB);
     EXPECT_EQ(gotoLine(0)[0], '*');
 }
 

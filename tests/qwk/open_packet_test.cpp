@@ -17,7 +17,9 @@ using packet_session::PacketSession;
 using packet_session::wasShown;
 
 const Conference& tableEntry(int slot) { return openPacketState().conferences[slot]; }
-std::string listLine(int slot) { return openPacketState().conferenceLines[slot]; }
+std::string listLine(int slot) {
+    return conferenceLine(openPacketState().conferences[static_cast<size_t>(slot)], conferenceColumns(openPacketState()));
+}
 
 fixture::Packet withCounts(const std::vector<std::pair<int, int>>& conferences) {
     fixture::Packet packet;
@@ -82,7 +84,7 @@ TEST_F(PacketSession, PersonalIndexGetsTheSlotAfterTheConferences) {
     const PacketInfo& info = packetInfo();
     ASSERT_EQ(info.personalSlot, info.conferenceCount);
     EXPECT_EQ(tableEntry(info.personalSlot).number, PERSONAL_CONFERENCE);
-    EXPECT_STREQ(tableEntry(info.personalSlot).name, "PERSONAL");
+    EXPECT_EQ(tableEntry(info.personalSlot).name, "PERSONAL");
     EXPECT_EQ(tableEntry(info.personalSlot).messageCount, 1);
     EXPECT_EQ(info.totalMessages, 3) << "personal messages are not counted twice";
     EXPECT_EQ(countIndexRecords(info.personalSlot), 1);
@@ -244,7 +246,7 @@ TEST_F(PacketSession, DamagedControlFilesStillOpenSoundly) {
     };
     std::string longLine(300, 'L');
     std::string many;
-    for (int n = 0; n < 520; ++n) many += std::to_string(n) + "\r\nConference " + std::to_string(n) + "\r\n";
+    for (int n = 0; n < 700; ++n) many += std::to_string(n) + "\r\nConference " + std::to_string(n) + "\r\n";
     std::string head = "Board\r\nTown\r\n555\r\nSysop\r\n1,FIXTURE\r\n01-31-1995,13:45:10\r\nJOHN DOE\r\n\r\n0\r\n9\r\n3\r\n";
     const Case cases[] = {
         {"three lines only", "Board\r\nTown\r\n555\r\n", 0, 1, 2},
@@ -252,7 +254,7 @@ TEST_F(PacketSession, DamagedControlFilesStillOpenSoundly) {
                                 "\r\n" + longLine + "\r\n" + longLine + "\r\n\r\n0\r\n3\r\n0\r\n0\r\n" + longLine + "\r\n",
          1, 1},
         {"garbage conference count", head.substr(0, head.size() - 3) + "lots\r\n0\r\nMain\r\n", 1, 1},
-        {"more than 500 conferences", head + many + "HELLO\r\n", MAX_CONFERENCES, 4},
+        {"700 conferences", head + many + "HELLO\r\n", 700, 4},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -267,7 +269,6 @@ TEST_F(PacketSession, DamagedControlFilesStillOpenSoundly) {
         EXPECT_EQ(info.declaredConferences, each.declared);
         EXPECT_LT(std::strlen(info.bbsName), sizeof info.bbsName);
         EXPECT_LT(std::strlen(info.bbsId), sizeof info.bbsId);
-        EXPECT_LT(std::strlen(tableEntry(0).name), sizeof tableEntry(0).name);
         EXPECT_EQ(info.personalSlot, info.conferenceCount);
         ASSERT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
     }
@@ -327,16 +328,16 @@ TEST_F(PacketSession, IndexRecordsPastTheEndAreCountedAndTheOpenStaysSound) {
     std::string dir = root + "/made";
     std::vector<std::string> names = fixture::writeMembers(packet, dir);
     ASSERT_TRUE(fixture::writeFile(dir + "/005.NDX", fixture::ndxRecord(9999, 5) + fixture::ndxRecord(3, 5)));
-    // More records than a count can hold: the count stops at its limit.
+    // More records than 16 bits could count: every one is counted.
     std::string many;
     for (int i = 0; i < 70000; ++i) many += fixture::ndxRecord(2, 0);
     ASSERT_TRUE(fixture::writeFile(dir + "/000.NDX", many));
     ASSERT_TRUE(fixture::packFiles(1, dir, names, download + "FIXTURE.QWK"));
     ASSERT_EQ(open(), OPEN_OK);
     EXPECT_EQ(tableEntry(2).messageCount, 2);
-    EXPECT_EQ(tableEntry(0).messageCount, UINT16_MAX);
-    EXPECT_EQ(listLine(0), "Main Board            0  65535 *");
-    EXPECT_EQ(packetInfo().totalMessages, UINT16_MAX);
+    EXPECT_EQ(tableEntry(0).messageCount, 70000u);
+    EXPECT_EQ(listLine(0), "Main Board            0  70000 *");
+    EXPECT_EQ(packetInfo().totalMessages, 70002u);
 }
 
 struct PacketListTest : PacketSession {
@@ -347,10 +348,10 @@ TEST_F(PacketListTest, ListsRegularFilesWithTheExtensionInAnyCaseSorted) {
     for (const char* name : {"b.qwk", "A.QWK", "c.Qwk", "notes.txt", "d.qwk.bak"}) fixture::writeFile(download + name, "x");
     mkdir((download + "DIR.QWK").c_str(), 0700);
     buildPacketList(download.c_str(), "QWK", list);
-    ASSERT_EQ(list.count, 3);
-    EXPECT_STREQ(list.names[0], "A.QWK");
-    EXPECT_STREQ(list.names[1], "b.qwk");
-    EXPECT_STREQ(list.items[2], "c.Qwk         ");
+    ASSERT_EQ(list.names.size(), 3u);
+    EXPECT_EQ(list.names[0], "A.QWK");
+    EXPECT_EQ(list.names[1], "b.qwk");
+    EXPECT_EQ(list.items[2], "c.Qwk         ");
 }
 
 // Linux names are longer than 8.3, and far longer than 64 bytes.
@@ -358,18 +359,18 @@ TEST_F(PacketListTest, PacketsWithLongNamesAreListedAndOpen) {
     const std::string longName = std::string(196, 'L') + ".QWK";
     ASSERT_TRUE(makePacket(packet_session::threeConferences(), 1, longName));
     buildPacketList(download.c_str(), "QWK", list);
-    ASSERT_EQ(list.count, 1);
+    ASSERT_EQ(list.names.size(), 1u);
     EXPECT_EQ(list.names[0], longName);
-    EXPECT_STREQ(list.items[0], "LLLLLLLLLLLLLL");
-    ASSERT_EQ(open(list.names[0]), OPEN_OK);
+    EXPECT_EQ(list.items[0], "LLLLLLLLLLLLLL");
+    ASSERT_EQ(open(list.names[0].c_str()), OPEN_OK);
     EXPECT_EQ(packetInfo().packetName, longName);
 }
 
-TEST_F(PacketListTest, HoldsAtMost150Packets) {
+TEST_F(PacketListTest, HoldsEveryPacket) {
     for (int i = 0; i < 160; ++i) fixture::writeFile(download + "P" + std::to_string(1000 + i) + ".QWK", "x");
     buildPacketList(download.c_str(), "QWK", list);
-    EXPECT_EQ(list.count, MAX_PACKET_FILES);
-    EXPECT_STREQ(list.names[149], "P1149.QWK");
+    ASSERT_EQ(list.names.size(), 160u);
+    EXPECT_EQ(list.names[159], "P1159.QWK");
 }
 
 TEST_F(PacketListTest, OpenCommandPicksAndOpensThePacket) {

@@ -128,11 +128,11 @@ struct PacketDirs {
         settings.conferenceScope = SCOPE_ALL_CONFERENCES;
         settings.colorMode = 1;
         applyColorScheme();
-        std::memset(&openPacketState(), 0, sizeof(OpenPacket));
+        openPacketState() = OpenPacket{};
     }
 
     void removeDirs() {
-        std::memset(&openPacketState(), 0, sizeof(OpenPacket));
+        openPacketState() = OpenPacket{};
         if (chdir(savedCwd.c_str()) != 0) perror("chdir");
         fixture::removeAll(root);
     }

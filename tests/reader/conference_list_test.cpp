@@ -36,6 +36,44 @@ TEST_F(ConferenceListTest, DrawsTheTwoWindows) {
     EXPECT_EQ(screenRowAttributes(16, 28, 28)[0] & 0xF0, 0x00);  // the outer window's shadow
 }
 
+// Names as long as CONTROL.DAT gives them: the list widens to the longest
+// one (moving left where the screen ends), "num" and "msg" stay over their
+// columns, and a name wider than the whole screen is cut before its number.
+TEST_F(ConferenceListTest, LongNamesWidenTheList) {
+    const std::string forty = "Retro Computing and Vintage Hardware Talk";  // 41 characters
+    fixture::Packet described = twoConferences();
+    described.conferences.push_back({40000, forty});
+    usePacket(described);
+    runUntilIdle([] { chooseConference(); });
+    // 41 + 2 name columns, 8 + 2 + 4 for the numbers, 5 beyond: left at 78 - 62.
+    const int left = 16, item = left + 2;
+    EXPECT_EQ(screenRowText(2, left, 78).find(" Choose Conference "), 22u) << screenRowText(2, left, 78);
+    EXPECT_EQ(screenRowText(6, item, item + 56), forty + "     40000     0");
+    EXPECT_EQ(screenRowText(4, item, item + 56), "General" + std::string(36, ' ') + "       1     3");
+    std::string heading = screenRowText(3, left, 78);
+    EXPECT_EQ(heading.find(" name "), 6u) << heading;
+    EXPECT_EQ(heading.find("num"), static_cast<size_t>(item - left + 43 + 8 - 3)) << heading;
+    EXPECT_EQ(heading.find("msg "), static_cast<size_t>(item - left + 43 + 14 - 3)) << heading;
+    EXPECT_EQ(screenRowAttributes(16, 78, 78)[0] & 0xF0, 0x00);  // the shadow still on the screen
+
+    described.conferences.back().name = std::string(120, 'N');
+    usePacket(described);
+    runUntilIdle([] { chooseConference(); });
+    EXPECT_EQ(screenRowText(6, 3, 76), std::string(56, 'N') + "     40000     0  ");
+}
+
+// Every conference of a large table can be reached and chosen.
+TEST_F(ConferenceListTest, SevenHundredConferencesReachTheLast) {
+    fixture::Packet described;
+    for (int n = 1; n <= 700; ++n) described.conferences.push_back({n, "Conference " + std::to_string(n)});
+    usePacket(described);
+    script.queueKeys({KEY_END, KEY_ENTER});
+    EXPECT_EQ(pickConference(), 700);
+    script.queueKey(KEY_END);
+    runUntilIdle([] { pickConference(); });
+    EXPECT_EQ(screenRowText(12, 28, 57), "Conference 700" + std::string(7, ' ') + "700" + std::string(5, ' ') + "0");
+}
+
 TEST_F(ConferenceListTest, Results) {
     struct Case {
         const char* what;
@@ -55,9 +93,9 @@ TEST_F(ConferenceListTest, Results) {
     };
     for (const Case& c : cases) {
         usePacket(twoConferences());
-        openPacketState().conferences[0].messageCount = 1;
         loadConferenceIndex(0);  // what was loaded before stays unless a conference is read
-        openPacketState().conferences[0].messageCount = 3;
+        messageIndex().entries.resize(1);
+        messageIndex().count = 1;
         std::string before = screenDump();
         for (uint16_t key : c.keys) script.queueKey(key);
         if (c.rightClick) script.queueRightClick();
@@ -90,11 +128,11 @@ TEST_F(ConferenceListTest, EmptyTableShowsNotFound) {
     EXPECT_EQ(chooseConference().outcome, CONFERENCE_LEFT);
 }
 
-TEST_F(ConferenceListTest, ReadsTheFirst400OfALargeConference) {
+TEST_F(ConferenceListTest, ReadsEveryMessageOfALargeConference) {
     usePacket(packetWithMessages(401));
     script.queueKey(KEY_ENTER);
     EXPECT_EQ(chooseConference().outcome, CONFERENCE_LOADED);
-    EXPECT_EQ(messageIndex().count, 400);
+    EXPECT_EQ(messageIndex().count, 401);
 }
 
 TEST_F(ConferenceListTest, QwkMailShowsTheListAgain) {

@@ -60,11 +60,10 @@ TEST_F(ModernMessageTest, LongFieldsFillTheirRowsUpToTheNextLabel) {
 TEST_F(ModernMessageTest, TheGoToListKeepsItsWidthsWithTheDecodedFields) {
     usePacket(modernPacket());
     loadConferenceIndex(0);
-    const MessageIndex& index = messageIndex();
-    EXPECT_EQ(std::string(index.gotoLines[0] + 6, 20), LONG_FROM.substr(0, 20));
-    EXPECT_EQ(std::string(index.gotoLines[0] + 27, 25), LONG_SUBJECT_437.substr(0, 25));
-    EXPECT_EQ(std::string(index.gotoLines[1] + 27, 25), "Hello                    ");  // no section: the header
-    EXPECT_EQ(std::strlen(index.gotoLines[0]), 67u);
+    EXPECT_EQ(gotoLine(0).substr(6, 20), LONG_FROM.substr(0, 20));
+    EXPECT_EQ(gotoLine(0).substr(27, 25), LONG_SUBJECT_437.substr(0, 25));
+    EXPECT_EQ(gotoLine(1).substr(27, 25), "Hello                    ");  // no section: the header
+    EXPECT_EQ(gotoLine(0).size(), 67u);
 }
 
 TEST_F(ModernMessageTest, ShorterFieldsOfTheNextMessageLeaveNothingBehind) {
@@ -84,7 +83,7 @@ TEST_F(ModernMessageTest, ABodyOfOnlyKludgeLinesShowsNoText) {
     // At most the one blank line the padding of the last block makes.
     const MessageLines& lines = messageLines();
     ASSERT_LE(lines.lineCount, 1);
-    for (int i = 0; i < lines.lineCount; ++i) EXPECT_EQ(std::string(lines.lines[i]).find_first_not_of(' '), std::string::npos);
+    for (int i = 0; i < lines.lineCount; ++i) EXPECT_EQ(messageLine(lines, i).find_first_not_of(' '), std::string::npos);
 }
 
 TEST_F(ModernMessageTest, HugeAndBrokenHeadersDatValuesStayInTheirRow) {

@@ -78,7 +78,7 @@ TEST_F(ReaderCommandsTest, MovesAndJumps) {
 TEST_F(ReaderCommandsTest, FirstUnreadDoesNothingWhenAllWereShown) {
     usePacket(packetWithMessages(3));
     loadConferenceIndex(0);
-    for (int p = 0; p < 3; ++p) messageIndex().entries[p].header.readMark = READ_MARK;
+    for (int p = 0; p < 3; ++p) messageIndex().entries[p].readMark = READ_MARK;
     script.queueKeys({KEY_RIGHT, KEY_CTRL_RIGHT});
     runUntilIdle(runReader);
     EXPECT_EQ(shownPosition(), 2);
@@ -110,9 +110,9 @@ TEST_F(ReaderCommandsTest, GoToListsTheMessages) {
     loadConferenceIndex(0);
     script.queueKey(KEY_F7);
     runUntilIdle(runReader);
-    EXPECT_EQ(screenRowText(8, 6, 72), messageIndex().gotoLines[0]);
+    EXPECT_EQ(screenRowText(8, 6, 72), gotoLine(0));
     EXPECT_EQ(screenRowText(8, 6, 6), "*");
-    EXPECT_EQ(screenRowText(21, 6, 72), messageIndex().gotoLines[13]);
+    EXPECT_EQ(screenRowText(21, 6, 72), gotoLine(13));
 }
 
 struct DeletionPacket {

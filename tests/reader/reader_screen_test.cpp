@@ -91,7 +91,7 @@ TEST_F(ReaderScreenTest, ShowsTheReplyAndDeletionMarks) {
     usePacket(packetWithMessages(1));
     for (const Case& c : cases) {
         loadConferenceIndex(0);
-        messageIndex().entries[0].header.replyMark = static_cast<uint8_t>(c.mark);
+        messageIndex().entries[0].replyMark = static_cast<uint8_t>(c.mark);
         runUntilIdle(runReader);
         EXPECT_EQ(screenRowText(1, 71, 77), c.replied) << c.mark;
         EXPECT_EQ(screenRowText(2, 71, 77), c.deleted) << c.mark;
@@ -144,6 +144,33 @@ TEST_F(ReaderScreenTest, PagesByStepsOfSeventeenLines) {
             EXPECT_EQ(screenRowText(c.endRow + 1), rowWith({})) << c.keys.size();
         }
     }
+}
+
+// A conference of 65,535 messages reads to its last one, the five-digit
+// number between its labels; its Go To line moves the columns after the
+// number right by one.
+TEST_F(ReaderScreenTest, ReachesTheLastMessageOfAVeryLargeConference) {
+    usePacket(packetWithMessages(65535));
+    loadConferenceIndex(0);
+    ASSERT_EQ(messageIndex().count, 65535);
+    script.queueKey(KEY_END);
+    runUntilIdle(runReader);
+    EXPECT_EQ(screenRowText(5, 52, 80), "Number : 65535Of : 65535     ");
+    EXPECT_EQ(screenRowText(7), rowWith({{1, "Line of message 65535"}}));
+    EXPECT_EQ(gotoLine(65534).substr(0, 12), "*65535 SYSOP");
+    EXPECT_EQ(gotoLine(65534).substr(28, 13), "Subject 65535");
+    EXPECT_EQ(gotoLine(9998).substr(0, 10), " 9999 SYSO");
+}
+
+// Every line of a long message can be paged to.
+TEST_F(ReaderScreenTest, PagesToTheLastLineOfALongMessage) {
+    fixture::Packet described = packetWithMessages(1);
+    described.messages[0].lines = numberedLines(600);
+    usePacket(described);
+    loadConferenceIndex(0);
+    for (int page = 0; page < 40; ++page) script.queueKey(KEY_DOWN);
+    runUntilIdle(runReader);
+    EXPECT_EQ(screenRowText(7), rowWith({{1, "L600"}}));
 }
 
 TEST_F(ReaderScreenTest, ShortMessageIsDrawnAgainByPageForward) {

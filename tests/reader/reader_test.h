@@ -59,7 +59,7 @@ struct ReaderTest : ScreenTest {
 
     void fillPacketState() {
         OpenPacket& state = openPacketState();
-        std::memset(&state, 0, sizeof state);
+        state = OpenPacket{};
         PacketInfo& info = state.info;
         copyText(info.bbsName, packet.bbsName);
         copyText(info.bbsLocation, packet.bbsLocation);
@@ -68,24 +68,16 @@ struct ReaderTest : ScreenTest {
         copyText(info.packetDate, packet.packetDate);
         copyText(info.packetTime, packet.packetTime);
         copyText(info.userName, packet.userName);
-        int slot = 0;
         for (const fixture::Conference& conference : packet.conferences) {
-            Conference& entry = state.conferences[slot];
-            entry.number = conference.number;
-            entry.messageCount = conference.hasIndex ? static_cast<uint16_t>(messagesIn(conference.number)) : 0;
-            copyText(entry.name, conference.name.substr(0, 13));
-            char line[64];
-            std::snprintf(line, sizeof line, "%-15s    %4i  %4i%s", entry.name, entry.number, entry.messageCount,
-                          entry.messageCount > 400 ? " *" : "");
-            copyText(state.conferenceLines[slot], line);
-            ++slot;
+            uint32_t count = conference.hasIndex ? static_cast<uint32_t>(messagesIn(conference.number)) : 0;
+            state.conferences.push_back({conference.number, count, conference.name});
         }
-        info.conferenceCount = static_cast<int16_t>(slot);
-        int personal = 0;
+        info.conferenceCount = static_cast<int32_t>(state.conferences.size());
+        uint32_t personal = 0;
         for (const fixture::Message& message : packet.messages) personal += message.personal ? 1 : 0;
         if (personal > 0 || packet.personalIndex) {
-            info.personalSlot = static_cast<int16_t>(slot);
-            state.conferences[slot] = Conference{-1, static_cast<uint16_t>(personal), "PERSONAL"};
+            info.personalSlot = info.conferenceCount;
+            state.conferences.push_back({-1, personal, "PERSONAL"});
         }
         for (const std::string& line : packet.doorIdLines)
             if (line.rfind("DOOR=LAKOTA", 0) == 0) ++info.lakotaDoor;

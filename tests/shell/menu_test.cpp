@@ -18,7 +18,7 @@ namespace {
 struct MenuTest : ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
-        std::memset(&openPacketState(), 0, sizeof(OpenPacket));
+        openPacketState() = OpenPacket{};
         config().colorMode = 1;
         applyColorScheme();
         drawDesktop();
@@ -26,7 +26,7 @@ struct MenuTest : ScreenTest {
     }
     void TearDown() override {
         ScreenTest::TearDown();
-        std::memset(&openPacketState(), 0, sizeof(OpenPacket));
+        openPacketState() = OpenPacket{};
     }
 
     // Runs the loop until it waits with the script used up.
@@ -245,7 +245,8 @@ TEST_F(MenuTest, MarkedItemTextsFollowThePacket) {
         PacketInfo& info = packetInfo();
         info.packetOpen = c.open;
         info.personalSlot = 4;
-        openPacketState().conferences[4].messageCount = static_cast<uint16_t>(c.personalMessages);
+        openPacketState().conferences.resize(5);
+        openPacketState().conferences[4].messageCount = static_cast<uint32_t>(c.personalMessages);
         EXPECT_EQ(std::string(dropDownMenu(MENU_FILE).items[5]), c.statusItem);
         EXPECT_EQ(std::string(dropDownMenu(MENU_MAIL).items[1]), c.personalItem);
 
@@ -281,8 +282,10 @@ TEST_F(MenuTest, CommandGuards) {
         SCOPED_TRACE(c.name);
         PacketInfo& info = packetInfo();
         info.packetOpen = c.open;
-        info.personalSlot = static_cast<int16_t>(c.personalSlot);
-        openPacketState().conferences[c.personalSlot].messageCount = static_cast<uint16_t>(c.personalMessages);
+        info.personalSlot = c.personalSlot;
+        openPacketState().conferences.resize(static_cast<size_t>(c.personalSlot) + 1);
+        openPacketState().conferences[static_cast<size_t>(c.personalSlot)].messageCount =
+            static_cast<uint32_t>(c.personalMessages);
         info.controlTypes = static_cast<int16_t>(c.controlTypes);
         std::strcpy(info.controlName, c.controlName);
         EXPECT_TRUE(guardHolds(ANY_TIME));
@@ -291,7 +294,7 @@ TEST_F(MenuTest, CommandGuards) {
         EXPECT_EQ(guardHolds(WITH_PERSONAL_MAIL), c.personal);
         EXPECT_EQ(guardHolds(WITH_ADD_REQUEST), c.add);
         EXPECT_EQ(guardHolds(WITH_DROP_REQUEST), c.drop);
-        std::memset(&openPacketState(), 0, sizeof(OpenPacket));
+        openPacketState() = OpenPacket{};
     }
 }
 

@@ -5,6 +5,7 @@
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "qwk/packet.h"
+#include "support/message_lines.h"
 #include "spitfire/queue_notice.h"
 #include "support/screen_test.h"
 #include "ui/keys.h"
@@ -16,22 +17,16 @@ struct LakotaTest : ScreenTest {
         ScreenTest::SetUp();
         config().colorMode = 1;
         applyColorScheme();
-        std::memset(&openPacketState(), 0, sizeof(OpenPacket));
+        openPacketState() = OpenPacket{};
         OpenPacket& packet = openPacketState();
         packet.info.packetOpen = true;
         packet.info.lakotaDoor = 1;
         packet.info.conferenceCount = 2;
-        packet.conferences[0] = {7, 0, "General"};
-        packet.conferences[1] = {300, 0, "@SFNET Chat"};
+        packet.conferences = {{7, 0, "General"}, {300, 0, "@SFNET Chat"}};
     }
 };
 
-MessageLines& linesOf(const std::vector<std::string>& text) {
-    MessageLines& lines = messageLines();
-    lines.lineCount = static_cast<int16_t>(text.size());
-    for (size_t i = 0; i < text.size(); ++i) std::snprintf(lines.lines[i], 81, "%s", text[i].c_str());
-    return lines;
-}
+MessageLines& linesOf(const std::vector<std::string>& text) { return setMessageLines(messageLines(), text); }
 
 std::vector<std::string> labels(const NetStatusChoice* choices) {
     std::vector<std::string> out;

@@ -9,4 +9,4 @@ constexpr int16_t PICK_FIND = -1;
 
 // conference_pick.cpp. The 1-based table position chosen; 0 when the list
 // was left or is empty; PICK_FIND when withFind and F2 was pressed.
-int16_t pickConference(bool withFind = false);
+int pickConference(bool withFind = false);

@@ -96,9 +96,8 @@ void tellWithoutBoardId() {
 // The "QWK Files" pick list: the 1-based choice, 0 for Esc or an empty list.
 int choosePacket(const PacketList& list) {
     PickList pick = pickListWindow({19, 2, 42, 14, menuListColors(), PICK_BUTTONS, 9, 1, "QWK Files"});
-    const char* items[MAX_PACKET_FILES];
-    for (int i = 0; i < list.count; ++i) items[i] = list.items[i];
-    int choice = runPickList(pick, items, list.count);
+    const PickItems items = [&list](int index) { return list.items[static_cast<size_t>(index)].c_str(); };
+    int choice = runPickList(pick, items, static_cast<int>(list.items.size()));
     if (pick.isOpen) closeWindow(pick);
     return choice;
 }
@@ -141,7 +140,7 @@ void runOpenCommand() {
     PacketList list{};
     buildPacketList(config().downloadArea, config().packetExt, list);
     int choice = choosePacket(list);
-    if (choice <= 0 || choice > list.count) return;
+    if (choice <= 0 || choice > static_cast<int>(list.names.size())) return;
     if (closePacket(CLOSE_FULL) != CLOSE_DONE) return;
-    openPacket(list.names[choice - 1]);
+    openPacket(list.names[static_cast<size_t>(choice - 1)].c_str());
 }

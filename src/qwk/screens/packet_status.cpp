@@ -56,10 +56,10 @@ void showPacketStatus() {
     writeFormatted("BBS Phone : %s\n\r", info.bbsPhone);
     writeFormatted("     Date : %s   %s\n\n\r", info.packetDate, info.packetTime);
     writeFormatted("You have access to %i conferences.\n\r", info.conferenceCount);
-    writeFormatted("This Packet contains %i messages.", info.totalMessages);
+    writeFormatted("This Packet contains %u messages.", info.totalMessages);
     if (info.personalSlot == 0) return;
-    int personal = packet.conferences[info.personalSlot].messageCount;
-    if (personal > 0) writeFormatted("\n\rYou Have %i Personal %s.", personal, personal == 1 ? "Message" : "Messages");
+    uint32_t personal = packet.conferences[static_cast<size_t>(info.personalSlot)].messageCount;
+    if (personal > 0) writeFormatted("\n\rYou Have %u Personal %s.", personal, personal == 1 ? "Message" : "Messages");
 }
 
 void runPacketStatusCommand() {

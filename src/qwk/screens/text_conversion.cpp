@@ -27,10 +27,10 @@ void showMessageFailure(const ConvertResult& result) {
     const long begun = result.publicMessages + result.privateMessages;
     if (begun > 0) writeFormatted("\rWriting message: %ld", begun - 1);
     if (result.outcome == CONVERT_SHORT_TEXT) return showPacketError("\n\n\rNo messages found [incompatible format?]");
-    const Conference& conference = openPacketState().conferences[result.conferenceSlot];
+    const Conference& conference = openPacketState().conferences[static_cast<size_t>(result.conferenceSlot)];
     writeString("\n\rCan't read message header in MESSAGES.DAT file.");
-    writeFormatted("\n\r    Conference: %d [%s]", result.conferenceSlot, conference.name);
-    writeFormatted("\n\r     Message #: %d", conference.messageCount);
+    writeFormatted("\n\r    Conference: %d [%s]", result.conferenceSlot, conference.name.c_str());
+    writeFormatted("\n\r     Message #: %u", conference.messageCount);
 }
 
 void showOutcome(const ConvertResult& result) {
