@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "qwk/member_file.h"
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
+#include "qwk/packet_messages.h"
 
 inline void readOneConference(int number, uint32_t messageCount) {
+    // The members were written anew for this input, as an open unpacks them.
+    releaseMessagesFile();
+    forgetPacketMessages();
     OpenPacket& packet = openPacketState();
     std::memset(&packet.info, 0, sizeof packet.info);
     packet.info.conferenceCount = 1;

@@ -97,7 +97,7 @@ MessageSources findMessageSources() {
 }
 
 void walkMessages(MessageSources& sources) {
-    sources.walkedCounts = walkedCounts(walkMessagesFile());
+    sources.walkedCounts = walkedCounts(packetWalk());
     sources.walked = true;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "qwk/formats.h"
+
 // member_file.cpp
 
 // fopen modes "rb", "r+b", "wb", "ab"; nullptr when it cannot be opened or
@@ -47,3 +49,22 @@ bool writeMessagesAt(uint64_t offset, const void* bytes, size_t size);
 uint64_t messagesLength();
 // Closes it: before the work directory is emptied or MESSAGES.DAT replaced.
 void releaseMessagesFile();
+
+// A piece of MESSAGES.DAT mapped for reading, moved along the file as the
+// reads go on: reading every header of a large file costs neither a copy
+// of the file nor memory the size of it. Where the reads jump about, it
+// reads each header on its own instead. Released when it goes.
+struct MessagesWindow {
+    const uint8_t* data = nullptr;
+    uint64_t start = 0;  // byte offset of data in the file
+    size_t length = 0;
+    uint64_t reads = 0, moves = 0;
+    QwkHeader copy{};
+    MessagesWindow() = default;
+    MessagesWindow(const MessagesWindow&) = delete;
+    MessagesWindow& operator=(const MessagesWindow&) = delete;
+    ~MessagesWindow();
+};
+// The 128 bytes of block (1-based) of MESSAGES.DAT, valid until the next
+// call; nullptr when the file does not hold them whole.
+const QwkHeader* headerThrough(MessagesWindow& window, uint64_t block);

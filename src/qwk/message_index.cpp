@@ -48,7 +48,7 @@ std::vector<uint32_t> readBlockNumbers(const std::string& indexName) {
 // A conference without an index file: its messages in MESSAGES.DAT order.
 std::vector<uint32_t> walkedBlockNumbers(int conference) {
     std::vector<uint32_t> blocks;
-    for (const WalkedMessage& message : walkMessagesFile())
+    for (const WalkedMessage& message : packetWalk())
         if (message.conference == conference) blocks.push_back(message.block);
     return blocks;
 }

@@ -44,8 +44,10 @@ uint32_t messageSpan(const QwkHeader& header);
 // The walk ends at the end of the bytes, at an incomplete header block or
 // at a block that does not look like a header.
 std::vector<WalkedMessage> walkMessageHeaders(const uint8_t* data, size_t size);
-// The same walk over MESSAGES.DAT in the current (work) directory, once any
-// unpacking of it has finished; empty when it cannot be read.
-std::vector<WalkedMessage> walkMessagesFile();
+// The same walk over MESSAGES.DAT of the open packet, once any unpacking of
+// it has finished: made on first use, read through a window of the file,
+// and kept (eight bytes a message) until the packet is closed. Empty when
+// the file cannot be read.
+const std::vector<WalkedMessage>& packetWalk();
 // How many walked messages each conference has.
 std::map<int, uint32_t> walkedCounts(const std::vector<WalkedMessage>& walk);

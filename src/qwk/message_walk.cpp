@@ -1,10 +1,8 @@
-#include <sys/mman.h>
-
-#include <cstdio>
 #include <cstring>
 
 #include "qwk/member_file.h"
 #include "qwk/message_sources.h"
+#include "qwk/packet_model.h"
 
 namespace {
 
@@ -32,32 +30,40 @@ uint32_t messageSpan(const QwkHeader& header) {
     return count < 1 ? 1 : static_cast<uint32_t>(count);
 }
 
-std::vector<WalkedMessage> walkMessageHeaders(const uint8_t* data, size_t size) {
+namespace {
+
+// Header after header from block 2, each next one after the blocks of the
+// one before, up to the first block that is missing or no header.
+template <typename HeaderAt>
+std::vector<WalkedMessage> walkHeaders(uint64_t blocks, HeaderAt headerAt) {
     std::vector<WalkedMessage> walk;
-    const uint64_t blocks = size / QWK_BLOCK;
     for (uint64_t block = 2; block <= blocks && block <= UINT32_MAX;) {
-        QwkHeader header;
-        std::memcpy(&header, data + (block - 1) * QWK_BLOCK, QWK_BLOCK);
-        if (!looksLikeHeader(header)) break;
-        walk.push_back({static_cast<uint32_t>(block), headerConference(header)});
-        block += messageSpan(header);
+        const QwkHeader* header = headerAt(block);
+        if (!header || !looksLikeHeader(*header)) break;
+        walk.push_back({static_cast<uint32_t>(block), headerConference(*header)});
+        block += messageSpan(*header);
     }
+    walk.shrink_to_fit();
     return walk;
 }
 
-std::vector<WalkedMessage> walkMessagesFile() {
-    FILE* messages = openMessagesFile("rb");
-    if (!messages) return {};
-    std::vector<WalkedMessage> walk;
-    size_t size = static_cast<size_t>(fileLength(messages));
-    // Mapped, only the pages that hold headers are ever read.
-    void* mapped = size > 0 ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fileno(messages), 0) : MAP_FAILED;
-    if (mapped != MAP_FAILED) {
-        walk = walkMessageHeaders(static_cast<const uint8_t*>(mapped), size);
-        munmap(mapped, size);
-    }
-    std::fclose(messages);
-    return walk;
+}  // namespace
+
+std::vector<WalkedMessage> walkMessageHeaders(const uint8_t* data, size_t size) {
+    QwkHeader header;
+    return walkHeaders(size / QWK_BLOCK, [&](uint64_t block) {
+        std::memcpy(&header, data + (block - 1) * QWK_BLOCK, QWK_BLOCK);
+        return &header;
+    });
+}
+
+const std::vector<WalkedMessage>& packetWalk() {
+    PacketWalk& kept = packetModel().files.walk;
+    if (kept.made) return kept.messages;
+    MessagesWindow window;
+    kept.messages = walkHeaders(messagesLength() / QWK_BLOCK, [&](uint64_t block) { return headerThrough(window, block); });
+    kept.made = true;
+    return kept.messages;
 }
 
 std::map<int, uint32_t> walkedCounts(const std::vector<WalkedMessage>& walk) {

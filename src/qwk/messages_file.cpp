@@ -1,6 +1,9 @@
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "qwk/archiver.h"
 #include "qwk/member_file.h"
@@ -23,7 +26,56 @@ MessagesFile& openedMessagesFile() {
     return file;
 }
 
+// A window small beside the memory the program holds, large beside a page.
+constexpr size_t WINDOW_BYTES = 1024 * 1024;
+// Where more than one read in this many moves the window, headers are read
+// one by one.
+constexpr uint64_t READS_PER_MOVE = 4;
+constexpr uint64_t MOVES_BEFORE_JUDGING = 64;
+
+void unmapWindow(MessagesWindow& window) {
+    if (window.data) munmap(const_cast<uint8_t*>(window.data), window.length);
+    window.data = nullptr;
+    window.length = 0;
+}
+
+// Maps the window from the page that holds offset; false when it cannot.
+bool moveWindow(MessagesWindow& window, uint64_t offset, uint64_t fileSize) {
+    unmapWindow(window);
+    const MessagesFile& file = openedMessagesFile();
+    if (file.descriptor < 0) return false;
+    uint64_t start = offset - offset % WINDOW_BYTES;
+    size_t length = static_cast<size_t>(std::min<uint64_t>(WINDOW_BYTES, fileSize - start));
+    void* mapped = mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, file.descriptor, static_cast<off_t>(start));
+    if (mapped == MAP_FAILED) return false;
+    window.data = static_cast<const uint8_t*>(mapped);
+    window.start = start;
+    window.length = length;
+    ++window.moves;
+    return true;
+}
+
+bool jumpsAbout(const MessagesWindow& window) {
+    return window.moves > MOVES_BEFORE_JUDGING && window.moves * READS_PER_MOVE > window.reads;
+}
+
 }  // namespace
+
+MessagesWindow::~MessagesWindow() { unmapWindow(*this); }
+
+const QwkHeader* headerThrough(MessagesWindow& window, uint64_t block) {
+    const uint64_t size = messagesLength();
+    if (block < 1 || block > size / QWK_BLOCK) return nullptr;
+    const uint64_t offset = (block - 1) * QWK_BLOCK;
+    ++window.reads;
+    bool inside = window.data && offset >= window.start && offset + QWK_BLOCK <= window.start + window.length;
+    if (!inside && (jumpsAbout(window) || !moveWindow(window, offset, size))) {
+        bool whole = readMessagesAt(offset, &window.copy, QWK_BLOCK) == QWK_BLOCK;
+        return whole ? &window.copy : nullptr;
+    }
+    std::memcpy(&window.copy, window.data + (offset - window.start), QWK_BLOCK);
+    return &window.copy;
+}
 
 size_t readMessagesAt(uint64_t offset, void* bytes, size_t size) {
     const MessagesFile& file = openedMessagesFile();

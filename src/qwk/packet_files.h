@@ -1,6 +1,6 @@
 // What the packet code holds of the open packet's files between calls: the
-// background run that unpacks MESSAGES.DAT, MESSAGES.DAT once opened, and
-// HEADERS.DAT once read. Part of the packet model; only the packet code
+// background run that unpacks MESSAGES.DAT, MESSAGES.DAT once opened,
+// HEADERS.DAT once read, and the walk of MESSAGES.DAT's headers. Part of the packet model; only the packet code
 // that reads those files uses it.
 #pragma once
 
@@ -11,6 +11,7 @@
 
 #include "qwk/archiver.h"
 #include "qwk/headers_dat.h"
+#include "qwk/message_sources.h"
 #include "services/program_run.h"
 
 // An archive's plain stored names, by their lower-case spelling.
@@ -42,8 +43,15 @@ struct HeadersFile {
     HeaderSections sections;
 };
 
+// The walk of MESSAGES.DAT's headers, made once an open needs it.
+struct PacketWalk {
+    bool made = false;
+    std::vector<WalkedMessage> messages;
+};
+
 struct PacketFiles {
     MessagesUnpack unpack;
     MessagesFile messages;
     HeadersFile headers;
+    PacketWalk walk;
 };

@@ -53,7 +53,7 @@ ConferenceLinks gatherLinks(int conference) {
     uint64_t windowAt = 0;
     size_t windowSize = 0;
     const uint64_t fileBytes = messagesLength();
-    for (const WalkedMessage& walked : walkMessagesFile()) {
+    for (const WalkedMessage& walked : packetWalk()) {
         if (walked.conference != conference) continue;
         const uint64_t from = static_cast<uint64_t>(walked.block - 1) * QWK_BLOCK;
         const uint64_t wanted = std::min<uint64_t>(from + QWK_BLOCK + TOP_BYTES, fileBytes);

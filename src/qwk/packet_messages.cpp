@@ -27,7 +27,10 @@ const HeaderSections& sections() {
 
 }  // namespace
 
-void forgetPacketMessages() { headersFile() = HeadersFile{}; }
+void forgetPacketMessages() {
+    headersFile() = HeadersFile{};
+    packetModel().files.walk = PacketWalk{};
+}
 
 const HeaderSection* headerSectionOf(uint32_t block) {
     if (block < 2) return nullptr;

@@ -16,4 +16,6 @@ constexpr size_t HEADERS_DAT_MOST_BYTES = 32 * 1024 * 1024;
 // in the work directory (the current directory); nullptr when the packet
 // has no HEADERS.DAT or it says nothing of that message.
 const HeaderSection* headerSectionOf(uint32_t block);
+// Forgets HEADERS.DAT's sections and the walk of MESSAGES.DAT: at close,
+// and wherever MESSAGES.DAT is written anew.
 void forgetPacketMessages();

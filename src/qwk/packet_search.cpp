@@ -72,7 +72,7 @@ bool showsPattern(const QwkHeader& header, uint32_t block, const SearchPattern& 
 std::vector<SearchTarget> wholePacket() {
     const OpenPacket& packet = openPacketState();
     std::vector<SearchTarget> messages;
-    for (const WalkedMessage& walked : walkMessagesFile()) {
+    for (const WalkedMessage& walked : packetWalk()) {
         // A message of a conference the packet does not list cannot be read.
         int conference = listedConferenceSlot(packet, walked.conference);
         if (conference >= 0) messages.push_back({walked.block, conference});

@@ -53,6 +53,7 @@ struct ReaderTest : ScreenTest {
     void usePacket(const fixture::Packet& described) {
         packet = described;
         releaseMessagesFile();  // the file is written anew, as a new open unpacks it
+        forgetPacketMessages();
         fixture::writeMembers(packet, workDir);
         fillPacketState();
     }
