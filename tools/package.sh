@@ -29,11 +29,12 @@ step "dpkg-buildpackage -us -uc -b"
 rm -rf build/deb
 mkdir -p build/deb
 cp "$scratch"/*.deb "$scratch"/*.changes "$scratch"/*.buildinfo build/deb/
-deb=build/deb/brindlex_${version}_amd64.deb
+arch=$(dpkg --print-architecture)
+deb=build/deb/brindlex_${version}_${arch}.deb
 [ -f "$deb" ] || fail "dpkg-buildpackage made no $deb"
 
 step "lintian"
-lintian --fail-on error,warning --display-info "build/deb/brindlex_${version}_amd64.changes"
+lintian --fail-on error,warning --display-info "build/deb/brindlex_${version}_${arch}.changes"
 echo "lintian: no error, no warning"
 
 step "what $deb holds"

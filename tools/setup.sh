@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make libncurses-dev libgtest-dev zip unzip arj p7zip-full lhasa jlha-utils)
-package_tools=(tmux debhelper dpkg-dev lintian)   # the Debian package: built, checked, tried in tmux
+package_tools=(tmux build-essential debhelper dpkg-dev lintian)   # the Debian package: built, checked, tried in tmux
 if [ "${1:-}" = "--package" ]; then
   shift
   packages+=("${package_tools[@]}")
