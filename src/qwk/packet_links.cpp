@@ -1,5 +1,6 @@
 #include "qwk/packet_links.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "qwk/packet_messages.h"
 #include "qwk/packet_model.h"
 #include "services/files.h"
+#include "services/text_field.h"
 
 namespace {
 
@@ -29,48 +31,72 @@ uint32_t numberOf(const char* field, int size) {
     return number > 0 && number <= static_cast<long>(UINT32_MAX) ? static_cast<uint32_t>(number) : 0;
 }
 
-// The ids a message gives: HEADERS.DAT's first, else its kludge lines.
-MessageLink linkAt(const QwkHeader& header, uint32_t block, std::string_view top) {
-    const HeaderSection* section = headerSectionOf(block);
-    MessageText text;
-    if (startsWithKludgeLine(top)) {
-        text = decodeMessageText(top, sectionCharset(section));
-        // Kludge lines up to the end of what was read may go on beyond it.
-        if (text.lines.empty() && top.size() == TOP_BYTES)
-            text = decodeMessageText(readMessageBody(header, block, BODY_TOP_BYTES), sectionCharset(section));
+// The ids the kludge lines at the top of a body give, taken where they
+// stand: the text below them is not looked at. False when the kludge
+// lines run to the end of the bytes (more of them may follow).
+struct TopIds {
+    std::string_view messageId, inReplyTo;
+};
+
+bool topIds(std::string_view top, TopIds& ids) {
+    constexpr std::string_view MSGID = "@MSGID:", REPLY = "@REPLY:";
+    size_t at = 0;
+    while (at < top.size() && startsWithKludgeLine(top.substr(at))) {
+        size_t end = at;
+        while (end < top.size() && top[end] != '\n' && static_cast<uint8_t>(top[end]) != QWK_LINE_END) ++end;
+        if (end == top.size()) return false;
+        std::string_view line = top.substr(at, std::min(end - at, LONG_FIELD_MOST));
+        if (ids.messageId.empty() && startsWith(line, MSGID)) ids.messageId = line.substr(MSGID.size());
+        if (ids.inReplyTo.empty() && startsWith(line, REPLY)) ids.inReplyTo = line.substr(REPLY.size());
+        at = end + 1;
     }
-    LongFields fields = chooseLongFields(header, section, text);
-    return linkOf(header, fields.messageId, fields.inReplyTo);
+    return true;
 }
 
-// The links of every message of the conference, MESSAGES.DAT read front
-// to back in large reads.
+// The link of a message: the ids of HEADERS.DAT first, else those of its
+// kludge lines; bytes is its header block and as much of its text as the
+// file holds.
+MessageLink linkAt(const QwkHeader& header, uint32_t block, std::string_view text) {
+    TopIds ids;
+    if (!topIds(text.substr(0, TOP_BYTES), ids)) {
+        ids = TopIds{};
+        topIds(text.substr(0, BODY_TOP_BYTES), ids);
+    }
+    MessageLink link = linkOf(header, "", "");
+    link.id = linkIdHash(ids.messageId);
+    link.answers = linkIdHash(ids.inReplyTo);
+    if (const HeaderSection* section = headerSectionOf(block)) {
+        if (!section->messageId.empty()) link.id = linkIdHash(section->messageId);
+        if (!section->inReplyTo.empty()) link.answers = linkIdHash(section->inReplyTo);
+    }
+    return link;
+}
+
+// The links of every message of the conference, from MESSAGES.DAT mapped:
+// only the pages of its messages' headers and tops are read.
 ConferenceLinks gatherLinks(int conference) {
     ConferenceLinks gathered;
     gathered.conference = conference;
-    constexpr size_t WINDOW = 1024 * 1024;
-    std::vector<uint8_t> window(WINDOW);
-    uint64_t windowAt = 0;
-    size_t windowSize = 0;
-    const uint64_t fileBytes = messagesLength();
+    FILE* messages = openMessagesFile("rb");
+    if (!messages) return gathered;
+    const size_t size = static_cast<size_t>(std::max(0L, fileLength(messages)));
+    void* mapped = size > 0 ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fileno(messages), 0) : MAP_FAILED;
+    std::fclose(messages);
+    if (mapped == MAP_FAILED) return gathered;
+    const auto* data = static_cast<const uint8_t*>(mapped);
     for (const WalkedMessage& walked : packetWalk()) {
         if (walked.conference != conference) continue;
-        const uint64_t from = static_cast<uint64_t>(walked.block - 1) * QWK_BLOCK;
-        const uint64_t wanted = std::min<uint64_t>(from + QWK_BLOCK + TOP_BYTES, fileBytes);
-        if (from < windowAt || wanted > windowAt + windowSize) {
-            windowAt = from;
-            windowSize = readMessagesAt(from, window.data(), WINDOW);
-        }
-        if (from + QWK_BLOCK > windowAt + windowSize) continue;
+        const size_t from = static_cast<size_t>(walked.block - 1) * QWK_BLOCK;
+        if (from + QWK_BLOCK > size) continue;
         QwkHeader header;
-        const uint8_t* at = window.data() + (from - windowAt);
-        std::memcpy(&header, at, QWK_BLOCK);
-        uint64_t textBytes = textBlocksInFile(header, walked.block, fileBytes) * QWK_BLOCK;
-        size_t topSize = static_cast<size_t>(std::min<uint64_t>({textBytes, TOP_BYTES, windowAt + windowSize - from - QWK_BLOCK}));
-        std::string_view top(reinterpret_cast<const char*>(at + QWK_BLOCK), topSize);
-        gathered.links.push_back(linkAt(header, walked.block, top));
+        std::memcpy(&header, data + from, QWK_BLOCK);
+        const size_t textBytes = static_cast<size_t>(textBlocksInFile(header, walked.block, size) * QWK_BLOCK);
+        std::string_view text(reinterpret_cast<const char*>(data + from + QWK_BLOCK), textBytes);
+        gathered.links.push_back(linkAt(header, walked.block, text));
         gathered.blocks.push_back(walked.block);
     }
+    munmap(mapped, size);
+    gathered.answered = answeredLinks(gathered.links);
     return gathered;
 }
 
@@ -89,6 +115,14 @@ std::vector<QwkHeader> storedReplies(int conference) {
         replies.push_back(header);
     }
     return replies;
+}
+
+// The first message of the conference with that number; -1 when none.
+int messageNumbered(const ConferenceLinks& held, uint32_t number) {
+    if (number == 0) return -1;
+    for (size_t i = 0; i < held.links.size(); ++i)
+        if (held.links[i].number == number) return static_cast<int>(i);
+    return -1;
 }
 
 }  // namespace
@@ -122,14 +156,10 @@ std::vector<ThreadMessage> messageThread(uint32_t block, int& shownRow) {
     // A stored reply answers by the number it refers to; it has none of
     // its own, so nothing in the packet answers it.
     std::vector<QwkHeader> replies = storedReplies(conference);
-    std::vector<MessageLink> links = held.links;
-    for (const QwkHeader& reply : replies) {
-        MessageLink link = linkOf(reply, "", "");
-        link.number = 0;
-        links.push_back(link);
-    }
+    std::vector<int> answered = held.answered;
+    for (const QwkHeader& reply : replies) answered.push_back(messageNumbered(held, linkOf(reply, "", "").reference));
     std::vector<ThreadMessage> thread;
-    for (const ThreadRow& row : buildThread(links, shown)) {
+    for (const ThreadRow& row : buildThreadFrom(std::move(answered), shown)) {
         const size_t at = static_cast<size_t>(row.link);
         ThreadMessage message{};
         message.depth = row.depth;

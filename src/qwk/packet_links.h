@@ -1,6 +1,6 @@
 // The threads of the open packet: the links of the messages of one
 // conference, gathered when a thread of it is first asked for and kept
-// until the packet closes (about 36 bytes a message of that conference),
+// until the packet closes (about 40 bytes a message of that conference),
 // with the replies stored so far read afresh each time.
 #pragma once
 
@@ -11,11 +11,13 @@
 #include "qwk/formats.h"
 #include "qwk/threads.h"
 
-// The links of the messages of one conference, in MESSAGES.DAT's order.
+// The links of the messages of one conference, in MESSAGES.DAT's order,
+// and what each answers (answeredLinks).
 struct ConferenceLinks {
     int conference = -1;  // its number; -1 when none is held
     std::vector<MessageLink> links;
     std::vector<uint32_t> blocks;  // header block of each
+    std::vector<int> answered;
 };
 
 // A message of a thread: in MESSAGES.DAT (block), or a reply stored in the

@@ -1,12 +1,42 @@
 #include "qwk/threads.h"
 
-#include <unordered_map>
 #include <utility>
 
 namespace {
 
 // The conference and number of a message as one key.
 uint64_t numberKey(uint16_t conference, uint32_t number) { return uint64_t{conference} << 32 | number; }
+
+// The first place holding each key, in one flat table probed in turn: a
+// thread is asked for while the user waits.
+class FirstPlaces {
+public:
+    explicit FirstPlaces(size_t count) {
+        size_t slots = 16;
+        while (slots < 2 * count) slots *= 2;
+        keys_.assign(slots, 0);
+        places_.assign(slots, -1);
+    }
+    // Keeps the first place given for a key (never 0).
+    void add(uint64_t key, int place) {
+        size_t slot = slotOf(key);
+        if (places_[slot] < 0) {
+            keys_[slot] = key;
+            places_[slot] = place;
+        }
+    }
+    int find(uint64_t key) const { return places_[slotOf(key)]; }
+
+private:
+    size_t slotOf(uint64_t key) const {
+        const size_t mask = keys_.size() - 1;
+        size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & mask;
+        while (places_[slot] >= 0 && keys_[slot] != key) slot = (slot + 1) & mask;
+        return slot;
+    }
+    std::vector<uint64_t> keys_;
+    std::vector<int> places_;
+};
 
 // Answers of each message, in record order, packed one list after another.
 struct Answers {
@@ -60,42 +90,45 @@ uint64_t linkIdHash(std::string_view id) {
 std::vector<int> answeredLinks(const std::vector<MessageLink>& links) {
     // The first message of the packet holding an id or a number stands for
     // it: a board that gives two messages one id links answers to the first.
-    std::unordered_map<uint64_t, int> byId, byNumber;
-    byId.reserve(links.size());
-    byNumber.reserve(links.size());
+    FirstPlaces byId(links.size()), byNumber(links.size());
     for (size_t i = 0; i < links.size(); ++i) {
         const MessageLink& link = links[i];
-        if (link.id != 0) byId.emplace(link.id, static_cast<int>(i));
-        if (link.number != 0) byNumber.emplace(numberKey(link.conference, link.number), static_cast<int>(i));
+        if (link.id != 0) byId.add(link.id, static_cast<int>(i));
+        if (link.number != 0) byNumber.add(numberKey(link.conference, link.number), static_cast<int>(i));
     }
     std::vector<int> answered(links.size(), -1);
     for (size_t i = 0; i < links.size(); ++i) {
         const MessageLink& link = links[i];
         const int self = static_cast<int>(i);
         if (link.answers != 0) {
-            auto found = byId.find(link.answers);
-            if (found != byId.end() && found->second != self) {
-                answered[i] = found->second;
+            int found = byId.find(link.answers);
+            if (found >= 0 && found != self) {
+                answered[i] = found;
                 continue;
             }
         }
         if (link.reference == 0) continue;
-        auto found = byNumber.find(numberKey(link.conference, link.reference));
-        if (found != byNumber.end() && found->second != self) answered[i] = found->second;
+        int found = byNumber.find(numberKey(link.conference, link.reference));
+        if (found >= 0 && found != self) answered[i] = found;
     }
     return answered;
 }
 
 std::vector<ThreadRow> buildThread(const std::vector<MessageLink>& links, int shown) {
-    if (shown < 0 || static_cast<size_t>(shown) >= links.size()) return {};
-    std::vector<int> answered = answeredLinks(links);
+    return buildThreadFrom(answeredLinks(links), shown);
+}
+
+std::vector<ThreadRow> buildThreadFrom(std::vector<int> answered, int shown) {
+    if (shown < 0 || static_cast<size_t>(shown) >= answered.size()) return {};
+    for (int& parent : answered)
+        if (parent < -1 || parent >= static_cast<int>(answered.size())) parent = -1;
     const int first = firstOfConversation(answered, shown);
     answered[static_cast<size_t>(first)] = -1;  // a loop is cut above its earliest message
     const Answers answers = answersOf(answered);
     // Depth first, without recursion: a chain of answers may be as long as
     // the packet.
     std::vector<ThreadRow> rows;
-    std::vector<bool> listed(links.size(), false);
+    std::vector<bool> listed(answered.size(), false);
     std::vector<std::pair<int, int>> pending{{first, 0}};
     while (!pending.empty()) {
         auto [at, depth] = pending.back();

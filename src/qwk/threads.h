@@ -41,3 +41,5 @@ std::vector<int> answeredLinks(const std::vector<MessageLink>& links);
 // answers A) starts at its earliest message. Empty when shown is no place
 // in the records.
 std::vector<ThreadRow> buildThread(const std::vector<MessageLink>& links, int shown);
+// The same from what answeredLinks gave, for a caller that keeps it.
+std::vector<ThreadRow> buildThreadFrom(std::vector<int> answered, int shown);
