@@ -47,15 +47,12 @@ void fillTable(const fixture::Packet& packet) {
     std::map<int, int> counts;
     for (const fixture::Message& message : packet.messages) ++counts[message.conference];
     OpenPacket& state = openPacketState();
-    std::memset(&state, 0, sizeof state);
+    state = OpenPacket{};
     PacketInfo& info = state.info;
     std::snprintf(info.bbsId, sizeof info.bbsId, "%s", packet.bbsId.c_str());
-    for (const fixture::Conference& conference : packet.conferences) {
-        Conference& entry = state.conferences[info.conferenceCount++];
-        entry.number = conference.number;
-        entry.messageCount = static_cast<uint16_t>(std::min(counts[conference.number], 65535));
-        std::snprintf(entry.name, sizeof entry.name, "%.13s", conference.name.c_str());
-    }
+    for (const fixture::Conference& conference : packet.conferences)
+        state.conferences.push_back({conference.number, static_cast<uint32_t>(counts[conference.number]), conference.name});
+    info.conferenceCount = static_cast<int32_t>(state.conferences.size());
     info.packetOpen = true;
 }
 
