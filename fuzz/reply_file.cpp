@@ -2,7 +2,8 @@
 // HEADERS.DAT: its replies walked header by header, their whole fields
 // taken from their sections, and the file written anew from them. The
 // input is the length of HEADERS.DAT (two bytes, little-endian), its
-// bytes, then the reply file.
+// bytes, then the reply file. The file is also read back into records,
+// to be listed, shown, edited and deleted.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "qwk/reply_file.h"
 #include "qwk/reply_headers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -30,5 +32,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string written = replyHeadersDat(headings);
     if (!written.empty() && std::count(written.begin(), written.end(), '[') < static_cast<long>(headings.size()))
         __builtin_trap();  // a section for every reply
+    // The records give the file back byte for byte, each reply a whole
+    // number of blocks where it stood.
+    ReplyFileImage image = parseReplyFile(file);
+    std::vector<uint64_t> offsets;
+    for (const StoredReply& reply : image.replies) {
+        if (reply.blocks.size() % 128 != 0) __builtin_trap();
+        offsets.push_back(reply.offset);
+        for (bool utf8 : {false, true}) {
+            replyTextLines(reply, utf8);
+            replyDosText(reply, utf8);
+        }
+    }
+    if (replyFileBytes(image) != file) __builtin_trap();
+    for (size_t i = 0; i < offsets.size(); ++i)
+        if (image.replies[i].offset != offsets[i]) __builtin_trap();
+    // Taking one out keeps every other byte.
+    if (!image.replies.empty()) {
+        size_t removed = image.replies[0].blocks.size() + 128;
+        image.replies.erase(image.replies.begin());
+        if (replyFileBytes(image).size() != file.size() - removed) __builtin_trap();
+    }
     return 0;
 }

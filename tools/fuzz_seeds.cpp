@@ -149,6 +149,15 @@ void replySeeds(SeedWriter& seeds) {
                                 "To=A Writer With A Long Name\r\nSubject=Re: A subject far longer than its field\r\n"
                                 "In-Reply-To=<1@board>\r\n";
     seeds.put("reply_file", lengthPrefixed(headers, fixture::replyMsg("MYBBS", {shortReply, longReply, shortReply})));
+    std::string cut = fixture::replyMsg("MYBBS", {shortReply, longReply});
+    seeds.put("reply_file", lengthPrefixed("", cut.substr(0, cut.size() - 200)));  // cut in the middle of a record
+}
+
+// TAGLINES as users keep it: CR LF or LF, UTF-8 or code page 437, a
+// message's tag line among its lines.
+void taglineSeeds(SeedWriter& seeds) {
+    seeds.put("taglines", "Carpe diem\r\n... Another day\r\n\r\n * Brindlex #1.6 * Hi\r\n");
+    seeds.put("taglines", "Caf\xC3\xA9 \xE2\x98\x95\nCaf\x82\n\x07\x1b[2J\n" + std::string(1000, 'x') + "\n");
 }
 
 void settingsSeeds(SeedWriter& seeds) {
@@ -181,6 +190,7 @@ int main(int argc, char** argv) {
     SeedWriter seeds{argv[1]};
     for (const fixture::Packet& packet : seedPackets()) packetSeeds(seeds, packet);
     replySeeds(seeds);
+    taglineSeeds(seeds);
     settingsSeeds(seeds);
     terminalSeeds(seeds);
     if (!seeds.ok) {

@@ -6,6 +6,7 @@
 #include "composer/fields.h"
 #include "composer/quote.h"
 #include "composer/reply_record.h"
+#include "composer/taglines.h"
 #include "composer/work_file.h"
 #include "config/config.h"
 #include "config/dialog_frame.h"
@@ -148,6 +149,15 @@ bool checkEditedText() {
     return false;
 }
 
+// With no tag line set, a message offers the lines of TAGLINES; Esc there
+// takes none. A carbon copy keeps the tag line of the text it copies.
+void chooseTagline(Composition& composition) {
+    if (composition.kind == COMPOSE_CARBON_COPY || !composition.tagline.empty()) return;
+    const std::vector<std::string> taglines = readTaglines();
+    std::string chosen;
+    if (pickTagline(taglines, randomTaglineIndex(taglines.size()), chosen)) composition.tagline = chosen;
+}
+
 bool runEditorStep(Composition& composition) {
     // Only an editor that never started stops the message: what an editor's
     // exit status means varies (vim ends with 1 after any error seen on the
@@ -162,7 +172,9 @@ bool runEditorStep(Composition& composition) {
     if (run.exitStatus != 0) showEditorFailed(run.exitStatus);
     const std::optional<QwkHeader> answered = answeredHeaderOf(composition);
     composition.sendAs = askSendAs(answered ? &*answered : nullptr, composition.nodeVerified);
-    return composition.sendAs != SEND_CANCEL;
+    if (composition.sendAs == SEND_CANCEL) return false;
+    chooseTagline(composition);
+    return true;
 }
 
 // A Lakota reply to a message addressed to the user may take it off the queue.
@@ -177,7 +189,7 @@ bool offersDeletion(const Composition& composition) {
 StoreResult storeSteps(Composition& composition, bool& tagged, bool& asked) {
     StoreResult result = STORE_OK;
     if (!tagged) {
-        result = appendTagline();
+        result = appendTagline(composition.tagline);
         if (result != STORE_OK) return result;
         tagged = true;
     }
@@ -210,6 +222,7 @@ bool compose(ComposeKind kind, MessageRef answered) {
     composition.answered = NO_MESSAGE_REF;
     composition.netStatus = NET_MAIL;
     composition.sendAs = SEND_PUBLIC;
+    composition.tagline = std::string(boundedText(config().tagline, CONFIG_STRING_BYTES));
     copyText(composition.dateText, sizeof composition.dateText, currentDateText());
     copyText(composition.timeText, sizeof composition.timeText, currentTimeText());
 

@@ -39,6 +39,7 @@ struct Composition {
     char timeText[6];
     SendAs sendAs;
     bool deleteFromQueue;  // reply: delete the answered message from the mail queue
+    std::string tagline;   // the text of the tag line that closes the message
 };
 
 // The header of the message a reply answers; none for the other kinds.

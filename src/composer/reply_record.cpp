@@ -13,6 +13,7 @@
 #include "qwk/message_index.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
+#include "qwk/reply_file.h"
 #include "qwk/reply_headers.h"
 
 namespace {
@@ -98,22 +99,12 @@ bool headingsToAdd(const std::string& headersName, const std::string& replyName,
     return true;
 }
 
-// "MYBBS.MSG" for the open packet.
-std::string replyFileName() {
-    // The board names the file; a name no reply packet could be made of (none
-    // at all, or one that could leave the work directory) is refused.
-    if (!hasUsableBoardId()) return "";
-    return std::string(packetInfo().bbsId) + ".MSG";
-}
-
 // The tag line that closes a message, as DOS text: its first line end ends
 // the user's last line (or leaves an empty line after a text that ended with
 // one), the second ends the tag line. A carbon copy's editor shows it as a
 // line of its own.
-std::string taglineLine(const char* tagline) {
-    std::string line = std::string("\r\n * ") + TAGLINE_PRODUCT + " #" + PROGRAM_VERSION + " * ";
-    line.append(tagline, strnlen(tagline, CONFIG_STRING_BYTES));
-    return line + "\r\n";
+std::string taglineLine(const std::string& tagline) {
+    return std::string("\r\n * ") + TAGLINE_PRODUCT + " #" + PROGRAM_VERSION + " * " + tagline + "\r\n";
 }
 
 // The body a board takes: LF ends a line as 0xE3, and 0xE3 itself, the glyph
@@ -132,6 +123,13 @@ std::string boardText(const std::string& text) {
 
 }  // namespace
 
+std::string replyFileName() {
+    // The board names the file; a name no reply packet could be made of (none
+    // at all, or one that could leave the work directory) is refused.
+    if (!hasUsableBoardId()) return "";
+    return std::string(packetInfo().bbsId) + ".MSG";
+}
+
 void padField(char* text, int width, char fill) {
     int length = static_cast<int>(std::strlen(text));
     if (length >= width) return;
@@ -139,14 +137,14 @@ void padField(char* text, int width, char fill) {
     text[width] = '\0';
 }
 
-StoreResult appendTagline() {
+StoreResult appendTagline(const std::string& tagline) {
     FILE* file = openMember(MESSAGE_TEXT_FILE, "r+b");
     if (!file) return STORE_TEXT_UNREADABLE;
     long size = fileLength(file);
     long at = size;
     // A DOS editor may leave a Ctrl-Z as the last byte: the tag line takes its place.
     if (size > 0 && std::fseek(file, size - 1, SEEK_SET) == 0 && std::fgetc(file) == DOS_END_OF_FILE) at = size - 1;
-    bool written = std::fseek(file, at, SEEK_SET) == 0 && writeBytes(file, taglineLine(config().tagline));
+    bool written = std::fseek(file, at, SEEK_SET) == 0 && writeBytes(file, taglineLine(tagline));
     bool closed = closeChecked(file);
     if (written && closed) return STORE_OK;
     truncateWorkFile(MESSAGE_TEXT_FILE, at);
@@ -214,6 +212,7 @@ StoreResult storeReply(const Composition& composition, int blockCount) {
     std::string name = replyFileName();
     if (name.empty()) return STORE_REPLY_UNWRITABLE;
     const std::string headersName = replyHeadersFileName(packetInfo().bbsId);
+    finishReplyRewrite(name, headersName);
     FileBefore replies, headers;
     if (!examine(name, replies) || !examine(headersName, headers)) return STORE_REPLY_UNWRITABLE;
 

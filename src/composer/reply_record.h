@@ -22,13 +22,15 @@ enum StoreResult {
 };
 
 // reply_record.cpp
+// "MYBBS.MSG" for the open packet; empty when its board id names no file.
+std::string replyFileName();
 // Appends fill characters until text has width characters and ends it
 // there; a text of width characters or more stays as it is.
 void padField(char* text, int width, char fill);
 
-// Adds the tag line to MESSAGE.XXX as a DOS text line, in place of a Ctrl-Z
-// at its end.
-StoreResult appendTagline();
+// Adds the tag line with its text to MESSAGE.XXX as a DOS text line, in
+// place of a Ctrl-Z at its end.
+StoreResult appendTagline(const std::string& tagline);
 // The text of a DOS text file cut into 128-byte blocks, LF written as the
 // QWK line end, a 0xE3 (pi) spelt "pi", the last block filled with blanks.
 std::string textBlocks(const std::string& text);

@@ -42,8 +42,11 @@ constexpr int NEW_KEY_LAST_LINE = 17;
 
 const KeyHelpRow NEW_KEY_ROWS[] = {
     {"  In the Reader and in Choose Conference", "F2", "Find a text in the packet or the conference"},
+    {"  In the Reader and in Choose Conference", "Alt\xF9R", "List the replies stored for the packet"},
     {"  In the Reader", "F3", "Go To the next message found"},
     {"  In the Reader", "F9", "Show the thread of the message"},
+    {"  In the Reader", "Alt\xF9T", "Keep the message's tag line in TAGLINES"},
+    {"  In the list of Replies", "E, Del, <ENTER>", "Edit, delete or read the reply"},
     {"  Wherever a Key is awaited", "Ctrl\xF9" "Z", "Suspend to the shell, back with fg"},
 };
 

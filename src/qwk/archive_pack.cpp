@@ -7,6 +7,7 @@
 
 #include "qwk/archive_internal.h"
 #include "qwk/archiver.h"
+#include "qwk/reply_file.h"
 #include "qwk/reply_headers.h"
 #include "services/files.h"
 
@@ -155,6 +156,7 @@ ArchiveResult buildReplyPacket(ArchiveKind kind, const std::string& givenReplyDi
     std::string replyDir = absolutePath(givenReplyDir), workDir = absolutePath(givenWorkDir);
     if (kind == ARCHIVE_UNKNOWN) return archiveFailure(ARCHIVE_NOT_ARCHIVE, "no archiver is chosen");
     if (!isSimpleMemberName(bbsId)) return archiveFailure(ARCHIVE_UNSAFE_NAME, "the board identifier is not a file name");
+    finishReplyRewrite(workDir + "/" + bbsId + ".MSG", workDir + "/" + replyHeadersFileName(bbsId));
     std::vector<Member> members;
     for (const char* extension : {".MSG", ".SDR"}) {
         uint64_t size = 0;

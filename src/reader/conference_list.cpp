@@ -5,11 +5,13 @@
 #include "qwk/screens/conference_pick.h"
 #include "reader/find.h"
 #include "reader/reader_screen.h"
+#include "reader/stored_list.h"
 #include "ui/events.h"
 
 ConferenceChoice chooseConference(bool withFind) {
     int picked = pickConference(withFind);
     if (picked == PICK_FIND) return {CONFERENCE_FIND, -1};
+    if (picked == PICK_REPLIES) return {CONFERENCE_REPLIES, -1};
     if (picked < 1) return {CONFERENCE_LEFT, -1};
     int conference = picked - 1;
     if (openPacketState().conferences[conference].messageCount < 1) return {CONFERENCE_EMPTY, conference};
@@ -24,6 +26,7 @@ void readQwkMail() {
         if (outcome == CONFERENCE_LEFT) return;
         if (outcome == CONFERENCE_LOADED) runReader();
         if (outcome == CONFERENCE_FIND) findFromConferenceList();
+        if (outcome == CONFERENCE_REPLIES) showStoredReplies();
         mouseShow();
     }
 }

@@ -8,6 +8,7 @@ enum ConferenceOutcome {
     CONFERENCE_EMPTY,   // the conference chosen has no messages
     CONFERENCE_LOADED,  // its index is loaded for the reader
     CONFERENCE_FIND,    // F2 asked to find a text in the packet
+    CONFERENCE_REPLIES, // Alt-R asked for the stored replies
 };
 
 struct ConferenceChoice {
@@ -16,7 +17,8 @@ struct ConferenceChoice {
 };
 
 // conference_list.cpp
-// withFind: F2 in the list asks for Find (CONFERENCE_FIND).
+// withFind: F2 in the list asks for Find (CONFERENCE_FIND), Alt-R for the
+// stored replies (CONFERENCE_REPLIES).
 ConferenceChoice chooseConference(bool withFind = false);
 // Mail "Qwk Mail": the list and the reader, until the list is left.
 void readQwkMail();

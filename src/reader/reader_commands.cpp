@@ -13,6 +13,7 @@
 #include "reader/find.h"
 #include "reader/thread_list.h"
 #include "reader/reader_screen.h"
+#include "reader/stored_list.h"
 #include "ui/backend.h"
 #include "ui/console.h"
 #include "ui/keys.h"
@@ -138,6 +139,8 @@ void carryOut(uint16_t command, MessageRef message, PageState& page) {
     case KEY_F8: toggleDeletion(message); break;
     case KEY_F10: closePacket(CLOSE_SAVE_REPLIES); break;
     case KEY_ALT_F10: closePacket(CLOSE_UPDATE); break;
+    case KEY_ALT_R: showStoredReplies(); break;
+    case KEY_ALT_T: keepShownTagline(); break;
     default: break;
     }
     setWindow(1, TEXT_AREA_TOP, SCREEN_COLUMNS, TEXT_AREA_BOTTOM);

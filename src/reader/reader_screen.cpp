@@ -62,7 +62,9 @@ void drawButtonBar() {
     for (const Label& key : keys) putTextAt(key.text, key.row, key.column, static_cast<uint8_t>(colors.yellowOnGray));
 }
 
-void drawFixedParts() {
+}  // namespace
+
+void drawReaderFrame() {
     const ColorScheme& colors = colorScheme();
     setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
     fillCells(' ', colors.white, colors.blue, 1, 1, SCREEN_CELLS);
@@ -73,6 +75,8 @@ void drawFixedParts() {
     fillCells(DOUBLE_RULE, colors.lightMagenta, colors.blue, 1, 6, SCREEN_COLUMNS);
     drawButtonBar();
 }
+
+namespace {
 
 struct HeaderField {
     int row, column, width;
@@ -99,24 +103,12 @@ constexpr int FROM_FIELD = 3, SUBJECT_FIELD = 5;
 
 void showHeaderFields(const QwkHeader& header, uint32_t block, int conference) {
     const LongFields whole = shownLongFields(header, block);
-    const std::string values[] = {
+    showHeaderValues({
         fieldText(header.msgNumber, sizeof header.msgNumber), fieldText(header.refNumber, sizeof header.refNumber),
         conferenceLabel(conference, header),                  whole.from,
         whole.to,                                             whole.subject,
         fieldText(header.date, sizeof header.date),           fieldText(header.time, sizeof header.time),
-    };
-    const ColorScheme& colors = colorScheme();
-    int i = 0;
-    for (const HeaderField& layout : HEADER_FIELDS) {
-        EntryField field = {};
-        field.row = static_cast<int16_t>(layout.row);
-        field.column = static_cast<int16_t>(layout.column);
-        field.width = static_cast<int16_t>(layout.width);
-        field.foreground = colors.*layout.foreground;
-        field.background = colors.blue;
-        field.inputMode = ENTRY_TEXT;
-        showEntryField(field, values[i++].c_str());
-    }
+    });
 }
 
 // The message's number has the five columns between "Number :" and
@@ -171,6 +163,21 @@ int messageConference(const QwkHeader& header) {
 }
 
 }  // namespace
+
+void showHeaderValues(const HeaderValues& values) {
+    const ColorScheme& colors = colorScheme();
+    int i = 0;
+    for (const HeaderField& layout : HEADER_FIELDS) {
+        EntryField field = {};
+        field.row = static_cast<int16_t>(layout.row);
+        field.column = static_cast<int16_t>(layout.column);
+        field.width = static_cast<int16_t>(layout.width);
+        field.foreground = colors.*layout.foreground;
+        field.background = colors.blue;
+        field.inputMode = ENTRY_TEXT;
+        showEntryField(field, values[i++].c_str());
+    }
+}
 
 std::string conferenceLabel(int conference, const QwkHeader& header) {
     if (conference >= 0) return openPacketState().conferences[conference].name;
@@ -256,7 +263,7 @@ void runReaderFrom(int first) {
     mouseHide();
     uint8_t savedScreen[SCREEN_CELLS * 2];
     readCells(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, savedScreen);
-    drawFixedParts();
+    drawReaderFrame();
     setAttribute(static_cast<uint8_t>(colors.blue * 16 + colors.white));
     MessageRef message = {first, 0};
     for (;;) {

@@ -2,6 +2,7 @@
 // area and the button bar, with the message text paged through the area.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -18,7 +19,15 @@ struct PageState {
     int nextLine;
 };
 
+// The header values in the order they are shown: number, reference,
+// conference, from, to, subject, date, time.
+using HeaderValues = std::array<std::string, 8>;
+
 // reader_screen.cpp
+// The fixed parts: the labels, the double rule and the button bar.
+void drawReaderFrame();
+// The header values in their fields.
+void showHeaderValues(const HeaderValues& values);
 // Shows the messages of the loaded index until the user leaves; an empty
 // index (its file failed to open) gets a message box instead.
 void runReader();

@@ -77,6 +77,11 @@ std::string helpText() {
            "\n"
            "The settings file BRINDLEX.INI lives in $BRINDLEX_HOME when it is set, else\n"
            "beside a copy of the program in the user's own directory, else in ~/.brindlex.\n"
+           "\n"
+           "Alt-R in the conference list or the reader lists the replies stored for the\n"
+           "packet: Enter reads one, E edits it, Del deletes it. Alt-T in the reader keeps\n"
+           "the message's tag line in TAGLINES beside BRINDLEX.INI; with no tag line set,\n"
+           "each message offers the lines of TAGLINES.\n"
            "See brindlex(1) for the keys, the files and the archivers it runs.\n";
 }
 

@@ -44,6 +44,8 @@ constexpr uint16_t KEY_ALT_F = 0x2100;
 constexpr uint16_t KEY_ALT_M = 0x3200;
 constexpr uint16_t KEY_ALT_C = 0x2E00;
 constexpr uint16_t KEY_ALT_H = 0x2300;
+constexpr uint16_t KEY_ALT_R = 0x1300;
+constexpr uint16_t KEY_ALT_T = 0x1400;
 
 constexpr uint8_t keyScanCode(uint16_t key) { return static_cast<uint8_t>(key >> 8); }
 constexpr uint8_t keyCharacter(uint16_t key) { return static_cast<uint8_t>(key & 0xFF); }

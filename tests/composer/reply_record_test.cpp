@@ -42,7 +42,7 @@ struct ReplyRecordTest : ComposerTest {
     // Stores MESSAGE.XXX as the composer does after the user accepted it.
     StoreResult store(const Composition& c, bool tagline = true) {
         if (tagline) {
-            StoreResult tagged = appendTagline();
+            StoreResult tagged = appendTagline(config().tagline);
             if (tagged != STORE_OK) return tagged;
         }
         StoreResult result;
@@ -143,10 +143,10 @@ TEST_F(ReplyRecordTest, AddRequestIsTwoEmptyLinesAndTheTagline) {
 
 TEST_F(ReplyRecordTest, CtrlZIsReplacedByTheTagline) {
     write(MESSAGE_TEXT_FILE, "Hello\r\n\x1A");
-    ASSERT_EQ(appendTagline(), STORE_OK);
+    ASSERT_EQ(appendTagline(config().tagline), STORE_OK);
     EXPECT_EQ(read(MESSAGE_TEXT_FILE), "Hello\r\n\r\n * Brindlex #1.6 * Tagged\r\n");
     write(MESSAGE_TEXT_FILE, "No line end");
-    ASSERT_EQ(appendTagline(), STORE_OK);
+    ASSERT_EQ(appendTagline(config().tagline), STORE_OK);
     EXPECT_EQ(read(MESSAGE_TEXT_FILE), "No line end\r\n * Brindlex #1.6 * Tagged\r\n");
 }
 
@@ -180,7 +180,7 @@ TEST_F(ReplyRecordTest, FailedWriteLeavesTheReplyFileAsItWas) {
 
     // A file size limit makes the next write stop half-way, as a full disk would.
     write(MESSAGE_TEXT_FILE, std::string(600, 'z'));
-    StoreResult tagged = appendTagline();
+    StoreResult tagged = appendTagline(config().tagline);
     StoreResult blocksResult;
     int blocks = makeTextBlocks(blocksResult);
     ASSERT_EQ(tagged, STORE_OK);
@@ -236,7 +236,7 @@ TEST_F(ReplyRecordTest, ReplyWhoseWholeFieldsCannotBeKeptIsNotStoredCut) {
     write("MYBBS.HDR", headings);
     write(MESSAGE_TEXT_FILE, "second\r\n");
     StoreResult blocksResult;
-    ASSERT_EQ(appendTagline(), STORE_OK);
+    ASSERT_EQ(appendTagline(config().tagline), STORE_OK);
     int blocks = makeTextBlocks(blocksResult);
     ASSERT_GT(blocks, 0);
     signal(SIGXFSZ, SIG_IGN);
@@ -276,7 +276,7 @@ TEST_F(ReplyRecordTest, ReplyFileThatCannotBeOpenedIsReported) {
 }
 
 TEST_F(ReplyRecordTest, MissingTextIsReported) {
-    EXPECT_EQ(appendTagline(), STORE_TEXT_UNREADABLE);
+    EXPECT_EQ(appendTagline(config().tagline), STORE_TEXT_UNREADABLE);
     StoreResult result;
     EXPECT_EQ(makeTextBlocks(result), -1);
     EXPECT_EQ(result, STORE_TEXT_UNREADABLE);

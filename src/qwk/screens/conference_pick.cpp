@@ -67,10 +67,10 @@ int pickConference(bool withFind) {
         line = conferenceLine(packet.conferences[static_cast<size_t>(index)], place.columns);
         return line.c_str();
     };
-    static constexpr uint16_t FIND_KEY[] = {KEY_F2};
+    static constexpr uint16_t READING_KEYS[] = {KEY_F2, KEY_ALT_R};
     if (withFind) {
-        list.endKeys = FIND_KEY;
-        list.endKeyCount = 1;
+        list.endKeys = READING_KEYS;
+        list.endKeyCount = 2;
     }
     mouseHide();
     int chosen = 0;
@@ -82,5 +82,6 @@ int pickConference(bool withFind) {
         mouseHide();
         closeWindow(outer);
     }
+    if (list.endedBy == KEY_ALT_R) return PICK_REPLIES;
     return list.endedBy == KEY_F2 ? PICK_FIND : chosen;
 }

@@ -1,0 +1,55 @@
+#include <cstdio>
+#include <string>
+
+#include "composer/stored_replies.h"
+#include "composer/work_file.h"
+#include "config/dialog_frame.h"
+#include "qwk/control_file.h"
+#include "qwk/member_file.h"
+#include "qwk/reply_file.h"
+#include "qwk/screens/editor_run.h"
+
+namespace {
+
+constexpr int SHELL_COMMAND_NOT_FOUND = 127;
+
+void tellUnchanged(const char* why) {
+    std::string text = std::string(why) + "\n\n\rThe stored reply is as it was.";
+    showProblemNotice("Edit Reply", text.c_str());
+}
+
+bool writeEditorText(const std::string& text) {
+    std::remove(MESSAGE_TEXT_FILE);
+    FILE* file = openMember(MESSAGE_TEXT_FILE, "wb");
+    if (!file) return false;
+    bool written = writeBytes(file, text);
+    return closeChecked(file) && written;
+}
+
+}  // namespace
+
+void editStoredReply(StoredReplies& replies, size_t index) {
+    if (index >= replies.file.replies.size()) return;
+    if (replies.headings[index].utf8) return tellUnchanged("This reply is UTF-8 text, which is not edited here.");
+    if (!writeEditorText(replyDosText(replies.file.replies[index], false)))
+        return tellUnchanged("Its text could not be written to MESSAGE.XXX for the\n\reditor.");
+    EditorRun run = runEditorOn(MESSAGE_TEXT_FILE, true);
+    if (!run.textConverted) return;
+    if (run.exitStatus == SHELL_COMMAND_NOT_FOUND)
+        return tellUnchanged("The editor could not be started. Check the editor\n\rcommand in the Configure menu.");
+    if (run.exitStatus != 0) {
+        char why[80];
+        std::snprintf(why, sizeof why, "The editor ended with an error (status %d).", run.exitStatus);
+        return tellUnchanged(why);
+    }
+    std::string bytes;
+    switch (readWorkFile(MESSAGE_TEXT_FILE, bytes)) {
+        case TEXT_READ_OK: break;
+        case TEXT_READ_TOO_LARGE: return tellUnchanged("MESSAGE.XXX is larger than 4 MB.");
+        case TEXT_READ_MISSING: return tellUnchanged("The editor left no MESSAGE.XXX.");
+        case TEXT_READ_FAILED: return tellUnchanged("MESSAGE.XXX cannot be read.");
+    }
+    if (bytes.empty()) return tellUnchanged("The editor left an empty text.");
+    if (!replaceStoredText(replies, index, textOfDosFile(bytes)))
+        tellUnchanged("The reply file could not be rewritten: the disk may be\n\rfull or the work directory read-only.");
+}
