@@ -6,6 +6,7 @@
 
 #include "fuzz_input.h"
 #include "qwk/headers_dat.h"
+#include "qwk/headers_index.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HeaderSections sections = parseHeadersDat(std::string_view(reinterpret_cast<const char*>(data), size));
@@ -17,6 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (char byte : *value)
                 if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) __builtin_trap();  // no value ends a line
         }
+    }
+    // The same bytes held as the open packet holds them: an index of the
+    // sections found in small pieces, each section read through it.
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::vector<SectionPlace> places = indexSections(size, UINT32_MAX, 64, [text](uint64_t offset, size_t piece) {
+        return text.substr(static_cast<size_t>(offset), piece);
+    });
+    for (const SectionPlace& place : places) {
+        if (place.block < 2 || place.start > size) __builtin_trap();
+        HeaderSection section;
+        parseHeaderSection(sectionLines(text.substr(place.start)), section);
     }
     return 0;
 }

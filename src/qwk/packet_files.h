@@ -11,6 +11,7 @@
 
 #include "qwk/archiver.h"
 #include "qwk/headers_dat.h"
+#include "qwk/headers_index.h"
 #include "qwk/message_sources.h"
 #include "services/program_run.h"
 
@@ -37,10 +38,16 @@ struct MessagesFile {
     uint64_t size = 0;
 };
 
-// HEADERS.DAT's sections, read on first use.
+// HEADERS.DAT: where each message's section starts, found on first use,
+// and the section read last.
 struct HeadersFile {
-    bool loaded = false;
-    HeaderSections sections;
+    bool indexed = false;
+    int descriptor = -1;
+    uint64_t size = 0;  // as far as it is read
+    std::vector<SectionPlace> places;  // by block
+    uint32_t readBlock = 0;  // the block whose section was read last; 0 none
+    bool readFound = false;
+    HeaderSection read;
 };
 
 // The walk of MESSAGES.DAT's headers, made once an open needs it.

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "qwk/formats.h"
@@ -11,30 +13,71 @@
 
 namespace {
 
+// Most sections are far shorter than this: one read each.
+constexpr size_t SECTION_FIRST_READ = 1024;
+constexpr size_t INDEX_PIECE = 1024 * 1024;
+
 HeadersFile& headersFile() { return packetModel().files.headers; }
 
-const HeaderSections& sections() {
-    HeadersFile& headers = headersFile();
-    if (headers.loaded) return headers.sections;
-    headers.loaded = true;
-    int descriptor = openMemberDescriptor("HEADERS.DAT", "rb", nullptr);
-    if (descriptor >= 0) {
-        headers.sections = parseHeadersDat(readUpTo(descriptor, HEADERS_DAT_MOST_BYTES));
-        close(descriptor);
+size_t readHeadersAt(const HeadersFile& headers, uint64_t offset, std::string& bytes, size_t size) {
+    size = static_cast<size_t>(std::min<uint64_t>(size, headers.size > offset ? headers.size - offset : 0));
+    bytes.resize(size);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t got = pread(headers.descriptor, bytes.data() + done, size - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
     }
-    return headers.sections;
+    bytes.resize(done);
+    return done;
+}
+
+// The places of the sections, the file read a piece at a time.
+void indexHeaders(HeadersFile& headers) {
+    headers.indexed = true;
+    uint64_t fileSize = 0;
+    headers.descriptor = openMemberDescriptor("HEADERS.DAT", "rb", &fileSize);
+    if (headers.descriptor < 0) return;
+    const uint64_t messages = messagesLength();
+    const uint64_t most = std::max(HEADERS_DAT_LEAST_BYTES, messages * HEADERS_DAT_PER_MESSAGES_BYTE);
+    headers.size = std::min({fileSize, most, uint64_t{UINT32_MAX}});
+    std::string piece;
+    headers.places = indexSections(headers.size, messages / QWK_BLOCK, INDEX_PIECE, [&](uint64_t offset, size_t size) {
+        readHeadersAt(headers, offset, piece, size);
+        return std::string_view(piece);
+    });
+}
+
+// The section at place, read and parsed; false when it holds no key.
+bool readSection(HeadersFile& headers, const SectionPlace& place, HeaderSection& section) {
+    std::string bytes;
+    readHeadersAt(headers, place.start, bytes, SECTION_FIRST_READ);
+    std::string_view lines = sectionLines(bytes);
+    if (lines.size() == bytes.size() && bytes.size() == SECTION_FIRST_READ) {
+        readHeadersAt(headers, place.start, bytes, HEADERS_SECTION_MOST);
+        lines = sectionLines(bytes);
+    }
+    return parseHeaderSection(lines, section);
 }
 
 }  // namespace
 
 void forgetPacketMessages() {
-    headersFile() = HeadersFile{};
+    HeadersFile& headers = headersFile();
+    if (headers.descriptor >= 0) close(headers.descriptor);
+    headers = HeadersFile{};
     packetModel().files.walk = PacketWalk{};
 }
 
 const HeaderSection* headerSectionOf(uint32_t block) {
     if (block < 2) return nullptr;
-    const HeaderSections& known = sections();
-    auto found = known.find(static_cast<uint64_t>(block - 1) * QWK_BLOCK);
-    return found == known.end() ? nullptr : &found->second;
+    HeadersFile& headers = headersFile();
+    if (!headers.indexed) indexHeaders(headers);
+    if (headers.readBlock == block) return headers.readFound ? &headers.read : nullptr;
+    auto found = std::lower_bound(headers.places.begin(), headers.places.end(), block,
+                                  [](const SectionPlace& place, uint32_t wanted) { return place.block < wanted; });
+    headers.readBlock = block;
+    headers.readFound = found != headers.places.end() && found->block == block && readSection(headers, *found, headers.read);
+    return headers.readFound ? &headers.read : nullptr;
 }
