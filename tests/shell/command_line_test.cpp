@@ -69,7 +69,7 @@ TEST(CommandLine, EachFormAsksForWhatItSays) {
 
 TEST(CommandLine, HelpFitsTheTerminalAndVersionComesFromTheProgram) {
     std::string help = helpText();
-    for (const char* option : {"PACKET", "/T [ARGUMENT]", "--help", "--version"})
+    for (const char* option : {"PACKET", "/T [ARGUMENT]", "--help", "--version", "F2 finds", "F3 goes", "F9 shows"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     size_t start = 0;
     for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
