@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int DIALOG_LEFT = 10, DIALOG_TOP = 7, DIALOG_RIGHT = 69;
-constexpr int FIELD_ROW = 9, FIELD_COLUMN = 24, FIELD_WIDTH = 42;
+constexpr int FIELD_ROW = 9, FIELD_COLUMN = 22, FIELD_WIDTH = 44;
 constexpr int SCOPE_TOP = 10;  // the frame of the choice of where to look
 constexpr int FOUND_LINE_WIDTH = 69;
 
@@ -33,7 +33,8 @@ bool askFind(int readingConference, FindRequest& request) {
     const ColorScheme& colors = colorScheme();
     const bool fromReader = readingConference >= 0;
     const int bottom = fromReader ? SCOPE_TOP + 4 : FIELD_ROW + 2;
-    const char* text = fromReader ? "\n\r           Find :\n\n\r\n\r        Look in :" : "\n\r           Find :";
+    // The labels end two columns left of the field and of the list's items.
+    const char* text = fromReader ? "\n\r   Find :\n\n\rLook in :" : "\n\r   Find :";
     OpenDialog dialog;
     if (!openDialogWindow(dialog, dialogWindow({DIALOG_LEFT, DIALOG_TOP, DIALOG_RIGHT, static_cast<int16_t>(bottom),
                                                 colors.black, colors.lightGray, -1, "Find", colors.blackOnWhite,
@@ -49,11 +50,12 @@ bool askFind(int readingConference, FindRequest& request) {
     if (accepted && fromReader) {
         std::string here = std::string("This conference: ") + openPacketState().conferences[readingConference].name;
         std::string whole = "The whole packet";
-        here.resize(FIELD_WIDTH - 3, ' ');
-        whole.resize(FIELD_WIDTH - 3, ' ');
+        constexpr int LIST_LEFT = FIELD_COLUMN - 1, LIST_RIGHT = FIELD_COLUMN + FIELD_WIDTH;
+        here.resize(LIST_RIGHT - LIST_LEFT - 3, ' ');
+        whole.resize(LIST_RIGHT - LIST_LEFT - 3, ' ');
         const char* items[] = {whole.c_str(), here.c_str()};
-        PickList list = pickListWindow({FIELD_COLUMN - 2, SCOPE_TOP, FIELD_COLUMN + FIELD_WIDTH - 1, SCOPE_TOP + 3,
-                                        menuListColors(), PICK_PLAIN, 2, 0});
+        PickList list = pickListWindow({LIST_LEFT, SCOPE_TOP, LIST_RIGHT, SCOPE_TOP + 3, menuListColors(), PICK_PLAIN,
+                                        2, 0});
         int16_t where = runPickList(list, items, 2);
         mouseHide();
         closeWindow(list);

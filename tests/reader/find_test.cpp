@@ -72,6 +72,21 @@ std::string highlighted(int row) {
     return cells;
 }
 
+TEST_F(FindTest, TheDialogAsksForTheTextAndFromTheReaderWhereToLook) {
+    usePacket(dinnerPacket());
+    loadConferenceIndex(0);
+    script.queueKey(KEY_F2);
+    script.queueText("din");
+    runUntilIdle(runReader);
+    EXPECT_EQ(screenRowText(9, 12, 26), "   Find : din  ");
+    script.queueKey(KEY_F2);
+    script.queueText("din");
+    script.queueKey(KEY_ENTER);
+    runUntilIdle(runReader);
+    EXPECT_EQ(screenRowText(11, 12, 46), "Look in :\xB3 The whole packet        ");
+    EXPECT_EQ(screenRowText(12, 21, 50), "\xB3 This conference: General    ");
+}
+
 TEST_F(FindTest, TheFoundListHoldsEachMessageOnceWithItsConference) {
     usePacket(dinnerPacket());
     loadConferenceIndex(0);
