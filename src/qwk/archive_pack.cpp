@@ -8,7 +8,7 @@
 #include "qwk/archive_internal.h"
 #include "qwk/archiver.h"
 #include "qwk/reply_file.h"
-#include "qwk/reply_headers.h"
+#include "qwk/reply_members.h"
 #include "services/files.h"
 
 namespace {
@@ -109,19 +109,46 @@ ArchiveResult buildInPrivateDir(ArchiveKind kind, const std::string& privateDir,
     return putInPlace(built, target);
 }
 
-// The long fields of the replies go in under the name boards read, from a
-// copy beside the build: the work directory has the packet's own file of
-// that name.
-ArchiveResult stageReplyHeadings(const std::string& workDir, const std::string& bbsId, const std::string& privateDir,
-                                 std::vector<Member>& members) {
+// A member of the reply packet the work directory holds, with its name there.
+struct PresentMember {
+    const ReplyMember* member;
+    std::string name;
+};
+
+// The members the work directory holds: one packed only beside the replies
+// is left out without them.
+std::vector<PresentMember> presentReplyMembers(const std::string& workDir, const std::string& bbsId) {
     uint64_t size = 0;
-    std::string headings = workDir + "/" + replyHeadersFileName(bbsId);
-    if (!fileSize(workDir + "/" + bbsId + ".MSG", size) || !fileSize(headings, size)) return archiveSuccess();
-    std::string stage = privateDir + "/stage";
-    if (mkdir(stage.c_str(), 0700) != 0) return systemFailure("cannot write in the reply directory");
-    ArchiveResult copied = copyFile(headings, stage + "/" + REPLY_HEADERS_MEMBER);
-    if (copied.ok) members.push_back({stage, REPLY_HEADERS_MEMBER});
-    return copied;
+    const bool hasReplies = fileSize(workDir + "/" + replyMemberName(bbsId, REPLY_MESSAGES), size);
+    std::vector<PresentMember> present;
+    for (const ReplyMember& member : REPLY_MEMBERS) {
+        const std::string name = replyMemberName(bbsId, member);
+        if ((member.packedAlone || hasReplies) && fileSize(workDir + "/" + name, size))
+            present.push_back({&member, name});
+    }
+    return present;
+}
+
+// A member stored under another name (HEADERS.DAT, the name boards read)
+// goes in from a copy beside the build: the work directory has the
+// packet's own file of that name.
+ArchiveResult stageReplyMembers(const std::string& workDir, const std::string& bbsId, const std::string& privateDir,
+                                const std::vector<PresentMember>& present, std::vector<Member>& members) {
+    const std::string stage = privateDir + "/stage";
+    bool staged = false;
+    for (const auto& [member, name] : present) {
+        const std::string stored = replyMemberStoredName(bbsId, *member);
+        if (stored == name) {
+            members.push_back({workDir, name});
+            continue;
+        }
+        if (!staged && mkdir(stage.c_str(), 0700) != 0) return systemFailure("cannot write in the reply directory");
+        staged = true;
+        ArchiveResult copied = copyFile(workDir + "/" + name, stage + "/" + stored);
+        if (!copied.ok) return copied;
+        members.push_back({stage, stored});
+    }
+    return archiveSuccess();
 }
 
 // The stored name of MESSAGES.DAT: the first plain match ignoring case, the
@@ -156,19 +183,17 @@ ArchiveResult buildReplyPacket(ArchiveKind kind, const std::string& givenReplyDi
     std::string replyDir = absolutePath(givenReplyDir), workDir = absolutePath(givenWorkDir);
     if (kind == ARCHIVE_UNKNOWN) return archiveFailure(ARCHIVE_NOT_ARCHIVE, "no archiver is chosen");
     if (!isSimpleMemberName(bbsId)) return archiveFailure(ARCHIVE_UNSAFE_NAME, "the board identifier is not a file name");
-    finishReplyRewrite(workDir + "/" + bbsId + ".MSG", workDir + "/" + replyHeadersFileName(bbsId));
-    std::vector<Member> members;
-    for (const char* extension : {".MSG", ".SDR"}) {
-        uint64_t size = 0;
-        if (fileSize(workDir + "/" + bbsId + extension, size)) members.push_back({workDir, bbsId + extension});
-    }
-    if (members.empty()) return archiveFailure(ARCHIVE_NO_FILE, "there are no replies to pack");
+    finishReplyRewrite(workDir + "/" + replyMemberName(bbsId, REPLY_MESSAGES),
+                       workDir + "/" + replyMemberName(bbsId, REPLY_HEADINGS));
+    const auto present = presentReplyMembers(workDir, bbsId);
+    if (present.empty()) return archiveFailure(ARCHIVE_NO_FILE, "there are no replies to pack");
     removeStalePrivateDirs(replyDir, ".brx-reply-");
     std::string privateDir = makePrivateDir(replyDir, ".brx-reply-");
     if (privateDir.empty()) return systemFailure("cannot write in the reply directory");
-    ArchiveResult staged = stageReplyHeadings(workDir, bbsId, privateDir, members);
+    std::vector<Member> members;
+    ArchiveResult staged = stageReplyMembers(workDir, bbsId, privateDir, present, members);
     if (!staged.ok) return finish(privateDir, staged);
-    std::string target = replyDir + "/" + bbsId + ".REP";
+    std::string target = replyDir + "/" + replyPacketName(bbsId);
     return finish(privateDir, buildInPrivateDir(kind, privateDir, target, members));
 }
 

@@ -20,6 +20,7 @@
 #include "qwk/packet_messages.h"
 #include "qwk/packet_search.h"
 #include "qwk/reply_aside.h"
+#include "qwk/reply_members.h"
 #include "services/files.h"
 #include "services/process_dirs.h"
 
@@ -42,8 +43,8 @@ ArchiveKind replyKind() { return archiveKindForCompression(config().compression)
 // The reply and deletion record steps for one board's files; false when
 // they had to stay in the work directory.
 bool saveReplies(CloseMode mode, const std::string& bbsId, const std::string& workDir, const CloseView& view) {
-    bool hasReplies = isRegularEntry(workDir + "/" + bbsId + ".MSG");
-    bool hasDeletions = isRegularEntry(workDir + "/" + bbsId + ".SDR");
+    bool hasReplies = isRegularEntry(workDir + "/" + replyMemberName(bbsId, REPLY_MESSAGES));
+    bool hasDeletions = isRegularEntry(workDir + "/" + replyMemberName(bbsId, REPLY_DELETIONS));
     if (!hasReplies && !hasDeletions) return true;
     begin(view, mode, hasReplies ? CLOSE_SAVING_REPLIES : CLOSE_SAVING_DELETIONS);
     // One build packs both files into a new archive, replacing the old
@@ -69,14 +70,18 @@ void updatePacket(CloseMode mode, const std::string& workDir, const CloseView& v
     if (!result.ok) tell(view, {CLOSE_PACKET_NOT_UPDATED, info.packetName, result.reason, {}});
 }
 
-// Reply files of a run that ended abnormally, by board: every X.MSG and
-// X.SDR (but the reader's TEMP.SDR) in the work directory.
+// Reply files of a run that ended abnormally, by board: every X.MSG,
+// X.SDR (but the reader's TEMP.SDR) and any other member packed on its
+// own, in the work directory.
 std::set<std::string> leftoverBoards(const std::string& workDir) {
     std::set<std::string> boards;
     for (const std::string& name : keepOnlyPlainFiles(workDir)) {
-        if (name.size() <= 4) continue;
-        std::string stem = name.substr(0, name.size() - 4), extension = name.substr(name.size() - 4);
-        if (extension == ".MSG" || (extension == ".SDR" && stem != "TEMP")) boards.insert(stem);
+        if (name == "TEMP.SDR") continue;
+        for (const ReplyMember& member : REPLY_MEMBERS) {
+            const size_t length = std::strlen(member.extension);
+            if (member.packedAlone && name.size() > length && name.ends_with(member.extension))
+                boards.insert(name.substr(0, name.size() - length));
+        }
     }
     return boards;
 }
@@ -85,7 +90,7 @@ std::set<std::string> leftoverBoards(const std::string& workDir) {
 // packet; one already there holds replies of its own and is kept aside
 // first (and put back when the new one cannot be made). The user is told.
 bool saveLeftoverBoard(const std::string& bbsId, const std::string& workDir, const CloseView& view) {
-    const std::string replyPacket = std::string(config().replyArea) + bbsId + ".REP";
+    const std::string replyPacket = std::string(config().replyArea) + replyPacketName(bbsId);
     const bool hadOld = isRegularEntry(replyPacket);
     ReplyAside aside{false, "", ""};
     if (hadOld) aside = keepReplyPacketAside(replyPacket);

@@ -14,7 +14,7 @@
 #include "qwk/close_packet.h"
 #include "qwk/control_file.h"
 #include "qwk/door_id.h"
-#include "qwk/reply_headers.h"
+#include "qwk/reply_members.h"
 #include "services/files.h"
 #include "services/text_field.h"
 
@@ -46,9 +46,8 @@ void removeReplyLookalikes() {
     for (const std::string& name : keepOnlyPlainFiles(".")) {
         size_t dot = name.rfind('.');
         if (dot == std::string::npos) continue;
-        const char* extension = name.c_str() + dot + 1;
-        if (!strcasecmp(extension, "MSG") || !strcasecmp(extension, "SDR") || !strcasecmp(extension, "HDR"))
-            unlink(name.c_str());
+        for (const ReplyMember& member : REPLY_MEMBERS)
+            if (!strcasecmp(name.c_str() + dot, member.extension)) unlink(name.c_str());
     }
 }
 
@@ -89,16 +88,12 @@ ArchiveResult continueReplyPacket(const std::string& replyPacket, const std::str
     if (staging.empty()) return {false, ARCHIVE_SYSTEM_ERROR, "cannot make a directory beside the work directory"};
     ArchiveResult result = extractArchive(replyPacket, staging);
     const std::string bbsId = packetInfo().bbsId;
-    const std::pair<std::string, std::string> kept[] = {
-        {bbsId + ".MSG", bbsId + ".MSG"},
-        {bbsId + ".SDR", bbsId + ".SDR"},
-        {REPLY_HEADERS_MEMBER, replyHeadersFileName(bbsId)},
-    };
     std::vector<std::string> moved;
-    for (const auto& [stored, workName] : kept) {
+    for (const ReplyMember& member : REPLY_MEMBERS) {
         if (!result.ok) break;
-        std::string found = memberPath(staging, stored);
+        std::string found = memberPath(staging, replyMemberStoredName(bbsId, member));
         if (found.empty()) continue;
+        const std::string workName = replyMemberName(bbsId, member);
         ArchiveResult entered = moveFile(found, workDir + "/" + workName);
         if (entered.ok) moved.push_back(workDir + "/" + workName);
         else result = entered;
@@ -138,6 +133,6 @@ OpenResult readPacket(const std::string& directory, const std::string& name, Mes
 
 std::string replyPacketToOffer() {
     if (!hasUsableBoardId()) return "";
-    std::string replyPacket = std::string(config().replyArea) + packetInfo().bbsId + ".REP";
+    std::string replyPacket = std::string(config().replyArea) + replyPacketName(packetInfo().bbsId);
     return isRegularFile(replyPacket) ? replyPacket : "";
 }
