@@ -58,7 +58,10 @@ std::string replyFileBytes(ReplyFileImage& image) {
     std::string bytes = image.idBlock;
     for (StoredReply& reply : image.replies) {
         reply.offset = bytes.size();
-        setBlockCount(reply.header, reply.blocks.size() / QWK_BLOCK + 1);
+        // A header whose count still holds keeps its bytes as they stand.
+        const size_t blocks = reply.blocks.size() / QWK_BLOCK + 1;
+        if (fieldNumber(reply.header.blockCount, sizeof reply.header.blockCount) != static_cast<long>(blocks))
+            setBlockCount(reply.header, blocks);
         bytes.append(reinterpret_cast<const char*>(&reply.header), sizeof reply.header);
         bytes += reply.blocks;
     }

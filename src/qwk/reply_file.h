@@ -30,7 +30,7 @@ struct ReplyFileImage {
 // at the first that is not, and what follows is the rest.
 ReplyFileImage parseReplyFile(std::string_view bytes);
 // The file's bytes; each reply's offset is set to where it now stands and
-// its block count to its blocks.
+// its block count, where it no longer holds, to its blocks.
 std::string replyFileBytes(ReplyFileImage& image);
 // The text of a reply as lines: split at the QWK line end (at LF for a
 // UTF-8 reply), the blanks that fill its last block left out.

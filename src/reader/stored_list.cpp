@@ -93,6 +93,9 @@ void showStoredReplies() {
     if (read == REPLIES_UNREADABLE)
         return showProblemNotice("Replies", "The reply file cannot be read.");
     if (read == REPLIES_NONE) return showNotice("\n\r       No replies are stored.");
+    if (!replies.file.rest.empty())
+        showProblemNotice("Replies", "The reply file ends in bytes that make no whole reply\n\r(it was cut short, or a "
+                                     "block count is wrong). They are\n\rkept as they stand after the replies listed.");
     mouseHide();
     uint8_t savedScreen[SCREEN_CELLS * 2];
     readCells(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, savedScreen);

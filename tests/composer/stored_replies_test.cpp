@@ -115,6 +115,23 @@ TEST_F(StoredRepliesTest, DeletingTheLastReplyLeavesTheBoardIdBlock) {
     EXPECT_FALSE(workFileExists("MYBBS.HDR"));
 }
 
+// A file cut short (or with a block count that lies) keeps what follows
+// its last whole reply through every rewrite.
+TEST_F(StoredRepliesTest, BytesAfterTheLastWholeReplyAreKept) {
+    storeAll(THREE);
+    std::string cut = read("MYBBS.MSG");
+    cut.resize(cut.size() - 100);
+    write("MYBBS.MSG", cut);
+    StoredReplies replies = stored();
+    ASSERT_EQ(replies.file.replies.size(), 2u);
+    const std::string rest = replies.file.rest;
+    ASSERT_FALSE(rest.empty());
+    ASSERT_TRUE(deleteStoredReply(replies, 0));
+    std::string now = read("MYBBS.MSG");
+    EXPECT_EQ(now.substr(now.size() - rest.size()), rest);
+    EXPECT_EQ(stored().headings[0].subject, LONG_SUBJECT);
+}
+
 TEST_F(StoredRepliesTest, EditingGivesTheFilesOfTheEditedReplies) {
     storeAll(THREE);
     std::vector<Reply> edited = THREE;
