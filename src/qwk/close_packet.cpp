@@ -14,7 +14,7 @@
 #include "qwk/archiver.h"
 #include "qwk/member_file.h"
 #include "qwk/message_index.h"
-#include "qwk/open_packet.h"
+#include "qwk/work_directory.h"
 #include "qwk/packet.h"
 #include "qwk/packet_links.h"
 #include "qwk/packet_messages.h"

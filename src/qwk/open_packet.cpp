@@ -55,13 +55,6 @@ void removeReplyLookalikes() {
 
 bool hasUsableBoardId() { return isSimpleMemberName(packetInfo().bbsId); }
 
-std::string workDirectory() {
-    // The work directory is emptied file by file: it has to be a directory
-    // of its own inside workArea, never workArea itself or a place above it.
-    if (!isPlainFileName(config().workDirName)) return "";
-    return std::string(config().workArea) + config().workDirName;
-}
-
 void buildPacketList(const char* directory, const char* extension, PacketList& list) {
     list = PacketList{};
     std::vector<std::string> names;

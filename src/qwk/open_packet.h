@@ -37,9 +37,6 @@ struct PacketList {
 // The regular files of directory whose extension is extension (without
 // regard to case), sorted by name.
 void buildPacketList(const char* directory, const char* extension, PacketList& list);
-// workArea + workDirName; empty when workDirName is not a plain name (empty,
-// "." or "..", or holding a '/').
-std::string workDirectory();
 // Reply files and the reply packet are named after the board id: a packet
 // without a usable one can be read, but nothing written to it could ever
 // reach the board.

@@ -18,6 +18,7 @@
 #include "qwk/packet.h"
 #include "qwk/screens/close_screen.h"
 #include "qwk/screens/open_screen.h"
+#include "qwk/work_directory.h"
 #include "services/files.h"
 #include "services/process_dirs.h"
 #include "shell/desktop.h"

@@ -13,6 +13,7 @@
 #include "qwk/close_packet.h"
 #include "qwk/convert_text.h"
 #include "qwk/open_packet.h"
+#include "qwk/work_directory.h"
 #include "ui/console.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "qwk/screens/close_screen.h"
 #include "qwk/screens/packet_status.h"
 #include "qwk/screens/unpack_progress.h"
+#include "qwk/work_directory.h"
 #include "ui/console.h"
 #include "ui/events.h"
 #include "ui/keys.h"
