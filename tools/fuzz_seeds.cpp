@@ -129,6 +129,8 @@ void packetSeeds(SeedWriter& seeds, const fixture::Packet& packet) {
         seeds.put("quote", quote);
         quote[0] = 1;
         seeds.put("quote", quote);
+        quote[0] = 2;  // as UTF-8
+        seeds.put("quote", quote);
     }
     for (int kind : {ARCHIVE_ZIP, ARCHIVE_ARJ, ARCHIVE_LHA}) {
         std::string archive = dir + "/P" + std::to_string(kind) + ".QWK";

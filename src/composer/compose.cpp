@@ -7,6 +7,7 @@
 #include "composer/quote.h"
 #include "composer/reply_record.h"
 #include "composer/taglines.h"
+#include "composer/utf8_reply.h"
 #include "composer/work_file.h"
 #include "config/config.h"
 #include "config/dialog_frame.h"
@@ -18,6 +19,7 @@
 #include "qwk/packet.h"
 #include "qwk/screens/editor_run.h"
 #include "qwk/screens/conference_pick.h"
+#include "services/cp437.h"
 #include "spitfire/net_status.h"
 
 namespace {
@@ -42,6 +44,15 @@ void showEditorFailed(int status) {
 void showTextRefused(const char* why) {
     char text[300];
     std::snprintf(text, sizeof text, "MESSAGE.XXX %s\n\n\rThe message was not sent.", why);
+    showProblemNotice("Message Text", text);
+}
+
+void showCharactersReplaced(size_t count) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "This board reads messages in code page 437 alone:\n\r%zu character%s of the text that it lacks %s\n\r"
+                  "sent as \"?\".",
+                  count, count == 1 ? "" : "s", count == 1 ? "is" : "are");
     showProblemNotice("Message Text", text);
 }
 
@@ -111,12 +122,22 @@ bool prepareReply(Composition& composition, MessageRef answered) {
     composition.subject = trimTrailingSpace(whole.subject);
     composition.answeredRecipient = trimTrailingSpace(whole.to);
     composition.answeredMessageId = whole.messageId;
+    const bool utf8Board = boardReadsUtf8Replies();
+    if (utf8Board) {
+        composition.toUtf8 = whole.fromUtf8;
+        composition.subjectUtf8 = whole.subjectUtf8;
+        composition.answeredRecipientUtf8 = whole.toUtf8;
+    }
     copyText(composition.answeredDate, sizeof composition.answeredDate,
              std::string(header.date, sizeof header.date));
     if (composition.netStatus == NET_ROUTED)
         settleNodeNumber(composition, findShilohNode(composition.nodeNumber, answered.conference));
 
-    if (!createMessageText(replyQuote(composition))) {
+    // A UTF-8 message is quoted with its own characters where the reply can
+    // keep them: to a board that reads UTF-8, through an editor that does.
+    bool utf8Quote = utf8Board && localeIsUtf8() && (whole.utf8 || !whole.fromUtf8.empty() || !whole.toUtf8.empty());
+    std::string quote = utf8Quote ? utf8ReplyQuote(composition, messageUtf8Lines(answered.position)) : replyQuote(composition);
+    if (!createMessageText(quote)) {
         showFileError();
         return false;
     }
@@ -162,7 +183,7 @@ bool runEditorStep(Composition& composition) {
     // Only an editor that never started stops the message: what an editor's
     // exit status means varies (vim ends with 1 after any error seen on the
     // way), so an error is told and the text is still offered, never lost.
-    EditorRun run = runEditorOn(MESSAGE_TEXT_FILE, true);
+    EditorRun run = runEditorOn(MESSAGE_TEXT_FILE, true, boardReadsUtf8Replies());
     if (!run.textConverted) return false;
     if (run.exitStatus == SHELL_COMMAND_NOT_FOUND) {
         showEditorNotStarted();
@@ -170,6 +191,7 @@ bool runEditorStep(Composition& composition) {
     }
     if (!checkEditedText()) return false;
     if (run.exitStatus != 0) showEditorFailed(run.exitStatus);
+    if (run.replaced > 0) showCharactersReplaced(run.replaced);
     const std::optional<QwkHeader> answered = answeredHeaderOf(composition);
     composition.sendAs = askSendAs(answered ? &*answered : nullptr, composition.nodeVerified);
     if (composition.sendAs == SEND_CANCEL) return false;
@@ -193,7 +215,7 @@ StoreResult storeSteps(Composition& composition, bool& tagged, bool& asked) {
         if (result != STORE_OK) return result;
         tagged = true;
     }
-    int blockCount = makeTextBlocks(result);
+    int blockCount = makeTextBlocks(result, composition);
     if (blockCount < 0) return result;
     if (!asked && offersDeletion(composition)) composition.deleteFromQueue = askDeleteOriginal();
     asked = true;

@@ -34,6 +34,11 @@ struct Composition {
     std::string subject;
     std::string answeredRecipient;  // reply: its whole To, trailing blanks removed
     std::string answeredMessageId;  // reply: its Message-ID (or @MSGID), empty when it has none
+    // Reply, on a board that reads UTF-8 replies: the whole To, Subject and
+    // answered recipient in UTF-8 where code page 437 lacks one of their
+    // characters; empty otherwise.
+    std::string toUtf8, subjectUtf8, answeredRecipientUtf8;
+    bool utf8;  // goes out in UTF-8; decided when its text blocks are made
     char answeredDate[9];                             // reply: the 8 date characters as stored
     char dateText[9];                                 // taken once, when composing begins
     char timeText[6];

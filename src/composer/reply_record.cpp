@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "composer/fields.h"
+#include "composer/utf8_reply.h"
 #include "composer/work_file.h"
 #include "config/config.h"
 #include "qwk/control_file.h"
@@ -15,6 +16,7 @@
 #include "qwk/packet.h"
 #include "qwk/reply_file.h"
 #include "qwk/reply_headers.h"
+#include "services/cp437.h"
 
 namespace {
 
@@ -121,6 +123,18 @@ std::string boardText(const std::string& text) {
     return body;
 }
 
+// Whole blocks of a body: the last, partial block ends at its first NUL
+// and is filled with blanks; a body of whole blocks gets one block of
+// blanks.
+std::string blocksOf(const std::string& body) {
+    size_t fullLength = body.size() / QWK_BLOCK * QWK_BLOCK;
+    std::string blocks(body, 0, fullLength);
+    std::string last = body.substr(fullLength);
+    last.resize(strnlen(last.c_str(), last.size()));
+    last.resize(QWK_BLOCK, ' ');
+    return blocks + last;
+}
+
 }  // namespace
 
 std::string replyFileName() {
@@ -151,26 +165,20 @@ StoreResult appendTagline(const std::string& tagline) {
     return STORE_TEXT_UNWRITABLE;
 }
 
-std::string textBlocks(const std::string& text) {
-    std::string body = boardText(text);
-    size_t fullLength = body.size() / QWK_BLOCK * QWK_BLOCK;
-    std::string blocks(body, 0, fullLength);
-    // The last, partial block ends at its first NUL and is filled with blanks;
-    // a text of whole blocks gets one block of blanks.
-    std::string last = body.substr(fullLength);
-    last.resize(strnlen(last.c_str(), last.size()));
-    last.resize(QWK_BLOCK, ' ');
-    return blocks + last;
-}
+std::string textBlocks(const std::string& text) { return blocksOf(boardText(text)); }
 
-int makeTextBlocks(StoreResult& result) {
+std::string utf8TextBlocks(const std::string& text) { return blocksOf(cp437LinesToUtf8(text)); }
+
+int makeTextBlocks(StoreResult& result, Composition& composition) {
     std::string bytes;
     // The tag line has been added since the text was checked: allow for it.
     if (readWorkFile(MESSAGE_TEXT_FILE, bytes, MAX_MESSAGE_TEXT_BYTES + QWK_BLOCK) != TEXT_READ_OK) {
         result = STORE_TEXT_UNREADABLE;
         return -1;
     }
-    std::string blocks = textBlocks(textOfDosFile(bytes));
+    std::string text = textOfDosFile(bytes);
+    composition.utf8 = goesOutAsUtf8(composition, text);
+    std::string blocks = composition.utf8 ? utf8TextBlocks(text) : textBlocks(text);
     FILE* file = openMember(MESSAGE_BLOCK_FILE, "wb");
     bool written = file && writeBytes(file, blocks);
     if (file && !closeChecked(file)) written = false;
@@ -226,7 +234,8 @@ StoreResult storeReply(const Composition& composition, int blockCount) {
     record.append(reinterpret_cast<const char*>(&header), sizeof header);
     record += blocks;
     std::string sections;
-    ReplyHeading heading{offset, composition.to, composition.subject, false, composition.answeredMessageId};
+    ReplyHeading heading{offset, sectionTo(composition), sectionSubject(composition), composition.utf8,
+                         composition.answeredMessageId};
     if (!headingsToAdd(headersName, name, heading, sections))
         return STORE_REPLY_UNWRITABLE;
     if (!appendRecord(name, record, replies)) return STORE_REPLY_UNWRITABLE;

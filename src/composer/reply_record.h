@@ -34,8 +34,14 @@ StoreResult appendTagline(const std::string& tagline);
 // The text of a DOS text file cut into 128-byte blocks, LF written as the
 // QWK line end, a 0xE3 (pi) spelt "pi", the last block filled with blanks.
 std::string textBlocks(const std::string& text);
-// MESSAGE.XXX into MESSAGE.YYY; the number of blocks, or -1 with result set.
-int makeTextBlocks(StoreResult& result);
+// A UTF-8 text cut into 128-byte blocks as it stands, its LF line ends
+// kept (0xE3 is then no line end), lines of code page 437 in it (a tag
+// line) given their UTF-8 glyphs, the last block filled with blanks.
+std::string utf8TextBlocks(const std::string& text);
+// MESSAGE.XXX into MESSAGE.YYY, in UTF-8 or code page 437 as the
+// composition goes out (composition.utf8 is set here); the number of
+// blocks, or -1 with result set.
+int makeTextBlocks(StoreResult& result, Composition& composition);
 
 // The header block of a reply record, field by field.
 QwkHeader replyHeader(const Composition& composition, const Conference& conference, const char* userName,

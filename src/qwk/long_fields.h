@@ -17,6 +17,9 @@ struct LongFields {
     // As the board wrote them (empty when it gave none), for a reply's
     // In-Reply-To and the threads.
     std::string messageId, inReplyTo;
+    // The whole To, From and Subject as the board wrote them in UTF-8, where
+    // they hold a character code page 437 lacks; empty otherwise.
+    std::string toUtf8, fromUtf8, subjectUtf8;
     bool utf8 = false;  // the message's text is UTF-8
 };
 

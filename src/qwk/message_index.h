@@ -113,6 +113,10 @@ std::string gotoLine(int position);
 void loadMessageLines(int position);
 void trimBlankLines();
 void freeMessageLines();
+// The message's text in UTF-8, for a quote that keeps its characters: the
+// lines as loadMessageLines cuts them (80 characters, trailing blank lines
+// dropped), nothing written.
+std::vector<std::string> messageUtf8Lines(int position);
 // The header bytes the reader writes back into MESSAGES.DAT.
 constexpr int STATUS_OFFSET = 0;
 constexpr int READ_MARK_OFFSET = 125;

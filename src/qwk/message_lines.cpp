@@ -134,6 +134,29 @@ void loadMessageLines(int position) {
     entry.readMark = READ_MARK;
 }
 
+std::vector<std::string> messageUtf8Lines(int position) {
+    const MessageEntry& entry = messageIndex().entries[static_cast<size_t>(position)];
+    const QwkHeader header = messageHeader(position);
+    uint64_t blocks = textBlocksInFile(header, entry.block, messagesLength());
+    std::string body = readMessageBody(header, entry.block, static_cast<size_t>(blocks * QWK_BLOCK));
+    std::vector<std::string> lines;
+    for (const std::string& line : decodeUtf8Lines(body, sectionCharset(headerSectionOf(entry.block)))) {
+        size_t at = 0;
+        do {
+            // A piece of the line's first 80 characters, continuation bytes not counted.
+            size_t end = at;
+            for (int cells = 0; end < line.size() && cells < MESSAGE_LINE_WIDTH; ++cells) {
+                ++end;
+                while (end < line.size() && (static_cast<uint8_t>(line[end]) & 0xC0) == 0x80) ++end;
+            }
+            lines.push_back(line.substr(at, end - at));
+            at = end;
+        } while (at < line.size());
+    }
+    while (lines.size() > 1 && lines.back().find_first_not_of(' ') == std::string::npos) lines.pop_back();
+    return lines;
+}
+
 bool isQuotedLine(std::string_view line) {
     for (size_t i = 1; i <= 3 && i < line.size(); ++i)
         if (line[i] == '>') return true;

@@ -57,6 +57,25 @@ std::vector<std::string> splitCp437(std::string_view body) {
     return splitAt(body, classicEnds ? LINE_END_437 : '\n');
 }
 
+// Each byte that begins no UTF-8 character a '?'.
+std::string validUtf8(std::string_view line) {
+    std::string valid;
+    valid.reserve(line.size());
+    for (size_t at = 0; at < line.size();) {
+        auto byte = static_cast<uint8_t>(line[at]);
+        uint32_t codePoint = 0;
+        int length = byte < 0x80 ? 1 : utf8SequenceAt(line.substr(at), codePoint);
+        if (length == 0) {
+            valid += UTF8_SUBSTITUTE;
+            ++at;
+            continue;
+        }
+        valid.append(line.substr(at, static_cast<size_t>(length)));
+        at += static_cast<size_t>(length);
+    }
+    return valid;
+}
+
 }  // namespace
 
 MessageText decodeMessageText(std::string_view body, BodyCharset marked) {
@@ -69,14 +88,23 @@ MessageText decodeMessageText(std::string_view body, BodyCharset marked) {
     text.lines.erase(text.lines.begin(), text.lines.begin() + static_cast<long>(kludges));
     if (!text.utf8) return text;
     for (std::string& line : text.lines) line = utf8FieldToCp437(line);
-    for (std::string* field : {&text.kludges.to, &text.kludges.from, &text.kludges.subject}) {
+    for (std::string* field : {&text.kludges.to, &text.kludges.from, &text.kludges.subject,
+                               &text.kludges.messageId, &text.kludges.inReplyTo})
         blankControls(*field, true);
-        *field = utf8FieldToCp437(*field);
-    }
+    text.utf8Kludges = text.kludges;
     // The identifiers stay as the board wrote them, for the replies.
-    blankControls(text.kludges.messageId, true);
-    blankControls(text.kludges.inReplyTo, true);
+    for (std::string* field : {&text.kludges.to, &text.kludges.from, &text.kludges.subject})
+        *field = utf8FieldToCp437(*field);
     return text;
+}
+
+std::vector<std::string> decodeUtf8Lines(std::string_view body, BodyCharset marked) {
+    bool utf8 = bodyIsUtf8(body, marked);
+    std::vector<std::string> lines = utf8 ? splitUtf8(body) : splitCp437(body);
+    KludgeFields ignored;
+    lines.erase(lines.begin(), lines.begin() + static_cast<long>(readKludgeLines(lines, ignored)));
+    for (std::string& line : lines) line = utf8 ? validUtf8(line) : cp437ToUtf8(line);
+    return lines;
 }
 
 bool needsDecoding(std::string_view body, BodyCharset marked) {

@@ -14,6 +14,7 @@
 struct MessageText {
     std::vector<std::string> lines;  // code page 437, without line ends; kludge lines left out
     KludgeFields kludges;
+    KludgeFields utf8Kludges;  // of a UTF-8 text: the kludge fields before decoding
     bool utf8 = false;
 };
 
@@ -25,6 +26,11 @@ struct MessageText {
 // marked: what HEADERS.DAT says of the message, CHARSET_UNMARKED when it
 // says nothing.
 MessageText decodeMessageText(std::string_view body, BodyCharset marked);
+// The body's lines in UTF-8, for a reply that keeps the characters: split
+// and stripped of kludge lines as decodeMessageText does, a UTF-8 body's
+// lines as they stand (a byte that is no UTF-8 a '?'), a code page 437
+// body's given their glyphs.
+std::vector<std::string> decodeUtf8Lines(std::string_view body, BodyCharset marked);
 // Whether the body must be decoded to read right: it is UTF-8 or has
 // kludge lines at its top. Any other body reads right byte for byte, the
 // classic way (0xE3 line ends).

@@ -182,6 +182,35 @@ bool isUtf8InPractice(std::string_view text) {
     return multiByte;
 }
 
+size_t charactersCp437Lacks(std::string_view text) {
+    size_t lacking = 0;
+    for (size_t at = 0; at < text.size();) {
+        uint32_t codePoint = 0;
+        int length = static_cast<uint8_t>(text[at]) < 0x80 ? 0 : utf8SequenceAt(text.substr(at), codePoint);
+        if (length == 0) {
+            ++at;
+            continue;
+        }
+        at += static_cast<size_t>(length);
+        if (codePoint != BYTE_ORDER_MARK && cp437FromCodePoint(codePoint) < 0x80) ++lacking;
+    }
+    return lacking;
+}
+
+std::string cp437LinesToUtf8(const std::string& text) {
+    std::string converted;
+    converted.reserve(text.size());
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(start, end - start);
+        // ASCII is the same in both.
+        converted += isUtf8InPractice(line) ? line : cp437ToUtf8(line);
+        start = end;
+    }
+    return converted;
+}
+
 std::string utf8LinesToCp437(const std::string& text) {
     std::string bytes;
     bytes.reserve(text.size());

@@ -3,6 +3,7 @@
 // from a typed Unicode character to its byte.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,6 +39,15 @@ std::string utf8ToCp437(const std::string& text);
 // Valid UTF-8 throughout and holding at least one multi-byte character:
 // code page 437 text almost never is.
 bool isUtf8InPractice(std::string_view text);
+// How many characters of a UTF-8 text utf8ToCp437 would turn into '?':
+// those code page 437 has no glyph for above its ASCII half. Bytes that are
+// no UTF-8 count for nothing, so a text mixing code page 437 lines counts
+// only its UTF-8 characters.
+size_t charactersCp437Lacks(std::string_view text);
+// For an editor that keeps UTF-8: each line that is valid UTF-8 as it
+// stands (ASCII too), every other line taken as code page 437 and given its
+// UTF-8 glyphs.
+std::string cp437LinesToUtf8(const std::string& text);
 // Each line that is UTF-8 in practice converted as utf8ToCp437 does, every
 // other line kept byte for byte: for an editor that saved UTF-8 although
 // it was given code page 437, around the lines it left as they were.

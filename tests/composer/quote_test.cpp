@@ -9,6 +9,7 @@
 #include "config/config.h"
 #include "qwk/packet.h"
 #include "support/message_lines.h"
+#include "services/cp437.h"
 
 namespace {
 
@@ -143,4 +144,25 @@ TEST(Formatter, DamagedLengthsAreKeptInRange) {
     QuoteSettings settings = quoteSettingsFromConfig();
     EXPECT_EQ(settings.lineLength, 20);
     EXPECT_EQ(settings.breakLength, 79);
+}
+
+// In UTF-8 a column is a character: the UTF-8 quote of a text is the code
+// page 437 quote of the same text given its UTF-8 glyphs, wrapping, cutting
+// a word too long for a line, the initials and the frame alike.
+TEST(QuoteStyles, Utf8QuoteCountsCharactersNotBytes) {
+    std::string accents;
+    for (int i = 0; i < 36; ++i) accents += "\x82\x8A";  // éè: one word of 72 characters
+    const std::vector<std::string> text = {
+        "Caf\x82 cr\x8Ame br\x96l\x82" "e, " + std::string(20, '\x82') + " and a paragraph that runs on and on",
+        "past the line length, then a word longer than any line:", accents, "", "\xC9\xCD\xBB short",
+    };
+    std::vector<std::string> utf8;
+    for (const std::string& line : text) utf8.push_back(cp437ToUtf8(line));
+    for (const QuoteSettings& settings : {INITIALS_FORMATTED, OUTLINE_FORMATTED, INITIALS_PLAIN}) {
+        std::string cp437 = quoteText("\x90" "mile Z\x82ro", "ALL", "01-31-95", linesOf(text), settings);
+        EXPECT_EQ(quoteText(cp437ToUtf8("\x90" "mile Z\x82ro"), "ALL", "01-31-95", utf8, settings, true), cp437ToUtf8(cp437))
+            << settings.style << settings.formatted;
+    }
+    EXPECT_EQ(makeInitials("\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD \xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2", true),
+              "\xD0\x98\xD0\x9F> ");
 }

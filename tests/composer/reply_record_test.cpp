@@ -46,9 +46,10 @@ struct ReplyRecordTest : ComposerTest {
             if (tagged != STORE_OK) return tagged;
         }
         StoreResult result;
-        int blocks = makeTextBlocks(result);
+        Composition stored = c;
+        int blocks = makeTextBlocks(result, stored);
         if (blocks < 0) return result;
-        return storeReply(c, blocks);
+        return storeReply(stored, blocks);
     }
 };
 
@@ -112,6 +113,15 @@ TEST_F(ReplyRecordTest, TextBlocks) {
     // A NUL in the last, partial block ends its text.
     EXPECT_EQ(textBlocks(std::string("ab\0cd", 5)), "ab" + std::string(126, ' '));
     EXPECT_EQ(textBlocks(""), std::string(128, ' '));
+}
+
+// A UTF-8 reply keeps its LF line ends and every byte of its characters
+// (0xE3 leads many); a code page 437 line in it, the tag line, gets its glyphs.
+TEST_F(ReplyRecordTest, Utf8TextBlocks) {
+    const std::string hiragana = "\xE3\x81\x82 \xCF\x80";  // あ π
+    const std::string sent = hiragana + "\n * Brindlex \xC2\xBB Tagged\n";
+    EXPECT_EQ(utf8TextBlocks(hiragana + "\n * Brindlex \xAF Tagged\n"), sent + std::string(128 - sent.size(), ' '));
+    EXPECT_EQ(utf8TextBlocks(std::string(128, 'x')).size(), 256u);
 }
 
 TEST_F(ReplyRecordTest, ExactBlockTextGivesBlockCountThree) {
@@ -182,7 +192,8 @@ TEST_F(ReplyRecordTest, FailedWriteLeavesTheReplyFileAsItWas) {
     write(MESSAGE_TEXT_FILE, std::string(600, 'z'));
     StoreResult tagged = appendTagline(config().tagline);
     StoreResult blocksResult;
-    int blocks = makeTextBlocks(blocksResult);
+    Composition next = composition(COMPOSE_NEW, 0);
+    int blocks = makeTextBlocks(blocksResult, next);
     ASSERT_EQ(tagged, STORE_OK);
     ASSERT_GT(blocks, 0);
     signal(SIGXFSZ, SIG_IGN);
@@ -237,7 +248,8 @@ TEST_F(ReplyRecordTest, ReplyWhoseWholeFieldsCannotBeKeptIsNotStoredCut) {
     write(MESSAGE_TEXT_FILE, "second\r\n");
     StoreResult blocksResult;
     ASSERT_EQ(appendTagline(config().tagline), STORE_OK);
-    int blocks = makeTextBlocks(blocksResult);
+    Composition next = composition(COMPOSE_NEW, 0);
+    int blocks = makeTextBlocks(blocksResult, next);
     ASSERT_GT(blocks, 0);
     signal(SIGXFSZ, SIG_IGN);
     rlimit saved;
@@ -278,7 +290,8 @@ TEST_F(ReplyRecordTest, ReplyFileThatCannotBeOpenedIsReported) {
 TEST_F(ReplyRecordTest, MissingTextIsReported) {
     EXPECT_EQ(appendTagline(config().tagline), STORE_TEXT_UNREADABLE);
     StoreResult result;
-    EXPECT_EQ(makeTextBlocks(result), -1);
+    Composition none = composition(COMPOSE_NEW, 0);
+    EXPECT_EQ(makeTextBlocks(result, none), -1);
     EXPECT_EQ(result, STORE_TEXT_UNREADABLE);
 }
 

@@ -36,11 +36,11 @@ struct StoredRepliesTest : ComposeTest {
             write(MESSAGE_TEXT_FILE, reply.text);
             ASSERT_EQ(appendTagline(config().tagline), STORE_OK);
             StoreResult result;
-            int blocks = makeTextBlocks(result);
-            ASSERT_GT(blocks, 0);
             Composition c = composition(COMPOSE_NEW, 0);
             c.to = reply.to;
             c.subject = reply.subject;
+            int blocks = makeTextBlocks(result, c);
+            ASSERT_GT(blocks, 0);
             ASSERT_EQ(storeReply(c, blocks), STORE_OK);
         }
     }
@@ -198,15 +198,15 @@ TEST_F(StoredRepliesTest, CarbonCopiesAndDoorRequestsAreMarked) {
     Composition copy = composition(COMPOSE_CARBON_COPY, 0);
     copy.to = "JANE ROE";
     StoreResult result;
-    int blocks = makeTextBlocks(result);
+    int blocks = makeTextBlocks(result, copy);
     ASSERT_EQ(storeReply(copy, blocks), STORE_OK);
     write(MESSAGE_TEXT_FILE, "\n\r");
     ASSERT_EQ(appendTagline(""), STORE_OK);
-    blocks = makeTextBlocks(result);
     Composition request = composition(COMPOSE_ADD, 0);
     request.to = "LAKOTA";
     request.subject = "ADD";
     request.netStatus = NET_LOCAL_ECHO;
+    blocks = makeTextBlocks(result, request);
     ASSERT_EQ(storeReply(request, blocks), STORE_OK);
     StoredReplies replies = stored();
     ASSERT_EQ(replies.file.replies.size(), 3u);

@@ -31,7 +31,6 @@ struct StoredListTest : ReaderTest {
         fixture::writeFile(MESSAGE_TEXT_FILE, text);
         ASSERT_EQ(appendTagline("Tagged"), STORE_OK);
         StoreResult result;
-        int blocks = makeTextBlocks(result);
         Composition c{};
         c.kind = COMPOSE_NEW;
         c.answered = NO_MESSAGE_REF;
@@ -39,6 +38,7 @@ struct StoredListTest : ReaderTest {
         std::strcpy(c.timeText, "04:05");
         c.to = to;
         c.subject = subject;
+        int blocks = makeTextBlocks(result, c);
         ASSERT_EQ(storeReply(c, blocks), STORE_OK);
     }
     void storeThree() {

@@ -77,6 +77,27 @@ TEST(Cp437EditorText, RoundTripsAndMapsWhatItCan) {
     EXPECT_EQ(utf8ToCp437("end\xE2\x95"), "end\xE2\x95");
 }
 
+// What a UTF-8 reply is decided by, and how its code page 437 lines (a
+// tag line, lines an editor left) are brought to UTF-8.
+TEST(Cp437EditorText, CharactersTheCodePageLacksAndLinesToUtf8) {
+    struct Case {
+        std::string text;
+        size_t lacking;
+        std::string utf8;
+    } cases[] = {
+        {"plain ASCII\n", 0, "plain ASCII\n"},
+        {"caf\xC3\xA9 \xE2\x95\x94 \xCF\x80", 0, "caf\xC3\xA9 \xE2\x95\x94 \xCF\x80"},  // é ╔ π: all in the code page
+        {"\xD0\x9F\xD1\x80 \xE2\x80\x9Cq\xE2\x80\x9D \xF0\x9F\x98\x80", 5, "\xD0\x9F\xD1\x80 \xE2\x80\x9Cq\xE2\x80\x9D \xF0\x9F\x98\x80"},
+        {"\xE2\x98\xBA", 1, "\xE2\x98\xBA"},  // ☺ lives on byte 0x01, which utf8ToCp437 never gives
+        {"\xEF\xBB\xBF" "bom", 0, "\xEF\xBB\xBF" "bom"},
+        {"\xD0\x9F\n\xC9\xCD caf\x82\n", 1, "\xD0\x9F\n\xE2\x95\x94\xE2\x95\x90 caf\xC3\xA9\n"},  // a code page 437 line
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(charactersCp437Lacks(c.text), c.lacking) << c.text;
+        EXPECT_EQ(cp437LinesToUtf8(c.text), c.utf8) << c.text;
+    }
+}
+
 // Text is taken for UTF-8 only when it is valid throughout and holds a
 // multi-byte character; overlong forms, surrogates and cut sequences are not.
 TEST(Cp437EditorText, Utf8InPracticeAndLineByLine) {

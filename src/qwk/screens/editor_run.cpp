@@ -1,5 +1,8 @@
 #include "qwk/screens/editor_run.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <string>
 
 #include "config/config.h"
@@ -9,13 +12,47 @@
 #include "services/files.h"
 #include "ui/outside_run.h"
 
-EditorRun runEditorOn(const char* fileName, bool boardText) {
+namespace {
+
+// A saved text larger than this is not looked into: no message is that
+// long, and it is converted as it streams.
+constexpr size_t LOOKED_INTO_MOST = 8u * 1024 * 1024;
+
+// The saved text, or nothing when it cannot be read or is too large.
+bool savedText(const char* fileName, std::string& text) {
+    uint64_t size = 0;
+    int descriptor = openOwnDescriptor(fileName, "rb", &size);
+    if (descriptor < 0) return false;
+    bool small = size <= LOOKED_INTO_MOST;
+    if (small) text = readUpTo(descriptor, LOOKED_INTO_MOST);
+    close(descriptor);
+    return small;
+}
+
+size_t questionMarks(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '?')); }
+
+}  // namespace
+
+EditorRun runEditorOn(const char* fileName, bool boardText, bool keepsUtf8) {
     // A file the editor is to create (a new message) has nothing to convert
     // on the way there; what the editor saves comes back all the same.
-    bool handedUtf8 = localeIsUtf8() && (!fileExists(fileName) || recodeOwnFile(fileName, cp437ToUtf8));
-    int status = runShown(config().editorCommand, fileName);
+    keepsUtf8 = keepsUtf8 && localeIsUtf8();
+    bool handedUtf8 = localeIsUtf8() && (!fileExists(fileName) || recodeOwnFile(fileName, keepsUtf8 ? cp437LinesToUtf8 : cp437ToUtf8));
+    EditorRun run{runShown(config().editorCommand, fileName), true, false, 0};
     std::string (*back)(const std::string&) = handedUtf8 ? utf8ToCp437 : boardText ? utf8LinesToCp437 : nullptr;
-    if (!back || !fileExists(fileName) || recodeOwnFile(fileName, back)) return {status, true};
+    if (!back || !fileExists(fileName)) return run;
+    std::string text;
+    if (savedText(fileName, text)) {
+        if (keepsUtf8 && charactersCp437Lacks(text) > 0) {
+            run.keptUtf8 = true;
+            back = cp437LinesToUtf8;  // lines of no UTF-8 (bytes left as they were) read as code page 437
+        } else {
+            // Conversion never takes a '?' away: each new one is a character replaced.
+            run.replaced = questionMarks(back(text)) - questionMarks(text);
+        }
+    }
+    if (recodeOwnFile(fileName, back)) return run;
     showFileError();
-    return {status, false};
+    run.textConverted = false;
+    return run;
 }
