@@ -114,7 +114,7 @@ void formattedReplyOn() {
 // A reply to the message; its marks at once, before any carbon copy.
 bool replyAndShowMarks(MessageRef message) {
     bool stored = composeReply(message);
-    showReplyMarks(messageIndex().entries[static_cast<size_t>(message.position)].replyMark);
+    showReplyMarks(messageIndex().entries[static_cast<size_t>(message.position)].replyMark, stored);
     return stored;
 }
 

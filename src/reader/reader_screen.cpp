@@ -81,6 +81,7 @@ namespace {
 struct HeaderField {
     int row, column, width;
     int16_t ColorScheme::*foreground;
+    int classicWidth;  // painted for a value no longer than this; a longer one up to width
 };
 
 // Whole names and subjects run as far as their row has room: up to the
@@ -94,12 +95,46 @@ constexpr int SUBJECT_WIDTH = 59 - 11 - 1;
 // In the order they are shown: number, reference, conference, from, to,
 // subject, date, time.
 constexpr HeaderField HEADER_FIELDS[] = {
-    {3, 71, 7, &ColorScheme::lightCyan},       {4, 71, 7, &ColorScheme::lightCyan},
-    {1, 39, CONFERENCE_WIDTH, &ColorScheme::white},          {2, 11, FROM_WIDTH, &ColorScheme::white},
-    {3, 11, TO_WIDTH, &ColorScheme::white},    {4, 11, SUBJECT_WIDTH, &ColorScheme::white},
-    {5, 11, 8, &ColorScheme::lightGreen},      {5, 33, 5, &ColorScheme::lightGreen},
+    {3, 71, 7, &ColorScheme::lightCyan, 7},
+    {4, 71, 7, &ColorScheme::lightCyan, 7},
+    {1, 39, CONFERENCE_WIDTH, &ColorScheme::white, 15},
+    {2, 11, FROM_WIDTH, &ColorScheme::white, 25},
+    {3, 11, TO_WIDTH, &ColorScheme::white, 25},
+    {4, 11, SUBJECT_WIDTH, &ColorScheme::white, 25},
+    {5, 11, 8, &ColorScheme::lightGreen, 8},
+    {5, 33, 5, &ColorScheme::lightGreen, 5},
 };
 constexpr int FROM_FIELD = 3, SUBJECT_FIELD = 5;
+
+// The last column of a row's label text: its blanks up to there are in the
+// labels' attribute, the cells after it in the screen's.
+int labelRowEnd(int row) {
+    int end = 0;
+    for (const Label& label : LABELS)
+        if (label.row == row) end = std::max(end, label.column + static_cast<int>(std::strlen(label.text)) - 1);
+    return end;
+}
+
+// The cells of a field's wide room that a value does not take, as the
+// fixed parts have them.
+void restoreFixedBlanks(int row, int first, int last) {
+    const ColorScheme& colors = colorScheme();
+    const int labelsEnd = std::min(labelRowEnd(row), last);
+    if (first <= labelsEnd)
+        putTextAt(std::string(static_cast<size_t>(labelsEnd - first + 1), ' ').c_str(), row, first,
+                  static_cast<uint8_t>(colors.blue * 16 + colors.lightGray));
+    first = std::max(first, labelsEnd + 1);
+    if (first <= last)
+        putTextAt(std::string(static_cast<size_t>(last - first + 1), ' ').c_str(), row, first,
+                  static_cast<uint8_t>(colors.whiteOnBlue));
+}
+
+// A value fills its classic width, or as much of the wide room as it takes.
+int paintedWidth(const HeaderField& layout, const std::string& value) {
+    size_t end = value.find_last_not_of(' ');
+    int length = end == std::string::npos ? 0 : static_cast<int>(end + 1);
+    return std::clamp(length, layout.classicWidth, layout.width);
+}
 
 void showHeaderFields(const QwkHeader& header, uint32_t block, int conference) {
     const LongFields whole = shownLongFields(header, block);
@@ -171,11 +206,15 @@ void showHeaderValues(const HeaderValues& values) {
         EntryField field = {};
         field.row = static_cast<int16_t>(layout.row);
         field.column = static_cast<int16_t>(layout.column);
-        field.width = static_cast<int16_t>(layout.width);
+        const std::string& value = values[i++];
+        const int width = paintedWidth(layout, value);
+        field.width = static_cast<int16_t>(width);
         field.foreground = colors.*layout.foreground;
         field.background = colors.blue;
         field.inputMode = ENTRY_TEXT;
-        showEntryField(field, values[i++].c_str());
+        showEntryField(field, value.c_str());
+        // The field paints one margin cell on either side.
+        restoreFixedBlanks(layout.row, layout.column + width + 1, layout.column + layout.width);
     }
 }
 
@@ -184,10 +223,12 @@ std::string conferenceLabel(int conference, const QwkHeader& header) {
     return std::to_string(headerConference(header));
 }
 
-void showReplyMarks(uint8_t replyMark) {
+void showReplyMarks(uint8_t replyMark, bool justStored) {
     const ColorScheme& colors = colorScheme();
     uint8_t green = static_cast<uint8_t>(colors.greenOnBlue);
-    uint8_t blank = static_cast<uint8_t>(colors.whiteOnBlue);
+    // Right after a reply is stored the marks are written in green, the
+    // blanks of "Deleted" not set too.
+    uint8_t blank = static_cast<uint8_t>(justStored ? colors.greenOnBlue : colors.whiteOnBlue);
     bool replied = isRepliedMark(replyMark);
     bool deleted = isDeletedMark(replyMark);
     putTextAt(replied ? "Replied" : "       ", 1, MARK_COLUMN, replied ? green : blank);

@@ -37,8 +37,8 @@ void runReaderFrom(int first);
 // -1 the header's conference number in decimal.
 std::string conferenceLabel(int conference, const QwkHeader& header);
 // "Replied" at row 1 and "Deleted" at row 2, column 71, as the reader shows
-// them for a replyMark.
-void showReplyMarks(uint8_t replyMark);
+// them for a replyMark; justStored: as a reply just stored marks them.
+void showReplyMarks(uint8_t replyMark, bool justStored = false);
 // The console window and attribute of the text area, cursor at its top.
 void enterTextArea();
 

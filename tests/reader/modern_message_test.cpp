@@ -74,6 +74,13 @@ TEST_F(ModernMessageTest, ShorterFieldsOfTheNextMessageLeaveNothingBehind) {
     EXPECT_EQ(screenRowText(2), rowWith({{4, "From :"}, {11, "A Writer Whose Name Is Long"}}));
     EXPECT_EQ(screenRowText(4), rowWith({{1, "Subject :"}, {11, "Whole subject of the kludge"}, {59, "Reference :"}}));
     EXPECT_EQ(screenRowText(7), rowWith({{1, "Body \x82"}}));
+    // The wide field is painted as far as the value runs, the rest as the labels have it.
+    EXPECT_EQ(screenRowAttributes(4, 10, 38), std::vector<uint8_t>(29, 0x1F));  // with its margins
+    EXPECT_EQ(screenRowAttributes(4, 39, 58), std::vector<uint8_t>(20, 0x17));
+    script.queueKeys({KEY_RIGHT, KEY_RIGHT});  // a message whose fields fit 25
+    runUntilIdle(runReader);
+    EXPECT_EQ(screenRowAttributes(3, 37, 60), std::vector<uint8_t>(24, 0x17));
+    EXPECT_EQ(screenRowAttributes(4, 37, 58), std::vector<uint8_t>(22, 0x17));
 }
 
 TEST_F(ModernMessageTest, ABodyOfOnlyKludgeLinesShowsNoText) {

@@ -64,7 +64,10 @@ TEST_F(ReaderScreenTest, DrawsTheFixedPartsAndTheHeader) {
                    {5, 11, 0x1A}, {5, 33, 0x1A}, {5, 61, 0x1F}, {5, 71, 0x1F}, {6, 1, 0x1D},  {7, 1, 0x1F},
                    {25, 1, 0x77}, {25, 2, 0x78}, {25, 5, 0x78}, {25, 10, 0x7E}, {25, 12, 0x78}, {25, 20, 0x7E},
                    {25, 32, 0x7E}, {25, 42, 0x7E}, {25, 53, 0x7E}, {25, 64, 0x7E}, {25, 66, 0x7E}, {25, 67, 0x78},
-                   {25, 76, 0x7E}, {25, 80, 0x77}};
+                   {25, 76, 0x7E}, {25, 80, 0x77},
+                   // A field that fits 25 characters (and its margin) leaves the blanks after
+                   // it as the labels have them.
+                   {2, 37, 0x1F}, {3, 36, 0x1F}, {3, 37, 0x17}, {3, 60, 0x17}, {4, 37, 0x17}, {4, 58, 0x17}};
     for (const Colour& c : colours)
         EXPECT_EQ(attributeAt(c.row, c.column), c.attribute) << "row " << c.row << " column " << c.column;
 }
@@ -96,7 +99,22 @@ TEST_F(ReaderScreenTest, ShowsTheReplyAndDeletionMarks) {
         EXPECT_EQ(screenRowText(1, 71, 77), c.replied) << c.mark;
         EXPECT_EQ(screenRowText(2, 71, 77), c.deleted) << c.mark;
         EXPECT_EQ(attributeAt(1, 71), c.replied[0] == 'R' ? 0x12 : 0x1F) << c.mark;
+        EXPECT_EQ(attributeAt(2, 71), c.deleted[0] == 'D' ? 0x12 : 0x1F) << c.mark;
     }
+}
+
+// A reply just stored marks the message in green, the blanks under
+// "Replied" too.
+TEST_F(ReaderScreenTest, AReplyStoredMarksTheMessageInGreen) {
+    usePacket(packetWithMessages(1));
+    loadConferenceIndex(0);
+    std::strcpy(config().editorCommand, "true");
+    script.queueKeys({KEY_F6, KEY_ENTER});  // F6, "Public Mail"
+    runUntilIdle(runReader);
+    EXPECT_EQ(screenRowText(1, 71, 77), "Replied");
+    EXPECT_EQ(screenRowText(2, 71, 77), "       ");
+    EXPECT_EQ(screenRowAttributes(1, 71, 77), std::vector<uint8_t>(7, 0x12));
+    EXPECT_EQ(screenRowAttributes(2, 71, 77), std::vector<uint8_t>(7, 0x12));
 }
 
 // A conference number no listed conference has: the conference being
