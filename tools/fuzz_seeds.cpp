@@ -101,6 +101,7 @@ void packetSeeds(SeedWriter& seeds, const fixture::Packet& packet) {
     if (!packet.messages.empty()) {
         int conference = packet.messages.front().conference;
         seeds.put("message_walk", std::string{char(conference & 0xFF), char(conference >> 8)} + messages);
+        seeds.put("packet_find", std::string(1, '\x04') + "line" + messages);
         seeds.put("text_blocks", messages.substr(2 * 128, 8 * 128));
     }
     for (const fixture::Conference& conference : packet.conferences) {
@@ -123,6 +124,7 @@ void packetSeeds(SeedWriter& seeds, const fixture::Packet& packet) {
     for (const fixture::Message& message : packet.messages) {
         std::string body = bodyOf(message);
         seeds.put("kludge_lines", body);
+        seeds.put("text_search", std::string(1, '\x05') + "hello" + body);
         seeds.put("utf8_text", std::string(1, message.lineFeeds ? '\x02' : '\x00') + body);
         std::string quote = std::string("\x00\x01\x48\x28", 4) + message.from + "\n" + message.to + "\n" + message.date + "\n";
         for (const std::string& line : message.lines) quote += line + "\n";

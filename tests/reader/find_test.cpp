@@ -258,6 +258,11 @@ TEST_F(FindTest, ThreadLinksComeFromHeadersDatThenKludgeLinesAndTakeInAStoredRep
     EXPECT_EQ(thread[3].depth, 3);
     EXPECT_EQ(shownRow, 2);
     EXPECT_EQ(threadLine(thread[3], "ME", "Re: Re: Start").substr(0, 18), "  reply        ME ");
+    // Deeper than eight answers stands at the eighth indentation.
+    ThreadMessage deep = thread[3];
+    deep.depth = 12;
+    EXPECT_EQ(threadLine(deep, "ME", "x").substr(0, 27), "  reply" + std::string(2 + 16, ' ') + "ME");
+    EXPECT_EQ(threadLine(deep, "ME", "x").size(), 69u);
 }
 
 }  // namespace

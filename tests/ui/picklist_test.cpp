@@ -49,6 +49,21 @@ struct PickListTest : ScreenTest {
     int rowOfItem(int index) const { return TOP + 1 + index - list.firstVisible; }
 };
 
+TEST_F(PickListTest, AKeyTheCallerNamesEndsTheListAndIsLeftInIt) {
+    static constexpr uint16_t ENDING[] = {KEY_F2};
+    makeList(5, 5, PICK_PLAIN);
+    list.endKeys = ENDING;
+    list.endKeyCount = 1;
+    script.queueKeys({KEY_DOWN, KEY_F3, KEY_F2});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(list.endedBy, KEY_F2);
+    EXPECT_EQ(currentIndex(), 1);
+    // Run again and left by Enter, it tells no key.
+    script.queueKey(KEY_ENTER);
+    EXPECT_EQ(run(), 2);
+    EXPECT_EQ(list.endedBy, 0);
+}
+
 TEST_F(PickListTest, KeysMoveAsTheTableSays) {
     const struct {
         int count, rows;
