@@ -21,10 +21,10 @@
 #include "qwk/packet.h"
 #include "qwk/screens/text_conversion.h"
 #include "services/files.h"
+#include "support/scripted_backend.h"
 #include "ui/console.h"
 #include "ui/events.h"
 #include "ui/keys.h"
-#include "ui/scripted_backend.h"
 
 namespace {
 

@@ -27,10 +27,10 @@
 #include "reader/thread_list.h"
 #include "services/files.h"
 #include "services/program_run.h"
+#include "support/scripted_backend.h"
 #include "ui/console.h"
 #include "ui/events.h"
 #include "ui/keys.h"
-#include "ui/scripted_backend.h"
 
 namespace {
 

@@ -30,10 +30,10 @@
 #include "qwk/screens/open_screen.h"
 #include "services/files.h"
 #include "shell/startup.h"
+#include "support/scripted_backend.h"
 #include "ui/console.h"
 #include "ui/events.h"
 #include "ui/keys.h"
-#include "ui/scripted_backend.h"
 
 namespace {
 

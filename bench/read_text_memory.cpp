@@ -27,10 +27,10 @@
 #include "qwk/screens/text_conversion.h"
 #include "services/files.h"
 #include "shell/startup.h"
+#include "support/scripted_backend.h"
 #include "ui/console.h"
 #include "ui/events.h"
 #include "ui/keys.h"
-#include "ui/scripted_backend.h"
 
 namespace {
 

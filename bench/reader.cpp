@@ -24,10 +24,10 @@
 #include "qwk/screens/close_screen.h"
 #include "reader/reader_screen.h"
 #include "services/files.h"
+#include "support/scripted_backend.h"
 #include "ui/console.h"
 #include "ui/events.h"
 #include "ui/keys.h"
-#include "ui/scripted_backend.h"
 #include "ui/terminal_backend.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "compose_fixture.h"
+#include "support/scripted_backend.h"
 #include "ui/keys.h"
-#include "ui/scripted_backend.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "composer/work_file.h"
 #include "compose_fixture.h"
+#include "support/scripted_backend.h"
 #include "ui/keys.h"
-#include "ui/scripted_backend.h"
 
 namespace {
 

@@ -6,8 +6,9 @@
 #include "composer/work_file.h"
 #include "compose_fixture.h"
 #include "qwk/archiver.h"
+#include "support/screen_rows.h"
+#include "support/scripted_backend.h"
 #include "ui/keys.h"
-#include "ui/scripted_backend.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 #include "composer/work_file.h"
 #include "compose_fixture.h"
 #include "support/scoped_environment.h"
+#include "support/screen_rows.h"
+#include "support/scripted_backend.h"
 #include "ui/keys.h"
-#include "ui/scripted_backend.h"
 
 namespace {
 

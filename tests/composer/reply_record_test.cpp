@@ -8,7 +8,7 @@
 
 #include "composer/work_file.h"
 #include "composer_fixture.h"
-#include "ui/scripted_backend.h"
+#include "support/scripted_backend.h"
 
 namespace {
 

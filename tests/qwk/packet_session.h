@@ -24,10 +24,11 @@
 #include "qwk/packet.h"
 #include "qwk/screens/open_screen.h"
 #include "services/process_dirs.h"
+#include "support/screen_rows.h"
+#include "support/scripted_backend.h"
 #include "ui/console.h"
 #include "ui/events.h"
 #include "ui/keys.h"
-#include "ui/scripted_backend.h"
 
 namespace packet_session {
 

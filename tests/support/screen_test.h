@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/screen_rows.h"
+#include "support/scripted_backend.h"
 #include "ui/console.h"
 #include "ui/events.h"
-#include "ui/scripted_backend.h"
 
 struct ScreenTest : ::testing::Test {
     ScriptedBackend script;
