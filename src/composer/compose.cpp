@@ -47,15 +47,6 @@ void showTextRefused(const char* why) {
     showProblemNotice("Message Text", text);
 }
 
-void showCharactersReplaced(size_t count) {
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "This board reads messages in code page 437 alone:\n\r%zu character%s of the text that it lacks %s\n\r"
-                  "sent as \"?\".",
-                  count, count == 1 ? "" : "s", count == 1 ? "is" : "are");
-    showProblemNotice("Message Text", text);
-}
-
 void showMarkNotSaved() {
     showProblemNotice("Reply Stored",
                       "The reply was stored, but its replied mark could not\n\rbe written to MESSAGES.DAT.");
@@ -260,6 +251,15 @@ bool compose(ComposeKind kind, MessageRef answered) {
 }
 
 }  // namespace
+
+void showCharactersReplaced(size_t count) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "This board reads messages in code page 437 alone:\n\r%zu character%s of the text that it lacks %s\n\r"
+                  "sent as \"?\".",
+                  count, count == 1 ? "" : "s", count == 1 ? "is" : "are");
+    showProblemNotice("Message Text", text);
+}
 
 bool composeMessage(ComposeKind kind) { return compose(kind, NO_MESSAGE_REF); }
 

@@ -21,6 +21,9 @@ bool composeReply(MessageRef answered);
 void composeCarbonCopies();
 // Mail "Send Message".
 void sendNewMessage();
+// The box after an editor whose text the board cannot take whole: how many
+// of its characters go as '?'.
+void showCharactersReplaced(size_t count);
 
 // unsent.cpp: a message the reply file could not take
 constexpr int UNSENT_NAMES = 99;

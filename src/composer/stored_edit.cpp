@@ -1,7 +1,9 @@
 #include <cstdio>
 #include <string>
 
+#include "composer/compose.h"
 #include "composer/stored_replies.h"
+#include "composer/utf8_reply.h"
 #include "composer/work_file.h"
 #include "config/dialog_frame.h"
 #include "qwk/control_file.h"
@@ -30,10 +32,12 @@ bool writeEditorText(const std::string& text) {
 
 void editStoredReply(StoredReplies& replies, size_t index) {
     if (index >= replies.file.replies.size()) return;
-    if (replies.headings[index].utf8) return tellUnchanged("This reply is UTF-8 text, which is not edited here.");
-    if (!writeEditorText(replyDosText(replies.file.replies[index], false)))
+    // A UTF-8 reply goes to the editor in UTF-8 and stays so, as a message
+    // being written to a board that reads UTF-8 does.
+    const bool utf8 = replies.headings[index].utf8;
+    if (!writeEditorText(replyDosText(replies.file.replies[index], utf8)))
         return tellUnchanged("Its text could not be written to MESSAGE.XXX for the\n\reditor.");
-    EditorRun run = runEditorOn(MESSAGE_TEXT_FILE, true);
+    EditorRun run = runEditorOn(MESSAGE_TEXT_FILE, true, utf8 || boardReadsUtf8Replies());
     if (!run.textConverted) return;
     if (run.exitStatus == SHELL_COMMAND_NOT_FOUND)
         return tellUnchanged("The editor could not be started. Check the editor\n\rcommand in the Configure menu.");
@@ -50,6 +54,7 @@ void editStoredReply(StoredReplies& replies, size_t index) {
         case TEXT_READ_FAILED: return tellUnchanged("MESSAGE.XXX cannot be read.");
     }
     if (bytes.empty()) return tellUnchanged("The editor left an empty text.");
-    if (!replaceStoredText(replies, index, textOfDosFile(bytes)))
+    if (run.replaced > 0) showCharactersReplaced(run.replaced);
+    if (!replaceStoredText(replies, index, textOfDosFile(bytes), run.keptUtf8))
         tellUnchanged("The reply file could not be rewritten: the disk may be\n\rfull or the work directory read-only.");
 }

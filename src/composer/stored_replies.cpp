@@ -7,6 +7,7 @@
 #include "composer/reply_record.h"
 #include "composer/work_file.h"
 #include "qwk/packet.h"
+#include "services/cp437.h"
 
 namespace {
 
@@ -71,12 +72,23 @@ StoredKind storedKind(const StoredReplies& replies, size_t index) {
     return STORED_MESSAGE;
 }
 
-bool replaceStoredText(StoredReplies& replies, size_t index, const std::string& text) {
+bool replaceStoredText(StoredReplies& replies, size_t index, const std::string& text, bool utf8) {
     if (index >= replies.file.replies.size()) return false;
-    std::string blocks = textBlocks(text);
-    if (blocks == replies.file.replies[index].blocks) return true;
+    ReplyHeading heading = replies.headings[index];
+    const bool fieldsNeedUtf8 =
+        heading.utf8 && charactersCp437Lacks(heading.to) + charactersCp437Lacks(heading.subject) > 0;
+    const bool goesOutUtf8 = utf8 || fieldsNeedUtf8;
+    if (goesOutUtf8 != heading.utf8) {
+        auto recode = goesOutUtf8 ? cp437ToUtf8 : utf8ToCp437;
+        heading.to = recode(heading.to);
+        heading.subject = recode(heading.subject);
+        heading.utf8 = goesOutUtf8;
+    }
+    std::string blocks = goesOutUtf8 ? utf8TextBlocks(text) : textBlocks(text);
+    if (blocks == replies.file.replies[index].blocks && heading.utf8 == replies.headings[index].utf8) return true;
     StoredReplies changed = replies;
     changed.file.replies[index].blocks = std::move(blocks);
+    changed.headings[index] = heading;
     if (!rewrite(changed)) return false;
     replies = std::move(changed);
     return true;

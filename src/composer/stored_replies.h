@@ -31,9 +31,11 @@ RepliesRead readStoredReplies(StoredReplies& replies);
 StoredKind storedKind(const StoredReplies& replies, size_t index);
 // The reply's text blocks replaced by those of the text (LF line ends, as
 // the editor left it); its header keeps everything but its block count.
-// False, with replies and the files as they were, when the files could not
-// be rewritten.
-bool replaceStoredText(StoredReplies& replies, size_t index, const std::string& text);
+// utf8: the text is UTF-8. The reply goes out in UTF-8 when it is, or when
+// its whole fields need it, its section's fields turned to match. False,
+// with replies and the files as they were, when the files could not be
+// rewritten.
+bool replaceStoredText(StoredReplies& replies, size_t index, const std::string& text, bool utf8 = false);
 // The reply taken out; the last one leaves the board id block alone.
 bool deleteStoredReply(StoredReplies& replies, size_t index);
 
@@ -42,6 +44,4 @@ bool deleteStoredReply(StoredReplies& replies, size_t index);
 // message's text is edited, and what the editor saved stored in its place.
 // An editor that fails, or leaves no text or an empty one, leaves the
 // stored text as it was; each outcome but a change or none has its box.
-// A UTF-8 reply is not offered: the editor's text comes back in code page
-// 437, which would drop its characters.
 void editStoredReply(StoredReplies& replies, size_t index);

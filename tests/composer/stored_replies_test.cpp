@@ -144,6 +144,25 @@ TEST_F(StoredRepliesTest, EditingGivesTheFilesOfTheEditedReplies) {
     EXPECT_EQ(stored().headings[1].subject, LONG_SUBJECT);
 }
 
+// To a board that reads UTF-8 replies, an edit that types characters code
+// page 437 lacks sends the reply in UTF-8, and one that takes them out
+// sends it in code page 437 again, each as storing it so would have.
+TEST_F(StoredRepliesTest, EditingBringsTheUtf8MarkingUpToDate) {
+    write("HEADERS.DAT", "[80]\r\nTo: ALL\r\n");  // the board's own, in the packet
+    storeAll(THREE);
+    const Files cp437 = files();
+    std::vector<Reply> edited = THREE;
+    edited[0].text = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n";
+    const Files expected = fromScratch(edited);
+    StoredReplies replies = stored();
+    ASSERT_TRUE(replaceStoredText(replies, 0, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n\n * Brindlex #1.6 * Tagged\n", true));
+    EXPECT_EQ(files(), expected);
+    EXPECT_TRUE(stored().headings[0].utf8);
+    ASSERT_TRUE(replaceStoredText(replies, 0, "One line.\n\n * Brindlex #1.6 * Tagged\n", false));
+    EXPECT_EQ(files(), cp437);
+    EXPECT_FALSE(stored().headings[0].utf8);
+}
+
 TEST_F(StoredRepliesTest, AFullDiskLeavesTheFilesAsTheyWere) {
     storeAll(THREE);
     Files before = files();
