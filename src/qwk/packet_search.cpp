@@ -54,6 +54,11 @@ bool rawHolds(ReadWindow& window, uint64_t from, uint64_t to, size_t capacity, c
 // The fields HEADERS.DAT gives a message hold the pattern: they are not in
 // MESSAGES.DAT's bytes.
 bool sectionShows(const QwkHeader& header, const HeaderSection& section, const SearchPattern& pattern) {
+    // Decoding leaves ASCII as it is: a field without the key cannot show it.
+    bool mayShow = false;
+    for (const std::string* field : {&section.from, &section.to, &section.subject})
+        mayShow = mayShow || rawMayHold(reinterpret_cast<const uint8_t*>(field->data()), field->size(), pattern);
+    if (!mayShow) return false;
     MessageText noText;
     noText.utf8 = section.charset == CHARSET_UTF8;
     return messageShowsPattern(chooseLongFields(header, &section, noText), noText, pattern);

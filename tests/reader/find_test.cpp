@@ -266,3 +266,25 @@ TEST_F(FindTest, ThreadLinksComeFromHeadersDatThenKludgeLinesAndTakeInAStoredRep
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FindTest, WholeFieldsOfHeadersDatAreLookedIn) {
+    fixture::Packet described;
+    described.conferences = {{1, "General"}};
+    fixture::Message longSubject = message(1, 1, "Twenty-five characters an", {"text"});
+    longSubject.headerFields = {{"Subject", "Twenty-five characters and then the zeppelin"}};
+    fixture::Message utf8Sender = message(1, 2, "Hello", {"text"});
+    utf8Sender.headerFields = {{"Sender", "J\xC3\xBCrgen Stra\xC3\x9F" "e"}, {"Utf8", "true"}};
+    described.messages = {longSubject, utf8Sender, message(1, 3, "Plain", {"nothing"})};
+    usePacket(described);
+    for (const auto& [typed, number] : {std::pair<std::string, long>{"ZEPPELIN", 1}, {"j\x81rgen stra\xE1" "e", 2}}) {
+        PacketSearch search = startPacketSearch(typed, -1);
+        while (!continuePacketSearch(search)) {
+        }
+        ASSERT_EQ(search.found.size(), 1u) << typed;
+        EXPECT_EQ(search.found[0].number, number);
+    }
+}
+
+}  // namespace
