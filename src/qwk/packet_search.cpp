@@ -131,7 +131,7 @@ bool continuePacketSearch(PacketSearch& search, size_t stepBytes) {
         LongFields fields;
         if (!mayShow || !showsPattern(header, message.block, search.pattern, fields)) continue;
         search.found.push_back({message.block, message.conference, fieldNumber(header.msgNumber, sizeof header.msgNumber),
-                                std::move(fields.from), std::move(fields.subject)});
+                                fields.from.substr(0, FOUND_FROM_KEPT), fields.subject.substr(0, FOUND_SUBJECT_KEPT)});
         search.full = search.found.size() >= FOUND_MOST;
     }
     return search.full || search.next >= search.toLook.size();

@@ -12,8 +12,8 @@
 #include "qwk/text_search.h"
 
 // A message found, and the table position of the conference to read it
-// in (the personal slot for a search of personal mail); its whole From and
-// Subject, for the list of what was found.
+// in (the personal slot for a search of personal mail); its From and
+// Subject as far as the list of what was found shows them.
 struct FoundMessage {
     uint32_t block;
     int conference;
@@ -26,6 +26,9 @@ struct SearchTarget {
     uint32_t block;
     int32_t conference;
 };
+
+constexpr size_t FOUND_FROM_KEPT = 20;
+constexpr size_t FOUND_SUBJECT_KEPT = 22;
 
 // The found list keeps this many; a text found more often is told so.
 constexpr size_t FOUND_MOST = 32000;

@@ -139,8 +139,9 @@ std::string foundLine(const FoundMessage& found) {
     const OpenPacket& packet = openPacketState();
     const char* conference = found.conference >= 0 ? packet.conferences[static_cast<size_t>(found.conference)].name.c_str() : "";
     char line[FOUND_LINE_WIDTH + 1];
-    std::snprintf(line, sizeof line, "%-15.15s %7ld  %-20.20s  %-22.22s", conference, found.number,
-                  found.from.c_str(), found.subject.c_str());
+    std::snprintf(line, sizeof line, "%-15.15s %7ld  %-*.*s  %-*.*s", conference, found.number,
+                  static_cast<int>(FOUND_FROM_KEPT), static_cast<int>(FOUND_FROM_KEPT), found.from.c_str(),
+                  static_cast<int>(FOUND_SUBJECT_KEPT), static_cast<int>(FOUND_SUBJECT_KEPT), found.subject.c_str());
     return line;
 }
 
