@@ -9,6 +9,7 @@
 #include "qwk/archiver.h"
 #include "qwk/reply_file.h"
 #include "qwk/reply_members.h"
+#include "services/exit_cleanup.h"
 #include "services/files.h"
 
 namespace {
@@ -85,7 +86,15 @@ ArchiveResult putInPlace(const std::string& built, const std::string& target) {
 
 ArchiveResult finish(const std::string& privateDir, ArchiveResult result) {
     removeTree(privateDir);
+    setExitCleanupDir("");
     return result;
+}
+
+// A private directory an exit signal removes (see finish) while its step runs.
+std::string makeGuardedDir(const std::string& parent, const std::string& prefix) {
+    std::string dir = makePrivateDir(parent, prefix);
+    setExitCleanupDir(dir);
+    return dir;
 }
 
 // A file to add: the directory it lies in and its name there, which is
@@ -188,7 +197,7 @@ ArchiveResult buildReplyPacket(ArchiveKind kind, const std::string& givenReplyDi
     const auto present = presentReplyMembers(workDir, bbsId);
     if (present.empty()) return archiveFailure(ARCHIVE_NO_FILE, "there are no replies to pack");
     removeStalePrivateDirs(replyDir, ".brx-reply-");
-    std::string privateDir = makePrivateDir(replyDir, ".brx-reply-");
+    std::string privateDir = makeGuardedDir(replyDir, ".brx-reply-");
     if (privateDir.empty()) return systemFailure("cannot write in the reply directory");
     std::vector<Member> members;
     ArchiveResult staged = stageReplyMembers(workDir, bbsId, privateDir, present, members);
@@ -206,7 +215,7 @@ ArchiveResult updatePacketMessages(const std::string& givenPacketPath, const std
     uint64_t newSize = 0;
     if (!fileSize(newMessagesPath, newSize)) return archiveFailure(ARCHIVE_NO_FILE, "MESSAGES.DAT is missing");
     removeStalePrivateDirs(parentDir(packetPath), ".brx-update-");
-    std::string privateDir = makePrivateDir(parentDir(packetPath), ".brx-update-");
+    std::string privateDir = makeGuardedDir(parentDir(packetPath), ".brx-update-");
     if (privateDir.empty()) return systemFailure("cannot write beside the packet");
 
     // zip and arj need a dot in the name; jlha leaves pkt.bak here.

@@ -4,3 +4,8 @@ ProcessDirs& processDirs() {
     static ProcessDirs dirs;
     return dirs;
 }
+
+ExitCleanup& exitCleanup() {
+    static ExitCleanup cleanup{0, -1, {}};
+    return cleanup;
+}

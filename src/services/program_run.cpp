@@ -14,6 +14,7 @@
 #include <string>
 #include <cstring>
 
+#include "services/exit_cleanup.h"
 #include "services/program_run.h"
 
 extern char** environ;
@@ -230,6 +231,8 @@ ProgramRun finishCapturedRun(CapturedRun& started, int timeoutSeconds, size_t ou
     if (started.pid < 0) return run;
     run.started = true;
     const pid_t pid = started.pid;
+    // An exit signal meanwhile ends its group too (its spawn made one).
+    setExitCleanupProgram(pid);
     int& pidFd = started.pidFd;
     int& outputFd = started.outputFd;
     using Clock = std::chrono::steady_clock;
@@ -271,6 +274,7 @@ ProgramRun finishCapturedRun(CapturedRun& started, int timeoutSeconds, size_t ou
     if (outputFd >= 0) readAvailable(outputFd, &run.output, outputLimit);
     closeDescriptor(outputFd);
     closeDescriptor(pidFd);
+    setExitCleanupProgram(-1);
     started.pid = -1;
     if (run.timedOut || !exited) run.exitStatus = -1;
     return run;

@@ -15,6 +15,7 @@
 #include <deque>
 #include <string>
 
+#include "services/exit_cleanup.h"
 #include "ui/key_decoder.h"
 #include "ui/keys.h"
 
@@ -78,10 +79,12 @@ void restoreFromSignal() {
     tcsetattr(STDIN_FILENO, TCSANOW, &terminal.shellModes);
 }
 
-// Hang-up and termination: the terminal back, then out at once. Nothing of
-// the normal shutdown runs, so the work directory keeps the replies.
+// Hang-up and termination: the terminal back, a reply packet being packed
+// undone (its archiver and private directory), then out at once. Nothing
+// of the normal shutdown runs, so the work directory keeps the replies.
 void onExitSignal(int signal) {
     restoreFromSignal();
+    runExitCleanup();
     _exit(128 + signal);
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Faults while the reply packet is packed: the terminal closed, the
 # program killed. Three replies each; after a restart that opens the packet
-# again and closes it, every reply must be in a file of the user's.
+# again and closes it, every reply must be in a file of the user's. A
+# closed terminal also leaves no zip running and no private directory.
 #   bash fault_packing.sh <brindlex binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/e2e.bash"
@@ -23,6 +24,11 @@ fault_replies 3
 close_while_packing
 fault_close_terminal  # the program gets its hangup
 fault_wait_exit
+# The packing is undone before the program ends: its zip stopped, its
+# private directory gone from the reply area.
+[ ! -e "/proc/$(cat "$work/zip.pid")" ] || fail "the zip of the cut packing still runs"
+leftover=$(find "$home" -name '.brx-reply-*' -print -quit)
+[ -z "$leftover" ] || fail "the cut packing left $leftover"
 fault_restart
 fault_report "terminal closed while packing"
 

@@ -79,7 +79,7 @@ PY
 }
 
 # fault_zip MODE: zip as the next runs of the program find it.
-#   slow     tells it began ($work/packing), waits 3 s, then packs
+#   slow     tells it began ($work/packing, its pid in $work/zip.pid), waits 3 s, then packs
 #   failing  says it is out of memory and exits 4, writing nothing
 #   full     packs into a file system with no room (writes fail, EFBIG)
 #   broken   packs, then cuts the archive short, and exits 0
@@ -109,7 +109,7 @@ for arg in "$@"; do
     case $arg in -*) ;; *) [ -z "$archive" ] && archive=$arg ;; esac
 done
 case $mode in
-slow) : >"$(dirname "$0")/../packing"; sleep 3; exec /usr/bin/zip "$@" ;;
+slow) echo $$ >"$(dirname "$0")/../zip.pid"; : >"$(dirname "$0")/../packing"; sleep 3; exec /usr/bin/zip "$@" ;;
 failing) echo "zip error: Out of memory (allocating temp filename)" >&2; exit 4 ;;
 full) trap '' XFSZ; ulimit -f 0; exec /usr/bin/zip "$@" ;;
 broken) /usr/bin/zip "$@" || exit $?
