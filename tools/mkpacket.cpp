@@ -3,6 +3,7 @@
 //   mkpacket --sample DIR                the demo's packet, DIR/BRINDLE.QWK
 //   mkpacket --modern DIR                a packet as today's boards write it, DIR/DOVEPT.QWK
 //   mkpacket --without-indexes DIR       the same board's packet without any index file, DIR/NOINDEX.QWK
+//   mkpacket --utf8 DIR                  a board's packet whose whole and UTF-8 fields are in HEADERS.DAT alone, DIR/UTFBBS.QWK
 //   mkpacket --big MESSAGES CONFERENCES [LINES] [--compression N] FILE
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@ int usage() {
                  "usage: mkpacket --sample DIR\n"
                  "       mkpacket --modern DIR\n"
                  "       mkpacket --without-indexes DIR\n"
+                 "       mkpacket --utf8 DIR\n"
                  "       mkpacket --big MESSAGES CONFERENCES [LINES] [--compression 1|2|3] FILE\n");
     return 2;
 }
@@ -55,6 +57,44 @@ fixture::Packet todaysPacket() {
     return packet;
 }
 
+// A board's packet from a user who turned the QWKE lines off: the whole
+// and UTF-8 fields are in HEADERS.DAT alone ("Key: value"), the headers
+// hold the board's lossy 25-byte forms. A UTF-8 message by an author whose
+// name mixes Cyrillic and accented letters, and a code page 437 one with a
+// subject of seventy characters.
+fixture::Packet utf8Packet() {
+    fixture::Packet packet;
+    packet.bbsId = "UTFBBS";
+    packet.bbsName = "Nevsky Prospekt BBS";
+    packet.conferences = {{0, "Main"}, {1, "General"}};
+    fixture::Message cyrillic;
+    cyrillic.conference = 1;
+    cyrillic.from = "???? Zo? ?str?m-Featherst";
+    cyrillic.subject = "Caf? ??????: ? ???????? ?";
+    cyrillic.lineFeeds = true;
+    cyrillic.headerFields = {
+        {"Utf8", "true"},
+        {"Sender", "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0 Zo\xC3\xAB \xC3\x85str\xC3\xB6m-Featherstonehaugh"},
+        {"To", "All"},
+        {"Subject", "Caf\xC3\xA9 \xC2\xAB\xD0\x9F\xD0\xBE\xD0\xB3\xD0\xBE\xD0\xB4\xD0\xB0\xC2\xBB: "
+                    "\xD0\xB2 \xD0\x9F\xD0\xB5\xD1\x82\xD0\xB5\xD1\x80\xD0\xB1\xD1\x83\xD1\x80\xD0\xB3\xD0\xB5 "
+                    "the sun is out all week"},
+        {"Message-ID", "<1@utfbbs>"},
+    };
+    cyrillic.lines = {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xB2\xD1\x81\xD0\xB5\xD0\xBC! "
+                      "Caf\xC3\xA9 at noon.",
+                      "", "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0"};
+    fixture::Message longSubject;
+    longSubject.conference = 1;
+    const std::string subject = "Re: the garden club's spring meeting, the seed swap and the plant sale";
+    longSubject.from = "Sam Sysop";
+    longSubject.subject = subject.substr(0, 25);
+    longSubject.headerFields = {{"Utf8", "false"}, {"Sender", "Sam Sysop"}, {"Subject", subject}};
+    longSubject.lines = {"Bring seeds."};
+    packet.messages = {cyrillic, longSubject};
+    return packet;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +111,12 @@ int main(int argc, char** argv) {
         fixture::Packet packet = todaysPacket();
         if (withoutIndexes) packet.indexNames = fixture::IndexNames::None;
         return build(packet, 1, std::string(argv[2]) + "/" + (withoutIndexes ? "NOINDEX" : packet.bbsId) + ".QWK");
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--utf8") == 0) {
+        std::error_code ignored;
+        std::filesystem::create_directories(argv[2], ignored);
+        fixture::Packet packet = utf8Packet();
+        return build(packet, 1, std::string(argv[2]) + "/" + packet.bbsId + ".QWK");
     }
     if (argc >= 5 && std::strcmp(argv[1], "--big") == 0) {
         int messages = std::atoi(argv[2]), conferences = std::atoi(argv[3]), lines = 32, compression = 1;
