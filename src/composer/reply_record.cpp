@@ -10,6 +10,7 @@
 #include "composer/work_file.h"
 #include "config/config.h"
 #include "qwk/control_file.h"
+#include "qwk/field_value.h"
 #include "qwk/member_file.h"
 #include "qwk/message_index.h"
 #include "qwk/open_packet.h"
@@ -25,7 +26,11 @@ constexpr const char* PI_SPELT_OUT = "pi";
 // longer text is cut at the field's width.
 void putField(char* field, int width, const std::string& value) {
     char buffer[QWK_BLOCK + 1];
-    copyText(buffer, sizeof buffer, value);
+    // A name or subject taken from the answered message's own header may
+    // hold control bytes: a board's import would take them as they stand.
+    std::string clean = value.substr(0, value.find('\0'));
+    blankControls(clean, false);
+    copyText(buffer, sizeof buffer, clean);
     padField(buffer, width, ' ');
     std::memcpy(field, buffer, static_cast<size_t>(width));
 }

@@ -66,6 +66,14 @@ TEST_F(ReplyRecordTest, HeadersByteForByte) {
               " 7      02-03-2604:05" + field("SAM SYSOP", 25) + field("JOHN DOE", 25) +
                   "A subject that is far too" + tail("", "1234", 2, 7));
 
+    // Control bytes of the answered message's header fields go out as blanks.
+    Composition forged = composition(COMPOSE_REPLY, 0);
+    forged.to = "EVE\r\n\x1B[2J";
+    forged.subject = "Re: \x7F\x01x";
+    std::string forgedHeader = headerBytes(replyHeader(forged, packet.conferences[0], "JOHN DOE", &answered, 1));
+    EXPECT_EQ(forgedHeader.substr(21, 25), field("EVE   [2J", 25));
+    EXPECT_EQ(forgedHeader.substr(71, 25), field("Re:   x", 25));
+
     Composition privateNew = composition(COMPOSE_NEW, 0);
     privateNew.sendAs = SEND_PRIVATE;
     EXPECT_EQ(headerBytes(replyHeader(privateNew, packet.conferences[0], "JOHN DOE", nullptr, 3)),
