@@ -36,13 +36,16 @@ size_t questionMarks(const std::string& text) { return static_cast<size_t>(std::
 EditorRun runEditorOn(const char* fileName, bool boardText, bool keepsUtf8) {
     // A file the editor is to create (a new message) has nothing to convert
     // on the way there; what the editor saves comes back all the same.
-    keepsUtf8 = keepsUtf8 && localeIsUtf8();
-    bool handedUtf8 = localeIsUtf8() && (!fileExists(fileName) || recodeOwnFile(fileName, keepsUtf8 ? cp437LinesToUtf8 : cp437ToUtf8));
+    const bool utf8Locale = localeIsUtf8();
+    keepsUtf8 = keepsUtf8 && utf8Locale;
+    std::string (*toEditor)(const std::string&) = keepsUtf8 ? cp437LinesToUtf8 : cp437ToUtf8;
+    bool handedUtf8 = utf8Locale && (!fileExists(fileName) || recodeOwnFile(fileName, toEditor));
     EditorRun run{runShown(config().editorCommand, fileName), true, false, 0};
     std::string (*back)(const std::string&) = handedUtf8 ? utf8ToCp437 : boardText ? utf8LinesToCp437 : nullptr;
     if (!back || !fileExists(fileName)) return run;
+    // A message's text is looked into; another file (MESSAGES.TXT) is not.
     std::string text;
-    if (savedText(fileName, text)) {
+    if (boardText && savedText(fileName, text)) {
         if (keepsUtf8 && charactersCp437Lacks(text) > 0) {
             run.keptUtf8 = true;
             back = cp437LinesToUtf8;  // lines of no UTF-8 (bytes left as they were) read as code page 437
