@@ -1,7 +1,9 @@
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
@@ -138,6 +140,41 @@ std::vector<PresentMember> presentReplyMembers(const std::string& workDir, const
     return present;
 }
 
+// A reply file larger than this is packed as it is, its long fields too.
+constexpr size_t REPLY_FILE_READ_MOST = 256u * 1024 * 1024;
+
+bool readWhole(const std::string& path, std::string& bytes) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    bool small = fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) <= REPLY_FILE_READ_MOST;
+    if (small) bytes = readUpTo(fd, REPLY_FILE_READ_MOST);
+    close(fd);
+    return small && bytes.size() == static_cast<size_t>(info.st_size);
+}
+
+// The replies' long fields as boards must have them: a section with Utf8
+// for every reply, in order, made anew from the reply file and the sections
+// the work directory holds, so that the file of an older reply packet, or a
+// damaged one, cannot make a board refuse the whole packet. Where the files
+// cannot be read whole the file goes as it is; empty: no reply needs one.
+ArchiveResult stageHeadings(const std::string& workDir, const std::string& bbsId, const std::string& name,
+                            const std::string& stage, const std::string& stored, bool& any) {
+    std::string replies, headings;
+    any = true;
+    if (!readWhole(workDir + "/" + replyMemberName(bbsId, REPLY_MESSAGES), replies) ||
+        !readWhole(workDir + "/" + name, headings))
+        return copyFile(workDir + "/" + name, stage + "/" + stored);
+    std::string whole = replyHeadersDat(storedReplyHeadings(replies, headings));
+    any = !whole.empty();
+    if (!any) return archiveSuccess();
+    if (whole.size() > INT32_MAX ||
+        !replaceFileAtomically(stage.c_str(), stage + "/" + stored, reinterpret_cast<const uint8_t*>(whole.data()),
+                               static_cast<int>(whole.size())))
+        return systemFailure("cannot write " + stored);
+    return archiveSuccess();
+}
+
 // A member stored under another name (HEADERS.DAT, the name boards read)
 // goes in from a copy beside the build: the work directory has the
 // packet's own file of that name.
@@ -153,9 +190,12 @@ ArchiveResult stageReplyMembers(const std::string& workDir, const std::string& b
         }
         if (!staged && mkdir(stage.c_str(), 0700) != 0) return systemFailure("cannot write in the reply directory");
         staged = true;
-        ArchiveResult copied = copyFile(workDir + "/" + name, stage + "/" + stored);
+        bool any = true;
+        ArchiveResult copied = member->kind == REPLY_HEADINGS
+                                   ? stageHeadings(workDir, bbsId, name, stage, stored, any)
+                                   : copyFile(workDir + "/" + name, stage + "/" + stored);
         if (!copied.ok) return copied;
-        members.push_back({stage, stored});
+        if (any) members.push_back({stage, stored});
     }
     return archiveSuccess();
 }

@@ -146,7 +146,13 @@ TEST_F(ClosePacketTest, ReplyPacketHoldsWhatTheWorkDirectoryHeldForEveryArchiver
             if (each.replies) {
                 EXPECT_EQ(memberOf(replyPacket(), "FIXTURE.MSG"), repliesText);
                 if (each.headings) {
-                    EXPECT_EQ(memberOf(replyPacket(), "HEADERS.DAT"), headings);
+                    // Made anew as boards must have it, from a file (of an older
+                    // reply packet) that lacked Utf8, which one board refuses.
+                    const std::string packed = memberOf(replyPacket(), "HEADERS.DAT");
+                    EXPECT_EQ(packed, "[80]\r\nUtf8=false\r\nTo=ALL\r\nSubject=" + std::string(60, 's') + "\r\n");
+                    fixture::ReplyImport board = fixture::importReplies(repliesText, packed);
+                    EXPECT_FALSE(board.refused) << board.why;
+                    EXPECT_EQ(fixture::importReplies(repliesText, headings).refused, true) << "as it was";
                 }
             }
             EXPECT_TRUE(workIsEmpty());
