@@ -15,7 +15,7 @@ namespace {
 
 // Quick ones first; the tmux runs last.
 const char* const BENCHMARKS[] = {"bench_terminal", "bench_reader", "bench_convert_text", "bench_read_text_memory", "bench_find", "bench_open_packet",
-                                  "bench_multimail", "bench_idle"};
+                                  "bench_multimail", "bench_paging", "bench_large_packets", "bench_idle"};
 
 // Runs one benchmark, echoing its lines; its table rows go into rows.
 void run(const std::string& program, std::vector<std::string>& rows) {

@@ -1,5 +1,7 @@
 #include "qwk/message_index.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -113,18 +115,23 @@ void loadConferenceIndex(int position) {
     if (packet.conferences[static_cast<size_t>(position)].messageCount < 1) return;
 
     std::vector<uint32_t> blocks = blockNumbersOf(packet, position);
-    uint64_t length = messagesLength();
     index.entries.reserve(blocks.size());
+    // The headers through a window of the file: a large conference costs
+    // one read of its pages, not one read a message.
+    MessagesWindow window;
     for (uint32_t block : blocks) {
-        if (block < 2 || static_cast<uint64_t>(block) * QWK_BLOCK > length) continue;
-        QwkHeader header;
-        if (readMessagesAt(static_cast<uint64_t>(block - 1) * QWK_BLOCK, &header, QWK_BLOCK) != QWK_BLOCK) continue;
-        if (!looksLikeHeader(header)) continue;
+        if (block < 2) continue;
+        const QwkHeader* read = headerThrough(window, block);
+        if (!read || !looksLikeHeader(*read)) continue;
+        QwkHeader header = *read;
         if (!holdsOwnMarks(header)) header.readMark = header.replyMark = 0;
         index.entries.push_back({block, header.status, header.readMark, header.replyMark});
     }
     index.entries.shrink_to_fit();
     index.count = static_cast<int32_t>(index.entries.size());
+    // The block numbers read and the index it replaced go back to the
+    // system: a large conference leaves no free heap behind.
+    malloc_trim(0);
 }
 
 QwkHeader messageHeader(int position) {

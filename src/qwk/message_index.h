@@ -63,6 +63,7 @@ struct LineSpan {
 // allocation however many lines it has. The kludge lines at its top are
 // left out and their fields kept, for the header and the reply.
 struct MessageLines {
+    QwkHeader header;  // the message's header block, with the status and marks the index holds
     int32_t lineCount;
     std::string text;
     std::vector<LineSpan> spans;
@@ -108,8 +109,9 @@ void markShown(int position, char* label);
 std::string gotoLine(int position);
 
 // message_lines.cpp
-// Fills the lines with the message's text and writes its status and read
-// mark into MESSAGES.DAT (silently skipped when the file is read-only).
+// Fills the lines with the message's header and text, read in one go where
+// the message is not long, and writes its status and read mark into
+// MESSAGES.DAT (silently skipped when the file is read-only).
 void loadMessageLines(int position);
 void trimBlankLines();
 void freeMessageLines();

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr char LINE_END_437 = static_cast<char>(0xE3);
+// What the first read of a message takes: its header and most texts.
+constexpr size_t FIRST_READ_BYTES = 8 * 1024;
 
 // A line of text into spans of at most 80 characters, cut hard; a NUL
 // byte ends what each span shows. An empty line is one empty span.
@@ -114,17 +116,27 @@ void loadMessageLines(int position) {
     freeMessageLines();
     MessageIndex& index = messageIndex();
     MessageEntry& entry = index.entries[static_cast<size_t>(position)];
-    // The header block as it stands in the file, then the text it claims,
-    // read once into the lines' own string.
-    QwkHeader header;
-    const uint64_t at = static_cast<uint64_t>(entry.block - 1) * QWK_BLOCK;
-    size_t headerBytes = readMessagesAt(at, &header, QWK_BLOCK);
+    // The header block as it stands in the file and the text it claims, in
+    // the lines' own string: one read for most messages, a second for the
+    // rest of a long one.
     MessageLines& lines = messageLines();
-    if (headerBytes == QWK_BLOCK) {
-        uint64_t blocks = textBlocksInFile(header, entry.block, messagesLength());
-        lines.text.resize(static_cast<size_t>(blocks * QWK_BLOCK));
-        lines.text.resize(readMessagesAt(at + QWK_BLOCK, lines.text.data(), lines.text.size()));
+    const uint64_t at = static_cast<uint64_t>(entry.block - 1) * QWK_BLOCK;
+    std::string& bytes = lines.text;
+    bytes.resize(FIRST_READ_BYTES);
+    bytes.resize(readMessagesAt(at, bytes.data(), bytes.size()));
+    QwkHeader header;
+    size_t headerBytes = std::min(bytes.size(), static_cast<size_t>(QWK_BLOCK));
+    std::memcpy(&header, bytes.data(), headerBytes);
+    uint64_t textBytes = headerBytes < QWK_BLOCK ? 0 : textBlocksInFile(header, entry.block, messagesLength()) * QWK_BLOCK;
+    size_t whole = static_cast<size_t>(QWK_BLOCK + textBytes);
+    if (headerBytes < QWK_BLOCK) whole = 0;
+    if (bytes.size() > whole) bytes.resize(whole);
+    if (bytes.size() < whole) {
+        size_t had = bytes.size();
+        bytes.resize(whole);
+        bytes.resize(had + readMessagesAt(at + had, bytes.data() + had, whole - had));
     }
+    bytes.erase(0, std::min(bytes.size(), static_cast<size_t>(QWK_BLOCK)));
     BodyCharset marked = sectionCharset(headerSectionOf(entry.block));
     if (needsDecoding(lines.text, marked)) decodeLines(lines, marked);
     else spanClassicLines(lines);
@@ -132,6 +144,11 @@ void loadMessageLines(int position) {
     trimBlankLines();
     writeReadMarks(entry, reinterpret_cast<uint8_t*>(&header), headerBytes);
     entry.readMark = READ_MARK;
+    if (headerBytes < QWK_BLOCK) std::memset(&header, ' ', sizeof header);
+    header.status = entry.status;
+    header.readMark = entry.readMark;
+    header.replyMark = entry.replyMark;
+    lines.header = header;
 }
 
 std::vector<std::string> messageUtf8Lines(int position) {

@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstring>
 
 #include "qwk/member_file.h"
@@ -63,6 +65,8 @@ const std::vector<WalkedMessage>& packetWalk() {
     MessagesWindow window;
     kept.messages = walkHeaders(messagesLength() / QWK_BLOCK, [&](uint64_t block) { return headerThrough(window, block); });
     kept.made = true;
+    // What the walk grew through goes back to the system.
+    malloc_trim(0);
     return kept.messages;
 }
 

@@ -160,16 +160,32 @@ void showCounts(int position) {
     putTextAt(text, 5, std::min(POSITION_COLUMN, OF_LABEL_COLUMN - digits), attribute);
 }
 
-// The message's text is loaded (and its read marks written) first: the
-// header's whole fields come from the kludge lines taken off it.
-void showMessage(MessageRef message, const QwkHeader& header) {
+// The table position of the first listed conference whose number is the
+// header's conference field. A number that names no listed conference
+// falls back to the conference being read when that is a listed one (the
+// board filed the message there); in the personal pseudo-conference it
+// gives -1, no conference.
+int messageConference(const QwkHeader& header) {
+    const OpenPacket& packet = openPacketState();
+    int listed = listedConferenceSlot(packet, headerConference(header));
+    if (listed >= 0) return listed;
+    int reading = messageIndex().conference;
+    return reading >= 0 && reading < packet.info.conferenceCount ? reading : -1;
+}
+
+// The message's header and text are loaded (and its read marks written)
+// first, in one read: the header's whole fields come from the kludge lines
+// taken off the text. The conference to show it in, from its header.
+void showMessage(MessageRef& message) {
+    const MessageEntry& entry = messageIndex().entries[static_cast<size_t>(message.position)];
     // The found message shown last is where F3 goes on from.
-    int found = foundPlaceOf(messageIndex().entries[static_cast<size_t>(message.position)].block);
+    int found = foundPlaceOf(entry.block);
     if (found >= 0) lastSearch().shown = found;
     char label[STATUS_LABEL_BYTES];
     markShown(message.position, label);
     loadMessageLines(message.position);
-    const MessageEntry& entry = messageIndex().entries[static_cast<size_t>(message.position)];
+    const QwkHeader& header = messageLines().header;
+    message.conference = messageConference(header);
     showHeaderFields(header, entry.block, message.conference);
     putTextAt(label, 1, 1, static_cast<uint8_t>(colorScheme().greenOnBlue));
     showReplyMarks(entry.replyMark);
@@ -184,18 +200,6 @@ void reportEmptyIndex() {
     showNoticeWindow(box);
 }
 
-// The table position of the first listed conference whose number is the
-// header's conference field. A number that names no listed conference
-// falls back to the conference being read when that is a listed one (the
-// board filed the message there); in the personal pseudo-conference it
-// gives -1, no conference.
-int messageConference(const QwkHeader& header) {
-    const OpenPacket& packet = openPacketState();
-    int listed = listedConferenceSlot(packet, headerConference(header));
-    if (listed >= 0) return listed;
-    int reading = messageIndex().conference;
-    return reading >= 0 && reading < packet.info.conferenceCount ? reading : -1;
-}
 
 }  // namespace
 
@@ -308,9 +312,7 @@ void runReaderFrom(int first) {
     setAttribute(static_cast<uint8_t>(colors.blue * 16 + colors.white));
     MessageRef message = {first, 0};
     for (;;) {
-        const QwkHeader header = messageHeader(message.position);
-        message.conference = messageConference(header);
-        showMessage(message, header);
+        showMessage(message);
         enterTextArea();
         ReaderStep step = readMessage(message);
         mouseHide();

@@ -246,7 +246,7 @@ TEST_F(PacketSession, DamagedControlFilesStillOpenSoundly) {
     };
     std::string longLine(300, 'L');
     std::string many;
-    for (int n = 0; n < 700; ++n) many += std::to_string(n) + "\r\nConference " + std::to_string(n) + "\r\n";
+    for (int n = 0; n <= 65535; ++n) many += std::to_string(n) + "\r\nConference " + std::to_string(n) + "\r\n";
     std::string head = "Board\r\nTown\r\n555\r\nSysop\r\n1,FIXTURE\r\n01-31-1995,13:45:10\r\nJOHN DOE\r\n\r\n0\r\n9\r\n3\r\n";
     const Case cases[] = {
         {"three lines only", "Board\r\nTown\r\n555\r\n", 0, 1, 2},
@@ -254,7 +254,7 @@ TEST_F(PacketSession, DamagedControlFilesStillOpenSoundly) {
                                 "\r\n" + longLine + "\r\n" + longLine + "\r\n\r\n0\r\n3\r\n0\r\n0\r\n" + longLine + "\r\n",
          1, 1},
         {"garbage conference count", head.substr(0, head.size() - 3) + "lots\r\n0\r\nMain\r\n", 1, 1},
-        {"700 conferences", head + many + "HELLO\r\n", 700, 4},
+        {"every one of the 65,536 conference numbers", head + many + "HELLO\r\n", 65536, 4},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
