@@ -16,7 +16,8 @@ if [ "${1:-}" = "--package" ]; then
 elif [ $# -eq 0 ]; then
   packages+=("${package_tools[@]}"             # the end-to-end tests and the package
     clang-14 libclang-rt-14-dev llvm-14          # clang: the sanitizer and fuzz build
-    man-db groff-base)                           # the manual page check
+    man-db groff-base                            # the manual page check
+    python3)                                     # the end-to-end tests read reply files with it
 fi
 missing=()
 for package in "${packages[@]}"; do
