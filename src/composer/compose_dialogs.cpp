@@ -4,7 +4,7 @@
 #include "composer/compose.h"
 #include "composer/fields.h"
 #include "config/color_scheme.h"
-#include "config/dialog_frame.h"
+#include "config/dialogs/dialog_frame.h"
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
 #include "ui/console.h"

@@ -5,7 +5,7 @@
 #include "composer/stored_replies.h"
 #include "composer/utf8_reply.h"
 #include "composer/work_file.h"
-#include "config/dialog_frame.h"
+#include "config/dialogs/dialog_frame.h"
 #include "qwk/control_file.h"
 #include "qwk/member_file.h"
 #include "qwk/reply_file.h"

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "config/config.h"
-#include "config/dialog_frame.h"
+#include "config/dialogs/dialog_frame.h"
 #include "services/cp437.h"
 #include "services/files.h"
 #include "services/process_dirs.h"

@@ -13,7 +13,7 @@
 #include "composer/compose.h"
 #include "composer/work_file.h"
 #include "config/config.h"
-#include "config/dialog_frame.h"
+#include "config/dialogs/dialog_frame.h"
 #include "services/files.h"
 #include "ui/keys.h"
 

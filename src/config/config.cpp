@@ -38,6 +38,8 @@ Config& config() { return theSettings.config; }
 
 ConfigVariant configVariant() { return theSettings.variant; }
 
+void setFormattedReply(bool on) { theSettings.config.formattedReply = on ? 1 : 0; }
+
 ColorScheme& colorScheme() { return theSettings.scheme; }
 
 void normalizeDir(char* directory) {

@@ -50,6 +50,8 @@ struct Config {
 Config& config();
 // What the last load found; saving does not change it.
 ConfigVariant configVariant();
+// Whether replies are re-flowed: the reader's Alt-F turns it on, Ctrl-F off.
+void setFormattedReply(bool on);
 
 // What the last load found wrong with BRINDLEX.INI, for the start-up box.
 struct ConfigReport {
@@ -69,9 +71,10 @@ struct ConfigReport {
 void loadConfig(const char* startupDir);
 const ConfigReport& configReport();
 // config_save.cpp. Writes config() to startupDir/BRINDLEX.INI through a temporary file, so an
-// old file is replaced only by a complete new one. False after showing the
-// file error box, with the old file left as it was.
-bool saveConfig(const char* startupDir);
+// old file is replaced only by a complete new one; the version record asks
+// for the picture desktop when fxVariant. False when it could not be
+// written, with the old file left as it was.
+bool saveConfig(const char* startupDir, bool fxVariant);
 // startupDir/BRINDLEX.INI
 std::string configFilePath(const char* startupDir);
 // Appends '/' to a non-empty directory that lacks one (within its 80 bytes).

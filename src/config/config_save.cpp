@@ -2,19 +2,10 @@
 #include <string>
 
 #include "config/config.h"
-#include "config/dialogs.h"
 #include "services/files.h"
-#include "ui/backend.h"
-#include "ui/console.h"
 
-bool saveConfig(const char* startupDir) {
-    const bool leftShiftDown = (shiftState() & SHIFT_LEFT) != 0;
+bool saveConfig(const char* startupDir, bool fxVariant) {
     uint8_t bytes[CONFIG_FILE_BYTES];
-    encodeConfig(config(), leftShiftDown, bytes);
-    if (!replaceFileAtomically(startupDir, configFilePath(startupDir), bytes,
-                               CONFIG_FILE_BYTES)) {
-        showFileError();
-        return false;
-    }
-    return true;
+    encodeConfig(config(), fxVariant, bytes);
+    return replaceFileAtomically(startupDir, configFilePath(startupDir), bytes, CONFIG_FILE_BYTES);
 }

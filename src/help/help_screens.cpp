@@ -4,7 +4,7 @@
 
 #include "config/color_scheme.h"
 #include "config/config.h"
-#include "config/dialog_frame.h"
+#include "config/dialogs/dialog_frame.h"
 #include "ui/events.h"
 #include "ui/keys.h"
 

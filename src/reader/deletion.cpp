@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "config/color_scheme.h"
-#include "config/dialogs.h"
+#include "config/dialogs/dialogs.h"
 #include "qwk/member_file.h"
 #include "qwk/message_index.h"
 #include "qwk/open_packet.h"

@@ -9,8 +9,8 @@
 
 #include "config/color_scheme.h"
 #include "config/config.h"
-#include "config/dialog_frame.h"
-#include "config/dialogs.h"
+#include "config/dialogs/dialog_frame.h"
+#include "config/dialogs/dialogs.h"
 #include "qwk/control_file.h"
 #include "qwk/long_fields.h"
 #include "qwk/member_file.h"

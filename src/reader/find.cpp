@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "config/color_scheme.h"
-#include "config/dialog_frame.h"
+#include "config/dialogs/dialog_frame.h"
 #include "qwk/packet.h"
 #include "qwk/screens/search_progress.h"
 #include "reader/reader_screen.h"

@@ -3,8 +3,8 @@
 #include "composer/compose.h"
 #include "config/color_scheme.h"
 #include "config/config.h"
-#include "config/dialog_frame.h"
-#include "config/dialogs.h"
+#include "config/dialogs/dialog_frame.h"
+#include "config/dialogs/dialogs.h"
 #include "help/help_screens.h"
 #include "qwk/close_packet.h"
 #include "qwk/message_index.h"
@@ -108,7 +108,7 @@ void formattedReplyOn() {
     mouseHide();
     writeCells(1, 22, SCREEN_COLUMNS, 25, savedRows);
     mouseShow();
-    config().formattedReply = 1;
+    setFormattedReply(true);
 }
 
 // A reply to the message; its marks at once, before any carbon copy.
@@ -135,7 +135,7 @@ void carryOut(uint16_t command, MessageRef message, PageState& page) {
         if (replyAndShowMarks(message)) composeCarbonCopies();
         break;
     case KEY_ALT_F: formattedReplyOn(); break;
-    case KEY_CTRL_F: config().formattedReply = 0; break;
+    case KEY_CTRL_F: setFormattedReply(false); break;
     case KEY_F8: toggleDeletion(message); break;
     case KEY_F10: closePacket(CLOSE_SAVE_REPLIES); break;
     case KEY_ALT_F10: closePacket(CLOSE_UPDATE); break;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "config/color_scheme.h"
-#include "config/dialog_frame.h"
+#include "config/dialogs/dialog_frame.h"
 #include "qwk/long_fields.h"
 #include "qwk/message_index.h"
 #include "qwk/packet.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "config/dialogs.h"
+#include "config/dialogs/dialogs.h"
 #include "qwk/convert_text.h"
 #include "qwk/member_file.h"
 #include "qwk/packet.h"

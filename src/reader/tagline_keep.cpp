@@ -3,7 +3,7 @@
 
 #include "composer/taglines.h"
 #include "config/color_scheme.h"
-#include "config/dialog_frame.h"
+#include "config/dialogs/dialog_frame.h"
 #include "qwk/message_index.h"
 #include "reader/stored_list.h"
 

@@ -2,7 +2,7 @@
 
 #include "composer/compose.h"
 #include "config/config.h"
-#include "config/dialogs.h"
+#include "config/dialogs/dialogs.h"
 #include "help/help_screens.h"
 #include "qwk/close_packet.h"
 #include "qwk/open_packet.h"
@@ -21,7 +21,7 @@
 namespace {
 
 void mailTerminal() { runTerminal(nullptr); }
-void saveSettings() { saveConfig(startupDir()); }
+void saveSettingsCommand() { saveSettings(startupDir()); }
 void editDirectoriesCommand() { editDirectories(packetInfo().packetOpen); }
 void chooseCompressionCommand() { chooseCompression(packetInfo().packetOpen); }
 void chooseColorCommand() { chooseColor(drawDesktop); }
@@ -57,7 +57,7 @@ const CommandRow COMMAND_TABLE[] = {
     {MENU_CONFIGURE, 8, ANY_TIME, chooseQuoteStyle, false},
     {MENU_CONFIGURE, 9, ANY_TIME, editTagline, false},
     {MENU_CONFIGURE, 10, ANY_TIME, chooseColorCommand, false},
-    {MENU_CONFIGURE, 11, ANY_TIME, saveSettings, false},
+    {MENU_CONFIGURE, 11, ANY_TIME, saveSettingsCommand, false},
 
     {MENU_HELP, 1, ANY_TIME, showKeyboardHelp, false},
     {MENU_HELP, 2, ANY_TIME, showMouseHelp, false},

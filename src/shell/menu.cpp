@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "config/color_scheme.h"
-#include "config/dialog_frame.h"
+#include "config/dialogs/dialog_frame.h"
 #include "help/help_screens.h"
 #include "qwk/packet.h"
 #include "ui/keys.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "config/color_scheme.h"
-#include "config/dialog_frame.h"
+#include "config/dialogs/dialog_frame.h"
 #include "qwk/packet.h"
 #include "services/text_field.h"
 #include "ui/console.h"

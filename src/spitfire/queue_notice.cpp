@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "config/dialog_frame.h"
+#include "config/dialogs/dialog_frame.h"
 #include "spitfire/queue_notice.h"
 #include "ui/window.h"
 

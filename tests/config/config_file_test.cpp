@@ -13,6 +13,7 @@
 
 #include "config/color_scheme.h"
 #include "config/config.h"
+#include "config/dialogs/dialogs.h"
 #include "support/scoped_environment.h"
 #include "support/screen_test.h"
 #include "ini_sample.h"
@@ -71,7 +72,7 @@ TEST_F(ConfigFileTest, SavedFileMatchesTheLoadedOneByteForByte) {
     expectSampleLoaded(config());
     EXPECT_EQ(configVariant(), CONFIG_VERSIONED);
 
-    ASSERT_TRUE(saveConfig(home.path.c_str()));
+    ASSERT_TRUE(saveConfig(home.path.c_str(), false));
     const Bytes saved = readFile(home.file());
     ASSERT_EQ(saved.size(), 896u);
     EXPECT_EQ(saved, original);
@@ -127,7 +128,7 @@ TEST_F(ConfigFileTest, LeftShiftWhileSavingWritesTheFxVariant) {
     loadConfig(home.path.c_str());
     for (const Case& c : cases) {
         script.shift = c.shift;
-        ASSERT_TRUE(saveConfig(home.path.c_str()));
+        ASSERT_TRUE(saveSettings(home.path.c_str()));
         const Bytes saved = readFile(home.file());
         ASSERT_EQ(saved.size(), 896u);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(saved.data())), c.version);
@@ -142,7 +143,7 @@ TEST_F(ConfigFileTest, OptionsAreSavedAsTheirLowByte) {
     config().formatLineLength = 300;
     config().autoUpdateCount = -1;
     config().conferenceScope = 256;
-    ASSERT_TRUE(saveConfig(home.path.c_str()));
+    ASSERT_TRUE(saveConfig(home.path.c_str(), false));
     const Bytes saved = readFile(home.file());
     EXPECT_EQ(saved[884], 300 & 0xFF);
     EXPECT_EQ(saved[887], 0xFF);
@@ -275,9 +276,12 @@ TEST_F(ConfigFileTest, FailedSaveShowsTheFileErrorBoxAndKeepsEverything) {
     loadConfig(home.path.c_str());
     const Config before = config();
     const std::string screenBefore = screenDump();
+    // The file alone fails without a word; the box is the save command's.
+    EXPECT_FALSE(saveConfig(missing.c_str(), false));
+    EXPECT_EQ(screenDump(), screenBefore);
 
     // The box waits for a key; with none queued the script runs dry while it is up.
-    EXPECT_THROW(saveConfig(missing.c_str()), ScriptExhausted);
+    EXPECT_THROW(saveSettings(missing.c_str()), ScriptExhausted);
     std::vector<uint8_t> titleBar = screenRowAttributes(6, 16, 64);
     EXPECT_EQ(titleBar, std::vector<uint8_t>(49, 0xF0));
     EXPECT_EQ(screenRowText(6, 16, 64), padded(std::string(19, ' ') + " File Error", 49));
@@ -288,7 +292,7 @@ TEST_F(ConfigFileTest, FailedSaveShowsTheFileErrorBoxAndKeepsEverything) {
 
     attachBackend(&script);
     script.queueKey('x');
-    EXPECT_FALSE(saveConfig(missing.c_str()));
+    EXPECT_FALSE(saveSettings(missing.c_str()));
     EXPECT_EQ(std::memcmp(&before, &config(), sizeof before), 0);
     EXPECT_EQ(screenDump(), screenBefore);
 }
@@ -298,7 +302,7 @@ TEST_F(ConfigFileTest, SaveThatCannotReplaceTheFileLeavesNoTemporaryBehind) {
     fs::create_directory(home.file() + "/keep");  // a non-empty directory cannot be renamed over
     loadConfig(home.path.c_str());
     script.queueRightClick();
-    EXPECT_FALSE(saveConfig(home.path.c_str()));
+    EXPECT_FALSE(saveSettings(home.path.c_str()));
     EXPECT_TRUE(fs::is_directory(home.file() + "/keep"));
     EXPECT_EQ(std::distance(fs::directory_iterator(home.path), fs::directory_iterator()), 1);
 }

@@ -42,7 +42,7 @@ TEST_F(ConfigFileTest, DamagedFileGivesTheDefaultsAndIsKeptAside) {
         EXPECT_EQ(configReport().keptAs, home.file() + ".BAD");
         EXPECT_EQ(readFile(home.file() + ".BAD"), c.bytes);
         // A save replaces the file; the copy stays, and the next load is clean.
-        ASSERT_TRUE(saveConfig(home.path.c_str()));
+        ASSERT_TRUE(saveConfig(home.path.c_str(), false));
         loadConfig(home.path.c_str());
         EXPECT_TRUE(configReport().empty());
         EXPECT_EQ(readFile(home.file() + ".BAD"), c.bytes);

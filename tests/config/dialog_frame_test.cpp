@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "config/dialog_frame.h"
+#include "config/dialogs/dialog_frame.h"
 
 TEST(WrapText, BreaksAtBlanksAfterSlashesAndKeepsTheTextsOwnLines) {
     struct Case {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "config/dialogs.h"
+#include "config/dialogs/dialogs.h"
 #include "dialog_test.h"
 
 // The work directory is emptied at every close: no area may be in it, nor

@@ -6,7 +6,7 @@
 
 #include "config/color_scheme.h"
 #include "config/config.h"
-#include "config/dialogs.h"
+#include "config/dialogs/dialogs.h"
 #include "dialog_test.h"
 #include "support/screen_test.h"
 #include "ui/keys.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "config/dialog_frame.h"
+#include "config/dialogs/dialog_frame.h"
 #include "qwk/screens/packet_status.h"
 #include "ui/console.h"
 #include "ui/dialog.h"

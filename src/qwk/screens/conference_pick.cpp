@@ -4,7 +4,7 @@
 #include <string>
 
 #include "config/color_scheme.h"
-#include "config/dialog_frame.h"
+#include "config/dialogs/dialog_frame.h"
 #include "qwk/packet.h"
 #include "ui/events.h"
 #include "ui/keys.h"

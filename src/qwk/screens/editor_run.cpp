@@ -6,7 +6,7 @@
 #include <string>
 
 #include "config/config.h"
-#include "config/dialogs.h"
+#include "config/dialogs/dialogs.h"
 #include "qwk/member_file.h"
 #include "services/cp437.h"
 #include "services/files.h"

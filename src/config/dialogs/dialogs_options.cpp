@@ -1,8 +1,8 @@
 // The number dialogs of the Configure choices and the file error box.
 #include "config/color_scheme.h"
 #include "config/config.h"
-#include "config/dialog_frame.h"
-#include "config/dialogs.h"
+#include "config/dialogs/dialog_frame.h"
+#include "config/dialogs/dialogs.h"
 #include "ui/events.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "config/config.h"
-#include "config/dialog_frame.h"
-#include "config/dialogs.h"
+#include "config/dialogs/dialog_frame.h"
+#include "config/dialogs/dialogs.h"
 #include "ui/events.h"
 
 namespace {

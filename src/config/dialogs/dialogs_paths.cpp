@@ -4,8 +4,8 @@
 
 #include "config/color_scheme.h"
 #include "config/config.h"
-#include "config/dialog_frame.h"
-#include "config/dialogs.h"
+#include "config/dialogs/dialog_frame.h"
+#include "config/dialogs/dialogs.h"
 #include "config/work_owner.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // force with «.
 #include "config/color_scheme.h"
 #include "config/config.h"
-#include "config/dialog_frame.h"
-#include "config/dialogs.h"
+#include "config/dialogs/dialog_frame.h"
+#include "config/dialogs/dialogs.h"
 #include "ui/events.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The Configure menu's dialogs and choice lists. Each edits config() in
-// place; nothing reaches the disk until saveConfig.
+// place; nothing reaches the disk until saveSettings.
 #pragma once
 
 #include <string>
@@ -29,6 +29,12 @@ void editFormatOptions();
 void editAutoUpdate();
 // The "File Error" box: waits for a key or a click, then closes.
 void showFileError();
+
+// settings_save.cpp
+// Configure, Save: writes the settings to startupDir/BRINDLEX.INI, in the
+// picture desktop's variant while left Shift is down. False after the
+// "File Error" box, with the old file left as it was.
+bool saveSettings(const char* startupDir);
 
 // config_notice.cpp: boxes that wait for a key or a click
 // The work directory holds files the program did not put there.

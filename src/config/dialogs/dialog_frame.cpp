@@ -1,4 +1,4 @@
-#include "config/dialog_frame.h"
+#include "config/dialogs/dialog_frame.h"
 
 #include <algorithm>
 #include <cstdio>
