@@ -3,8 +3,9 @@
 // - a conference of 100,000 messages: the wall time from the Enter that
 //   chooses it to its first message on the screen (mm: its letter list,
 //   then the first letter), the median of three entries; then the
-//   processor time to reach its last message with End (mm: End in the
-//   letter list and Enter), the median of three;
+//   processor time to reach its last message with End, the median of
+//   three (mm: End in the letter list and Enter, once; mm 0.52 ends there
+//   with 100,000 letters, and the row says so);
 // - private memory (smaps_rollup's Private_Clean + Private_Dirty, the
 //   most of the samples after the open and after the entry) with a
 //   packet of 100,000 and of 300,000 messages open and its conference
@@ -143,21 +144,25 @@ void brindlexEntering(double& enterMs, double& endMs) {
 
 // mm at its area list of the packet, then into the conference's letter
 // list: from the personal area one row down.
+bool multiMailKey(tmux_pane::Pane& pane, const char* key, const char* text, Clock::time_point* at = nullptr);
+
 bool multiMailToLetters(tmux_pane::Pane& pane) {
-    tmux_pane::keys(pane, "Down");
-    tmux_pane::waitForAnswer(pane, MM_QUIET_MS);
-    tmux_pane::keys(pane, "Enter");
-    Clock::time_point seen;
-    return reader_panes::answerCame(pane, &seen, MM_QUIET_MS) && tmux_pane::screen(pane).find("Conference 1, by") != std::string::npos;
+    return multiMailKey(pane, "Down", "Active Areas") && multiMailKey(pane, "Enter", "Conference 1, by");
 }
 
-// A key to mm, its answer waited for; whether the screen then shows text.
-bool multiMailKey(tmux_pane::Pane& pane, const char* key, const char* text, Clock::time_point* at = nullptr) {
+// A key to mm, its answer waited for until the screen shows text (mm
+// pauses while it sorts a large list): whether it did, and the time its
+// last bytes came in *at.
+bool multiMailKey(tmux_pane::Pane& pane, const char* key, const char* text, Clock::time_point* at) {
     tmux_pane::keys(pane, key);
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(TIMEOUT_MS);
     Clock::time_point answered;
-    if (!reader_panes::answerCame(pane, &answered, MM_QUIET_MS)) return false;
-    if (at) *at = answered;
-    return tmux_pane::screen(pane).find(text) != std::string::npos;
+    while (Clock::now() < deadline) {
+        if (!reader_panes::answerCame(pane, &answered, MM_QUIET_MS)) return false;
+        if (at) *at = answered;
+        if (tmux_pane::screen(pane).find(text) != std::string::npos) return true;
+    }
+    return false;
 }
 
 // mm's entry is its two steps: Enter to the letter list, Enter to the first
@@ -176,15 +181,17 @@ void multiMailEntering(double& enterMs, double& endMs) {
             start = Clock::now();
             going = going && multiMailKey(pane, "Enter", "Msg#:", &shown);
             if (going) entries.push_back(toList + millisecondsBetween(start, shown));
-            going = going && multiMailKey(pane, "Escape", "by subject") && multiMailKey(pane, "Escape", "Active Areas");
-        }
-        if (going && multiMailKey(pane, "Enter", "Conference 1, by")) {
-            double before = tmux_pane::processorMs(pane);
-            if (multiMailKey(pane, "End", "by subject") && multiMailKey(pane, "Enter", "(100000 of 100000)"))
-                endMs = tmux_pane::processorMs(pane) - before;
+            going = going && multiMailKey(pane, "Escape", "by subject");
+            if (going && entry == 0) {
+                double before = tmux_pane::processorMs(pane);
+                if (multiMailKey(pane, "End", "by subject") && multiMailKey(pane, "Enter", "of 100000)"))
+                    endMs = tmux_pane::processorMs(pane) - before;
+                going = multiMailKey(pane, "Escape", "by subject") && multiMailKey(pane, "Home", "by subject");
+            }
+            going = going && multiMailKey(pane, "Escape", "Active Areas");
         }
         if (entries.empty()) reader_panes::notMeasured(pane, "large packets: mm's entry", "no letter");
-        else if (std::isnan(endMs)) std::printf("large packets: mm did not show its last letter after End and Enter\n");
+        else if (std::isnan(endMs)) std::printf("large packets: mm ended at End and Enter in its list of 100,000 letters: no reference for End\n");
     }
     tmux_pane::close(pane);
     enterMs = medianOf(entries);
@@ -262,6 +269,7 @@ int main(int argc, char** argv) {
                     TargetKind::RATIO_AT_MOST, 0.3});
     rows.push_back({"100,000-message conference: End, processor time vs mm", "ms", endMs, mmEndMs,
                     TargetKind::RATIO_AT_MOST, 0.3});
+    if (haveMm && std::isnan(mmEndMs)) rows.back().referenceNote = "mm ended";
     // mm's figure for a packet with index files stands beside the same
     // packet without them, which mm cannot read.
     double mmWithIndexes = NAN;

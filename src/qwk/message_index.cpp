@@ -32,6 +32,7 @@ std::vector<uint32_t> readBlockNumbers(const std::string& indexName) {
     std::vector<uint32_t> blocks;
     FILE* ndx = openMember(indexName.c_str(), "rb");
     if (!ndx) return blocks;
+    blocks.reserve(static_cast<size_t>(fileLength(ndx)) / sizeof(NdxRecord));
     NdxRecord records[4096];
     size_t got;
     while ((got = std::fread(records, sizeof(NdxRecord), std::size(records), ndx)) > 0) {
@@ -49,8 +50,11 @@ std::vector<uint32_t> readBlockNumbers(const std::string& indexName) {
 
 // A conference without an index file: its messages in MESSAGES.DAT order.
 std::vector<uint32_t> walkedBlockNumbers(int conference) {
+    const std::vector<WalkedMessage>& walk = packetWalk();
     std::vector<uint32_t> blocks;
-    for (const WalkedMessage& message : packetWalk())
+    blocks.reserve(static_cast<size_t>(std::count_if(
+        walk.begin(), walk.end(), [conference](const WalkedMessage& message) { return message.conference == conference; })));
+    for (const WalkedMessage& message : walk)
         if (message.conference == conference) blocks.push_back(message.block);
     return blocks;
 }
@@ -97,6 +101,25 @@ constexpr StatusChange STATUS_CHANGES[] = {
     {'*', " Private read  ", '*'},
 };
 
+// The index's entries: the blocks that hold a plausible header, read
+// through a window of the file, so a large conference costs one read of
+// its pages and not one read a message.
+void fillIndex(const std::vector<uint32_t>& blocks) {
+    MessageIndex& index = messageIndex();
+    index.entries.reserve(blocks.size());
+    MessagesWindow window;
+    for (uint32_t block : blocks) {
+        if (block < 2) continue;
+        const QwkHeader* read = headerThrough(window, block);
+        if (!read || !looksLikeHeader(*read)) continue;
+        QwkHeader header = *read;
+        if (!holdsOwnMarks(header)) header.readMark = header.replyMark = 0;
+        index.entries.push_back({block, header.status, header.readMark, header.replyMark});
+    }
+    index.entries.shrink_to_fit();
+    index.count = static_cast<int32_t>(index.entries.size());
+}
+
 }  // namespace
 
 void freeConferenceIndex() {
@@ -114,23 +137,9 @@ void loadConferenceIndex(int position) {
     index.conference = position;
     if (packet.conferences[static_cast<size_t>(position)].messageCount < 1) return;
 
-    std::vector<uint32_t> blocks = blockNumbersOf(packet, position);
-    index.entries.reserve(blocks.size());
-    // The headers through a window of the file: a large conference costs
-    // one read of its pages, not one read a message.
-    MessagesWindow window;
-    for (uint32_t block : blocks) {
-        if (block < 2) continue;
-        const QwkHeader* read = headerThrough(window, block);
-        if (!read || !looksLikeHeader(*read)) continue;
-        QwkHeader header = *read;
-        if (!holdsOwnMarks(header)) header.readMark = header.replyMark = 0;
-        index.entries.push_back({block, header.status, header.readMark, header.replyMark});
-    }
-    index.entries.shrink_to_fit();
-    index.count = static_cast<int32_t>(index.entries.size());
-    // The block numbers read and the index it replaced go back to the
-    // system: a large conference leaves no free heap behind.
+    fillIndex(blockNumbersOf(packet, position));
+    // The block numbers read and the index this one replaced go back to
+    // the system: a large conference leaves no free heap behind.
     malloc_trim(0);
 }
 

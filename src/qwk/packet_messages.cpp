@@ -1,5 +1,6 @@
 #include "qwk/packet_messages.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,11 +43,15 @@ void indexHeaders(HeadersFile& headers) {
     const uint64_t messages = messagesLength();
     const uint64_t most = std::max(HEADERS_DAT_LEAST_BYTES, messages * HEADERS_DAT_PER_MESSAGES_BYTE);
     headers.size = std::min({fileSize, most, uint64_t{UINT32_MAX}});
-    std::string piece;
-    headers.places = indexSections(headers.size, messages / QWK_BLOCK, INDEX_PIECE, [&](uint64_t offset, size_t size) {
-        readHeadersAt(headers, offset, piece, size);
-        return std::string_view(piece);
-    });
+    {
+        std::string piece;
+        headers.places = indexSections(headers.size, messages / QWK_BLOCK, INDEX_PIECE, [&](uint64_t offset, size_t size) {
+            readHeadersAt(headers, offset, piece, size);
+            return std::string_view(piece);
+        });
+    }
+    // The pieces read and what the index grew through go back to the system.
+    malloc_trim(0);
 }
 
 // The section at place, read and parsed; false when it holds no key.
