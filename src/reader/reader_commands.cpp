@@ -197,7 +197,7 @@ int chooseMessage() {
 }
 
 ReaderStep readMessage(MessageRef& message) {
-    PageState page = {0};
+    PageState page = openingPage(message);
     drawPage(page, message);
     for (;;) {
         mouseShow();

@@ -1,9 +1,12 @@
 #include "reader/reader_screen.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "config/color_scheme.h"
 #include "qwk/message_index.h"
+#include "qwk/packet_search.h"
+#include "qwk/text_search.h"
 #include "ui/console.h"
 #include "ui/events.h"
 
@@ -45,25 +48,53 @@ void clearTextArea() {
     clearWindow();
 }
 
+// The first line after the page that starts at line first.
+int pageEnd(const MessageLines& lines, int first) {
+    int row = 1;
+    int next = first;
+    while (row <= TEXT_AREA_ROWS && next < lines.lineCount) {
+        const bool fullWidth = messageLine(lines, next).size() == MESSAGE_LINE_WIDTH;
+        // A full-width line on the last row would run off the area: it
+        // waits for the next page.
+        if (row == TEXT_AREA_ROWS && fullWidth) break;
+        ++next;
+        // A full line leaves the cursor on the following row by itself, and
+        // the line break then skips that row.
+        int cursorRow = fullWidth ? row + 1 : row;
+        if (cursorRow >= TEXT_AREA_ROWS) break;
+        row = cursorRow + 1;
+    }
+    return next;
+}
+
+// The first line of the first page, as paging shows them, that holds a
+// line showing the text; 0 when none does.
+int foundTextPage(const MessageLines& lines, const SearchPattern& pattern) {
+    for (int first = 0;;) {
+        const int end = pageEnd(lines, first);
+        for (int line = first; line < end; ++line)
+            if (findPattern(messageLine(lines, line), pattern) != std::string_view::npos) return first;
+        if (end >= lines.lineCount) return 0;
+        // The next page repeats the last line of this one, as paging does.
+        first = std::max(end - 1, first + 1);
+    }
+}
+
 }  // namespace
+
+PageState openingPage(MessageRef message) {
+    if (foundPlaceOf(messageIndex().entries[static_cast<size_t>(message.position)].block) < 0) return {0};
+    return {foundTextPage(messageLines(), lastSearch().pattern)};
+}
 
 void drawPage(PageState& page, MessageRef message) {
     mouseHide();
     const MessageLines& lines = messageLines();
-    int row = 1;
-    while (row <= TEXT_AREA_ROWS && page.nextLine < lines.lineCount) {
+    const int end = pageEnd(lines, page.nextLine);
+    for (int row = 1; page.nextLine < end; ++page.nextLine) {
         std::string_view line = messageLine(lines, page.nextLine);
-        int length = static_cast<int>(line.size());
-        // A full-width line on the last row would run off the area: it
-        // waits for the next page.
-        if (row == TEXT_AREA_ROWS && length == MESSAGE_LINE_WIDTH) break;
         putLine(line, row);
-        ++page.nextLine;
-        // A full line leaves the cursor on the following row by itself, and
-        // the line break then skips that row.
-        int cursorRow = length == MESSAGE_LINE_WIDTH ? row + 1 : row;
-        if (cursorRow >= TEXT_AREA_ROWS) break;
-        row = cursorRow + 1;
+        row += line.size() == MESSAGE_LINE_WIDTH ? 2 : 1;
     }
     showIndicators(message);
     highlightFoundText(message);

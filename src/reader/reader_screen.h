@@ -53,6 +53,9 @@ bool moveReaderTo(uint32_t block, int conference, bool heldWillDo, MessageRef& m
 void highlightFoundText(MessageRef message);
 
 // reader_page.cpp
+// The page a message opens at: the first, but for a message the last
+// search found, the first page that shows its text.
+PageState openingPage(MessageRef message);
 // Draws a page of the message lines from page.nextLine into the cleared
 // text area, then the button bar's indicators of messages before and after.
 void drawPage(PageState& page, MessageRef message);

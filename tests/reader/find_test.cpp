@@ -180,6 +180,32 @@ TEST_F(FindTest, F2InTheConferenceListSearchesThePacketAndComesBackToTheList) {
     EXPECT_NE(screenDump().find("Choose Conference"), std::string::npos) << screenDump();
 }
 
+TEST_F(FindTest, AFoundMessageOpensAtThePageThatShowsTheText) {
+    // Pages overlap by one line: the second shows lines 18 to 35, the third
+    // from line 35 on (counted from 1).
+    const struct {
+        int line;
+        int firstShown;
+    } cases[] = {{5, 1}, {18, 1}, {19, 18}, {30, 18}, {36, 35}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        fixture::Message long_ = message(1, 7, "Long", {});
+        for (int i = 1; i <= 45; ++i) long_.lines.push_back(i == c.line ? "the needle is here" : "line " + std::to_string(i));
+        fixture::Packet described;
+        described.conferences = {{1, "General"}};
+        described.messages = {long_};
+        usePacket(described);
+        forgetLastSearch();
+        loadConferenceIndex(0);
+        queueFind("needle", 1);
+        script.queueKey(KEY_ENTER);
+        runUntilIdle(runReader);
+        const std::string first = "line " + std::to_string(c.firstShown) + " ";
+        EXPECT_EQ(screenRowText(7, 1, static_cast<int>(first.size())), first);
+        EXPECT_EQ(highlighted(7 + c.line - c.firstShown), "needle");
+    }
+}
+
 TEST_F(FindTest, EscStopsALongSearchKeepingWhatItFound) {
     fixture::Packet described;
     described.conferences = {{1, "General"}};
