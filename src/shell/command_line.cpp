@@ -78,13 +78,14 @@ std::string helpText() {
            "In the reader, F2 finds a text in the packet (also in the conference list),\n"
            "F3 goes on to the next message found and F9 shows the thread of a message.\n"
            "\n"
-           "The settings file BRINDLEX.INI lives in $BRINDLEX_HOME when it is set, else\n"
-           "beside a copy of the program in the user's own directory, else in ~/.brindlex.\n"
-           "\n"
            "Alt-R in the conference list or the reader lists the replies stored for the\n"
            "packet: Enter reads one, E edits it, Del deletes it. Alt-T in the reader keeps\n"
            "the message's tag line in TAGLINES beside BRINDLEX.INI; with no tag line set,\n"
-           "each message offers the lines of TAGLINES.\n"
+           "each message offers the lines of TAGLINES. Ctrl-Z suspends the program to the\n"
+           "shell wherever it waits for a key; fg brings it back.\n"
+           "\n"
+           "The settings file BRINDLEX.INI lives in $BRINDLEX_HOME when it is set, else\n"
+           "beside a copy of the program in the user's own directory, else in ~/.brindlex.\n"
            "See brindlex(1) for the keys, the files and the archivers it runs.\n";
 }
 
