@@ -13,6 +13,13 @@ inline void setBenchField(char* field, const std::string& text) {
     std::strncpy(field, text.c_str(), CONFIG_STRING_BYTES - 1);
 }
 
+// A packet's files laid out in dir are the work directory's.
+inline void useBenchWorkDirectory(const std::string& dir) {
+    const size_t slash = dir.find_last_of('/');
+    setBenchField(config().workArea, dir.substr(0, slash + 1));
+    setBenchField(config().workDirName, dir.substr(slash + 1));
+}
+
 inline void useBenchSettings(const std::string& root, const std::string& download, const std::string& reply) {
     Config& settings = config();
     defaultConfig(settings, root.c_str());

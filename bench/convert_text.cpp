@@ -15,6 +15,7 @@
 
 #include "bench_clock.h"
 #include "bench_row.h"
+#include "bench_settings.h"
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "fixture/fixture.h"
@@ -89,7 +90,7 @@ int main() {
     config().colorMode = 1;
     applyColorScheme();
     fillTable(packet);
-    changeDir(root.c_str());
+    useBenchWorkDirectory(root);
 
     std::vector<double> copyTimes, convertTimes;
     timeCopy(messages, root + "/copy.dat");  // warm the page cache
@@ -113,7 +114,6 @@ int main() {
     std::printf("copy of MESSAGES.DAT:  %8.1f ms (median of %d)\n", copy, RUNS);
     std::printf("convertToText:         %8.1f ms  ratio %.2f (target < 1.5)\n", convert, convert / copy);
     printRow({"Read Text of 100 MB vs a copy of MESSAGES.DAT", "ms", convert, copy, TargetKind::RATIO_AT_MOST, 1.5});
-    changeDir("/");
     fixture::removeAll(root);
     return 0;
 }

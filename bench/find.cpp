@@ -15,6 +15,7 @@
 
 #include "bench_clock.h"
 #include "bench_row.h"
+#include "bench_settings.h"
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "fixture/fixture.h"
@@ -65,14 +66,13 @@ std::string usePacket(const fixture::Packet& packet, const char* name) {
     forgetLastSearch();
     forgetConferenceLinks();
     fillTable(packet);
-    changeDir(root.c_str());
+    useBenchWorkDirectory(root);
     return root;
 }
 
 void leavePacket(const std::string& root) {
     releaseMessagesFile();
     freeConferenceIndex();
-    changeDir("/");
     fixture::removeAll(root);
 }
 

@@ -150,7 +150,6 @@ int main() {
     for (const KindCase& kind : KINDS) measureKind(kind, packet, root, download, backend);
     packet.indexNames = fixture::IndexNames::None;
     measureKind(KINDS[0], packet, root, download, backend);
-    changeDir(root.c_str());
     fixture::removeAll(root);
     return 0;
 }

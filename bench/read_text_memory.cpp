@@ -87,10 +87,10 @@ int main() {
         return 0;
     }
     struct stat messages;
-    double messagesMb = stat("MESSAGES.DAT", &messages) == 0 ? messages.st_size / 1048576.0 : NAN;
+    double messagesMb = stat((root + "/BRDXTEMP/MESSAGES.DAT").c_str(), &messages) == 0 ? messages.st_size / 1048576.0 : NAN;
     runReadTextCommand();
     struct stat text;
-    bool converted = packetInfo().textConverted && stat("MESSAGES.TXT", &text) == 0;
+    bool converted = packetInfo().textConverted && stat((root + "/BRDXTEMP/MESSAGES.TXT").c_str(), &text) == 0;
     double peak = peakResidentMb();
     std::printf("read text memory: MESSAGES.DAT %.1f MB, MESSAGES.TXT %s, peak resident memory %.2f MB\n", messagesMb,
                 converted ? "written" : "NOT written", peak);
@@ -98,7 +98,6 @@ int main() {
                  TargetKind::VALUE_BELOW, 16};
     printRow(row);
     closePacket(CLOSE_FULL);
-    changeDir("/");
     fixture::removeAll(root);
     return 0;
 }

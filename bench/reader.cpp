@@ -15,6 +15,7 @@
 
 #include "bench_clock.h"
 #include "bench_row.h"
+#include "bench_settings.h"
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "fixture/fixture.h"
@@ -142,12 +143,12 @@ long peakResidentKilobytes() {
 
 int main() {
     std::string dir = fixture::makeTempDir("brx-bench-reader");
-    if (!writePacket(dir) || !changeDir(dir.c_str())) {
+    if (!writePacket(dir)) {
         std::printf("reader: could not write the benchmark packet\n");
         return 0;
     }
     config().colorMode = 1;
-    std::snprintf(config().workArea, sizeof config().workArea, "%s/", dir.c_str());
+    useBenchWorkDirectory(dir);
     applyColorScheme();
     fillPacketState();
 

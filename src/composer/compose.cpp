@@ -19,6 +19,7 @@
 #include "qwk/packet.h"
 #include "qwk/screens/editor_run.h"
 #include "qwk/screens/conference_pick.h"
+#include "qwk/work_directory.h"
 #include "services/cp437.h"
 #include "spitfire/net_status.h"
 
@@ -54,7 +55,7 @@ void showMarkNotSaved() {
 
 // MESSAGE.XXX anew with the given text, as a DOS text file.
 bool createMessageText(const std::string& text) {
-    std::remove(MESSAGE_TEXT_FILE);
+    std::remove(workPath(MESSAGE_TEXT_FILE).c_str());
     FILE* file = openMember(MESSAGE_TEXT_FILE, "wb");
     if (!file) return false;
     bool written = writeBytes(file, dosText(text));
@@ -85,7 +86,7 @@ bool prepareNewMessage(Composition& composition) {
         settleNodeNumber(composition, askNodeNumber(composition.nodeNumber, composition.conferenceIndex));
     if (!askRecipientAndSubject(composition)) return false;
     // A carbon copy starts on the text just stored, tag line included.
-    if (composition.kind == COMPOSE_NEW) std::remove(MESSAGE_TEXT_FILE);
+    if (composition.kind == COMPOSE_NEW) std::remove(workPath(MESSAGE_TEXT_FILE).c_str());
     return true;
 }
 

@@ -7,11 +7,12 @@
 #include "composer/reply_record.h"
 #include "composer/work_file.h"
 #include "qwk/packet.h"
+#include "qwk/work_directory.h"
 #include "services/cp437.h"
 
 namespace {
 
-std::string headingsFileName() { return replyHeadersFileName(packetInfo().bbsId); }
+std::string headingsFileName() { return workPath(replyHeadersFileName(packetInfo().bbsId)); }
 
 // The heading of each whole record; a record the headings' walk did not
 // reach has its 25-character fields.

@@ -14,6 +14,7 @@
 #include "composer/work_file.h"
 #include "config/config.h"
 #include "config/dialogs/dialog_frame.h"
+#include "qwk/work_directory.h"
 #include "services/files.h"
 #include "ui/keys.h"
 
@@ -27,7 +28,7 @@ std::string unsentName(int number) {
 
 // Copies MESSAGE.XXX to path, which must not exist yet; false with errno set.
 bool copyNew(const std::string& path) {
-    int in = open(MESSAGE_TEXT_FILE, O_RDONLY | O_CLOEXEC);
+    int in = open(workPath(MESSAGE_TEXT_FILE).c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     int out = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0) {
@@ -55,7 +56,7 @@ bool lacksRoom(int error) { return error == ENOSPC || error == EDQUOT || error =
 bool keepNew(const std::string& path) {
     if (copyNew(path)) return true;
     const int error = errno;
-    if (lacksRoom(error) && link(MESSAGE_TEXT_FILE, path.c_str()) == 0) return true;
+    if (lacksRoom(error) && link(workPath(MESSAGE_TEXT_FILE).c_str(), path.c_str()) == 0) return true;
     errno = error;
     return false;
 }

@@ -5,20 +5,21 @@
 #include <unistd.h>
 
 #include "qwk/member_file.h"
+#include "qwk/work_directory.h"
 #include "services/files.h"
 
 bool workFileExists(const char* name) {
     struct stat info;
-    return ::lstat(name, &info) == 0;
+    return ::lstat(workPath(name).c_str(), &info) == 0;
 }
 
 long workFileSize(const char* name) {
     uint64_t size = 0;
-    return fileSize(name, size) ? static_cast<long>(size) : -1;
+    return fileSize(workPath(name), size) ? static_cast<long>(size) : -1;
 }
 
 bool truncateWorkFile(const char* name, long length) {
-    int fd = ::open(name, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::open(workPath(name).c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     bool done = ::ftruncate(fd, length) == 0;
     return ::close(fd) == 0 && done;

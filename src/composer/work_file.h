@@ -1,5 +1,6 @@
-// Files the composer keeps in the work directory: opened by bare name,
-// never through a link, read whole as bytes.
+// Files the composer keeps in the work directory: named by bare name (a
+// file of the work directory, see qwk/work_directory.h), opened never
+// through a link, read whole as bytes.
 #pragma once
 
 #include <string>

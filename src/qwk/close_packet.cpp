@@ -22,7 +22,6 @@
 #include "qwk/reply_aside.h"
 #include "qwk/reply_members.h"
 #include "services/files.h"
-#include "services/process_dirs.h"
 
 namespace {
 
@@ -132,7 +131,6 @@ void emptyWorkDirectory() {
 
 void releasePacket() {
     releaseMessagesFile();
-    changeDir(startupDir());
     freeConferenceIndex();
     forgetPacketMessages();
     forgetLastSearch();

@@ -56,6 +56,6 @@ struct CloseView {
 CloseOutcome closePacket(CloseMode mode, const CloseView& view);
 // Deletes every file of the work directory; the directory itself stays.
 void emptyWorkDirectory();
-// Back to the start-up directory; the conference table, its lines and the
-// reader's message index released; the packet forgotten.
+// The conference table, its lines and the reader's message index
+// released; the packet forgotten.
 void releasePacket();

@@ -11,16 +11,18 @@
 #include "config/config.h"
 #include "qwk/control_file.h"
 #include "qwk/open_packet.h"
+#include "qwk/work_directory.h"
 #include "services/files.h"
 #include "services/text_field.h"
 
 namespace {
 
-// Records of an index file; 0 when it cannot be read. Read a piece at a
+// Records of an index file (a member's name or a path); 0 when it cannot
+// be read. Read a piece at a
 // time, so a large index costs no more memory than a small one.
 uint32_t countRecordsIn(const std::string& path) {
     constexpr size_t PIECE_RECORDS = 4096;
-    int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int descriptor = open(workPath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0) return 0;
     struct stat info;
     uint32_t records = 0;
@@ -52,7 +54,7 @@ uint32_t messagesOf(const MessageSources& sources, int number) {
 // CONTROL.DAT's pairs into the table. Under the your-conferences scope a
 // conference is kept when it has an index file or the walk found mail in it.
 ControlStatus readConferences(MessageSources& sources) {
-    std::string control = memberPath(".", "CONTROL.DAT");
+    std::string control = memberPath(workDirectory(), "CONTROL.DAT");
     if (control.empty()) return CONTROL_MISSING;
     ControlConferences listed{};
     KeepConference keep = nullptr;
@@ -82,7 +84,7 @@ void countMessages(const MessageSources& sources) {
     }
     info.totalMessages = static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX));
     info.personalSlot = 0;
-    std::string personalIndex = memberPath(".", "PERSONAL.NDX");
+    std::string personalIndex = memberPath(workDirectory(), "PERSONAL.NDX");
     if (personalIndex.empty()) return;
     info.personalSlot = info.conferenceCount;
     packet.conferences.push_back({PERSONAL_CONFERENCE, countRecordsIn(personalIndex), "PERSONAL"});
@@ -92,7 +94,7 @@ void countMessages(const MessageSources& sources) {
 
 MessageSources findMessageSources() {
     MessageSources sources;
-    sources.indexes = findIndexMembers(entryNames("."));
+    sources.indexes = findIndexMembers(entryNames(workDirectory()));
     return sources;
 }
 
@@ -115,7 +117,7 @@ void completeConferenceTable(MessageSources& sources) {
 
 uint32_t countIndexRecords(int tableIndexOrNumber) {
     int slot = packetInfo().personalSlot;
-    std::string name = slot != 0 && tableIndexOrNumber == slot ? memberPath(".", "PERSONAL.NDX")
+    std::string name = slot != 0 && tableIndexOrNumber == slot ? memberPath(workDirectory(), "PERSONAL.NDX")
                                                                 : conferenceIndexMember(tableIndexOrNumber);
     return name.empty() ? 0 : countRecordsIn(name);
 }

@@ -18,6 +18,7 @@
 #include "qwk/packet.h"
 #include "qwk/packet_messages.h"
 #include "qwk/text_output.h"
+#include "qwk/work_directory.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr long PROGRESS_EVERY = 256;              // messages between redraws of
 void discardOutput(TextOutput& out) {
     if (out.descriptor >= 0) close(out.descriptor);
     out.descriptor = -1;
-    unlink(TEXT_FILE_NAME);
+    unlink(workPath(TEXT_FILE_NAME).c_str());
 }
 
 // A name or subject up to its first NUL, trailing blanks removed.
@@ -226,11 +227,11 @@ ConvertOutcome convertOpenFiles(BlockInput& in, TextOutput& out, Conversion& cou
     }
     if (!convertMessages(in, out, counts)) return counts.result.outcome;
     if (!closeOutput(out)) {
-        unlink(TEXT_FILE_NAME);
+        unlink(workPath(TEXT_FILE_NAME).c_str());
         return CONVERT_NOT_WRITTEN;
     }
     if (counts.total() == 0) {
-        unlink(TEXT_FILE_NAME);
+        unlink(workPath(TEXT_FILE_NAME).c_str());
         return CONVERT_NO_MESSAGES;
     }
     packetInfo().textConverted = true;
@@ -242,7 +243,7 @@ ConvertOutcome convertOpenFiles(BlockInput& in, TextOutput& out, Conversion& cou
 ConvertResult convertPacketText(ConvertProgress progress) {
     Conversion counts{{CONVERT_DONE, 0, 0, 0}, progress};
     TextOutput out;
-    out.descriptor = open(TEXT_FILE_NAME, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    out.descriptor = open(workPath(TEXT_FILE_NAME).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (out.descriptor < 0) return {CONVERT_NOT_CREATED, 0, 0, 0};
     putPacketLines(out, packetInfo());
     FILE* messages = openMessagesFile("rb");

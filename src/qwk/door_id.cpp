@@ -7,6 +7,7 @@
 
 #include "qwk/control_file.h"
 #include "qwk/packet.h"
+#include "qwk/work_directory.h"
 #include "services/files.h"
 #include "services/text_field.h"
 
@@ -17,7 +18,7 @@ constexpr const char* DOOR_FILE = "DOOR.ID";
 // The lines of DOOR.ID, a line longer than the limit taken as several
 // lines of at most DOOR_LINE_CHARS characters. False when there is none.
 bool readDoorLines(std::vector<std::string>& pieces) {
-    std::string path = memberPath(".", DOOR_FILE);
+    std::string path = memberPath(workDirectory(), DOOR_FILE);
     std::vector<std::string> lines;
     if (path.empty() || !readDosTextLines(path, INT_MAX, lines)) return false;
     for (const std::string& line : lines) {

@@ -1,6 +1,7 @@
 #include <strings.h>
 
 #include "qwk/message_sources.h"
+#include "qwk/work_directory.h"
 #include "services/files.h"
 
 namespace {
@@ -45,7 +46,7 @@ IndexMembers findIndexMembers(const std::vector<std::string>& names) {
 }
 
 std::string conferenceIndexMember(int number) {
-    IndexMembers members = findIndexMembers(entryNames("."));
+    IndexMembers members = findIndexMembers(entryNames(workDirectory()));
     auto found = members.find(number);
     return found == members.end() ? std::string() : found->second;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qwk/archiver.h"
+#include "qwk/work_directory.h"
 #include "services/files.h"
 
 namespace {
@@ -20,13 +21,14 @@ int openFlags(const char* mode) {
     return O_RDONLY;
 }
 
-// The name as it stands in the current directory (matched ignoring case),
-// or the name unchanged when no entry matches.
+// The path of the member as it stands in the work directory (matched
+// ignoring case), or of the name unchanged when no entry matches.
 std::string resolveMemberName(const char* name) {
+    const std::string path = workPath(name);
     // The exact spelling is the usual case and needs no directory scan.
-    if (isRegularEntry(name)) return name;
-    std::string found = findMember(".", name);
-    return found.empty() ? std::string(name) : found;
+    if (path.empty() || isRegularEntry(path)) return path;
+    std::string found = findMember(parentDir(path), baseName(path));
+    return found.empty() ? path : parentDir(path) + "/" + found;
 }
 
 }  // namespace
@@ -40,7 +42,8 @@ int openMemberDescriptor(const char* name, const char* mode, uint64_t* size) {
 }
 
 int openOwnDescriptor(const char* name, const char* mode, uint64_t* size) {
-    int descriptor = open(name, openFlags(mode) | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const std::string path = workPath(name);
+    int descriptor = open(path.c_str(), openFlags(mode) | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0) return -1;
     struct stat info;
     if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -100,9 +103,10 @@ size_t pieceEnd(const std::string& pending, bool atEnd) {
 }  // namespace
 
 bool recodeOwnFile(const char* name, std::string (*recode)(const std::string&)) {
-    int in = openOwnDescriptor(name, "rb", nullptr);
+    const std::string path = workPath(name);
+    int in = openOwnDescriptor(path.c_str(), "rb", nullptr);
     if (in < 0) return false;
-    std::string temporary = std::string(name) + ".NEW";
+    std::string temporary = path + ".NEW";
     FILE* out = openOwnFile(temporary.c_str(), "wb");
     if (!out) {
         close(in);
@@ -130,7 +134,7 @@ bool recodeOwnFile(const char* name, std::string (*recode)(const std::string&)) 
     close(in);
     bool written = closeChecked(out) && !writeFailed && !readFailed;
     // Unchanged: the file stays as it was, untouched.
-    if (written && changed && std::rename(temporary.c_str(), name) == 0) return true;
+    if (written && changed && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
     std::remove(temporary.c_str());
     return !readFailed && !changed;
 }

@@ -1,5 +1,7 @@
-// Opening the members of the open packet in the work directory: names are
-// matched without regard to case, and nothing is opened through a link.
+// Opening the members of the open packet in the work directory: a bare
+// name is a file of the work directory (workPath), an absolute path stands
+// as it is; members are matched without regard to case, and nothing is
+// opened through a link.
 // Writes to them are checked to the last byte and the close.
 #pragma once
 

@@ -16,6 +16,7 @@
 #include "qwk/door_id.h"
 #include "qwk/reply_members.h"
 #include "services/files.h"
+#include "services/process_dirs.h"
 #include "services/text_field.h"
 
 namespace {
@@ -42,12 +43,12 @@ void resetPacketFacts() {
 
 // A board never sends reply files; such members would otherwise be packed
 // into the reply packet as if the user had written them.
-void removeReplyLookalikes() {
-    for (const std::string& name : keepOnlyPlainFiles(".")) {
+void removeReplyLookalikes(const std::string& workDir) {
+    for (const std::string& name : keepOnlyPlainFiles(workDir)) {
         size_t dot = name.rfind('.');
         if (dot == std::string::npos) continue;
         for (const ReplyMember& member : REPLY_MEMBERS)
-            if (!strcasecmp(name.c_str() + dot, member.extension)) unlink(name.c_str());
+            if (!strcasecmp(name.c_str() + dot, member.extension)) unlink((workDir + "/" + name).c_str());
     }
 }
 
@@ -58,12 +59,14 @@ bool hasUsableBoardId() { return isSimpleMemberName(packetInfo().bbsId); }
 void buildPacketList(const char* directory, const char* extension, PacketList& list) {
     list = PacketList{};
     std::vector<std::string> names;
-    DIR* listing = opendir(*directory ? directory : ".");
+    // An empty area is the start-up directory, as every area's default.
+    const std::string dir = *directory ? std::string(directory) : std::string(startupDir()) + "/";
+    DIR* listing = opendir(dir.c_str());
     if (!listing) return;
     while (const dirent* entry = readdir(listing)) {
         std::string name = entry->d_name;
         if (!hasExtension(name, extension)) continue;
-        if (isRegularFile(std::string(directory) + name)) names.push_back(name);
+        if (isRegularFile(dir + name)) names.push_back(name);
     }
     closedir(listing);
     std::sort(names.begin(), names.end(),
@@ -105,9 +108,9 @@ void abandonOpen() {
 
 bool unpackIntoWorkDir(const std::string& packetPath, const std::string& workDir, ArchiveResult& unpacked) {
     unpacked = unpackPacket(packetPath, workDir);
-    if (!changeDir(workDir.c_str()) || !unpacked.ok) return false;
+    if (!unpacked.ok) return false;
     resetPacketFacts();
-    removeReplyLookalikes();
+    removeReplyLookalikes(workDir);
     return true;
 }
 

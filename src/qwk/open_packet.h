@@ -41,8 +41,7 @@ void buildPacketList(const char* directory, const char* extension, PacketList& l
 // without a usable one can be read, but nothing written to it could ever
 // reach the board.
 bool hasUsableBoardId();
-// Unpacks the packet into workDir and makes that the current directory,
-// with the last packet's facts reset and any reply files a board could
+// Unpacks the packet into workDir, with the last packet's facts reset and any reply files a board could
 // not have sent removed. MESSAGES.DAT may still be unpacking then. False,
 // with the archiver's result in unpacked, when CONTROL.DAT cannot be there.
 bool unpackIntoWorkDir(const std::string& packetPath, const std::string& workDir, ArchiveResult& unpacked);

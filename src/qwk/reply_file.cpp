@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "services/files.h"
+
 namespace {
 
 constexpr uint8_t QWK_INACTIVE = 0xE2;
@@ -110,8 +112,8 @@ bool exists(const std::string& name) {
     return ::lstat(name.c_str(), &info) == 0;
 }
 
-void syncWorkDirectory() {
-    int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void syncDirectoryOf(const std::string& name) {
+    int fd = ::open(parentDir(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -128,7 +130,7 @@ void putHeadingsInPlace(const std::string& headingsName) {
     } else {
         std::rename(fresh.c_str(), headingsName.c_str());
     }
-    syncWorkDirectory();
+    syncDirectoryOf(headingsName);
 }
 
 }  // namespace

@@ -2,10 +2,21 @@
 
 #include "config/config.h"
 #include "services/files.h"
+#include "services/process_dirs.h"
 
 std::string workDirectory() {
     // The work directory is emptied file by file: it has to be a directory
     // of its own inside workArea, never workArea itself or a place above it.
     if (!isPlainFileName(config().workDirName)) return "";
-    return std::string(config().workArea) + config().workDirName;
+    std::string dir = std::string(config().workArea) + config().workDirName;
+    // A work area too long to be anchored when read stays relative: it
+    // means the start-up directory, where the settings live.
+    if (dir[0] != '/') dir = std::string(startupDir()) + "/" + dir;
+    return dir;
+}
+
+std::string workPath(const std::string& name) {
+    if (!name.empty() && name[0] == '/') return name;
+    const std::string dir = workDirectory();
+    return dir.empty() ? "" : dir + "/" + name;
 }

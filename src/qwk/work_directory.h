@@ -1,10 +1,16 @@
 // The work directory a packet is unpacked into, from the settings: the
-// open fills it, the close and the shutdown empty it.
+// open fills it, the close and the shutdown empty it. The program never
+// changes into it: every file of the open packet is reached by a path made
+// from it, and an outside program that works on those files starts in it.
 #pragma once
 
 #include <string>
 
 // work_directory.cpp
-// workArea + workDirName; empty when workDirName is not a plain name (empty,
-// "." or "..", or holding a '/').
+// workArea + workDirName, made absolute against the start-up directory;
+// empty when workDirName is not a plain name (empty, "." or "..", or
+// holding a '/').
 std::string workDirectory();
+// A file of the work directory: a bare name joined to the work directory,
+// an absolute path as it stands; empty when there is no work directory.
+std::string workPath(const std::string& name);

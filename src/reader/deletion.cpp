@@ -7,6 +7,7 @@
 #include "qwk/message_index.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
+#include "qwk/work_directory.h"
 #include "reader/reader_commands.h"
 #include "ui/window.h"
 
@@ -57,7 +58,8 @@ bool removeRecord(const DeletionRecord& record) {
     std::string name = deletionFileName();
     FILE* from = openOwnFile(name.c_str(), "rb");
     if (!from) return false;
-    FILE* to = openOwnFile(TEMP_DELETION_FILE, "wb");
+    const std::string temporary = workPath(TEMP_DELETION_FILE);
+    FILE* to = openOwnFile(temporary.c_str(), "wb");
     if (!to) {
         std::fclose(from);
         return false;
@@ -65,8 +67,8 @@ bool removeRecord(const DeletionRecord& record) {
     bool matched = copyOtherRecords(from, to, record);
     std::fclose(from);
     bool copied = std::fclose(to) == 0;
-    if (matched && copied && std::rename(TEMP_DELETION_FILE, name.c_str()) == 0) return true;
-    std::remove(TEMP_DELETION_FILE);
+    if (matched && copied && std::rename(temporary.c_str(), name.c_str()) == 0) return true;
+    std::remove(temporary.c_str());
     return false;
 }
 
@@ -92,7 +94,7 @@ DeletionRecord makeDeletionRecord(uint16_t conferenceNumber, long messageNumber)
 std::string deletionFileName() {
     // Named after the board like the reply packet it goes into; none without a usable id.
     if (!hasUsableBoardId()) return "";
-    return std::string(packetInfo().bbsId) + ".SDR";
+    return workPath(std::string(packetInfo().bbsId) + ".SDR");
 }
 
 void setMessageFlag(MessageRef message, uint8_t flag) {

@@ -34,7 +34,8 @@ uint16_t translateClick(int row, int column, uint8_t shift, int position, int co
 
 // deletion.cpp
 DeletionRecord makeDeletionRecord(uint16_t conferenceNumber, long messageNumber);
-// "<bbsId>.SDR"
+// The path of "<bbsId>.SDR" in the work directory; empty without a usable
+// board id.
 std::string deletionFileName();
 // F8: adds or removes the message's deletion request.
 void toggleDeletion(MessageRef message);

@@ -1,5 +1,5 @@
 // Files and directories as every part of the program uses them: the
-// current directory and DOS-style name patterns, copies and atomic
+// current directory (read, never changed) and DOS-style name patterns, copies and atomic
 // replacements, and the private work directories where packets are
 // unpacked (members found by name without regard to case, nothing but plain
 // regular files directly in them ever trusted).
@@ -11,9 +11,6 @@
 #include <vector>
 
 // paths.cpp
-// Changes to the directory, ignoring one trailing '/'. False when it failed;
-// the current directory then stays where it was.
-bool changeDir(const char* path);
 // The current directory, empty when it cannot be read.
 std::string currentDir();
 // True when any entry matches: the name part may hold '*' and '?' and is

@@ -50,13 +50,6 @@ bool anyEntryMatches(const std::string& directory, const char* pattern) {
 
 }  // namespace
 
-bool changeDir(const char* path) {
-    std::string target = path;
-    if (target.size() > 1 && target.back() == '/') target.pop_back();
-    if (target.empty()) return false;
-    return chdir(target.c_str()) == 0;
-}
-
 std::string currentDir() {
     char buffer[PATH_MAX];
     if (!getcwd(buffer, sizeof buffer)) return "";

@@ -8,7 +8,7 @@
 #include <string>
 
 struct ProcessDirs {
-    std::string initial;    // the current directory at start, restored at exit
+    std::string initial;    // the current directory at start, which stays the program's own
     std::string startup;    // home of BRINDLEX.INI and the default of the areas; no trailing '/'
     std::string processor;  // the user's shell ($SHELL, else /bin/sh), run by "Shell to Dos"
 };

@@ -286,7 +286,7 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& c
     return finishCapturedRun(started, timeoutSeconds, outputLimit);
 }
 
-int runAndWait(const char* const* arguments) {
+int runAndWait(const char* const* arguments, const std::string& cwd) {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
@@ -302,6 +302,8 @@ int runAndWait(const char* const* arguments) {
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
+        // A directory that cannot be entered leaves the program where the caller is.
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) errno = 0;
         execvp(arguments[0], const_cast<char* const*>(arguments));
         _exit(127);
     }

@@ -61,8 +61,9 @@ bool reapIfEnded(RunningProgram& program, int& exitStatus);
 // Kills the program's whole process group and reaps it.
 void killProgram(RunningProgram& program);
 
-// Starts the program as an argument vector in the foreground and waits for
-// it. Like system(), the caller ignores Ctrl-C and Ctrl-\ meanwhile, so they
-// reach the child. The exit status, or -1 when it did not start or did not
-// exit normally.
-int runAndWait(const char* const* arguments);
+// Starts the program as an argument vector in the foreground, in cwd
+// (empty, or a directory that cannot be entered: the current directory),
+// and waits for it. Like system(), the caller ignores Ctrl-C and
+// Ctrl-\ meanwhile, so they reach the child. The exit status, or -1 when
+// it did not start or did not exit normally.
+int runAndWait(const char* const* arguments, const std::string& cwd = "");

@@ -16,15 +16,20 @@ void setTextMode();
 // Attribute bit 7 always gives a bright background on a terminal, so there
 // is nothing to switch; kept so the screen frame reads as everywhere else.
 inline void setBrightBackground() {}
+// Where the user's shell and terminal program start: the work directory
+// while a packet is open, so its files are at hand, else the start-up
+// directory. The program itself never changes its directory.
+std::string outsideStartDir();
 // "Shell to Dos": the command processor, interactively, until the user
-// leaves it; afterwards the current directory is the one before.
+// leaves it, started in outsideStartDir().
 void runInteractiveShell();
 // The terminal command with the argument appended directly, as the terminal
 // run uses it. False (out empty) when it would not fit in
 // TERMINAL_COMMAND_BYTES - 1 characters.
 bool buildTerminalCommand(const char* terminalCommand, const char* argument, std::string& out);
-// Runs terminalCommand (with the argument appended directly) in
-// terminalPath, then returns to the directory before. Nothing happens when
+// Runs terminalCommand (with the argument appended directly) started in
+// terminalPath, else (empty or no directory) in outsideStartDir(). Nothing
+// happens when
 // terminalCommand is empty; a command line too long for its field is not
 // run and a box says so.
 void runTerminal(const char* argument = nullptr);

@@ -1,6 +1,8 @@
 #include <string>
 
 #include "config/config.h"
+#include "qwk/packet.h"
+#include "qwk/work_directory.h"
 #include "services/files.h"
 #include "services/process_dirs.h"
 #include "shell/external.h"
@@ -15,11 +17,13 @@ void setTextMode() {
     setCursorShape(CURSOR_NORMAL);
 }
 
+std::string outsideStartDir() {
+    return packetInfo().packetOpen ? workDirectory() : std::string(startupDir());
+}
+
 void runInteractiveShell() {
-    std::string before = currentDir();
     const char* arguments[] = {commandProcessor(), nullptr};
-    runTakingTerminal(arguments);
-    changeDir(before.c_str());
+    runTakingTerminal(arguments, outsideStartDir());
 }
 
 bool buildTerminalCommand(const char* terminalCommand, const char* argument, std::string& out) {
@@ -41,8 +45,6 @@ void runTerminal(const char* argument) {
                         "                 press any key");
         return;
     }
-    std::string before = currentDir();
-    if (settings.terminalPath[0]) changeDir(settings.terminalPath);
-    runShown(commandLine.c_str());
-    changeDir(before.c_str());
+    const bool inTerminalPath = settings.terminalPath[0] && isDirectory(settings.terminalPath);
+    runShown(commandLine.c_str(), nullptr, inTerminalPath ? std::string(settings.terminalPath) : outsideStartDir());
 }

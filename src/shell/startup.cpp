@@ -127,7 +127,6 @@ bool initProcessDirs(const char* programPath, std::string& problem) {
 
 void startUp(const CommandLine& line) {
     setTextMode();
-    changeDir(startupDir());
     loadConfig(startupDir());
     applyColorScheme();
     setBrightBackground();
@@ -161,9 +160,7 @@ void shutDown() {
     // Replies that cannot be saved stay in the work directory, which then
     // is not empty and so survives the removal below.
     if (packetInfo().packetOpen) closePacket(CLOSE_FULL);
-    changeDir(startupDir());
     releaseWorkDir(workDirectory());
-    changeDir(initialDir());
     mouseHide();
     setTextMode();
     presentScreen();

@@ -3,10 +3,10 @@
 #include "services/program_run.h"
 #include "ui/console.h"
 
-int runTakingTerminal(const char* const* arguments) {
+int runTakingTerminal(const char* const* arguments, const std::string& cwd) {
     ScreenGrid saved = console().grid;
     backend().suspend();
-    int exitStatus = runAndWait(arguments);
+    int exitStatus = runAndWait(arguments, cwd);
     console().grid = saved;
     setCursorShape(CURSOR_HIDDEN);
     backend().resume(console().grid);
@@ -24,9 +24,9 @@ std::string shellQuote(const std::string& name) {
     return quoted + "'";
 }
 
-int runShown(const char* commandLine, const char* fileName) {
+int runShown(const char* commandLine, const char* fileName, const std::string& cwd) {
     std::string line = commandLine;
     if (fileName) line += " " + shellQuote(fileName);
     const char* arguments[] = {"/bin/sh", "-c", line.c_str(), nullptr};
-    return runTakingTerminal(arguments);
+    return runTakingTerminal(arguments, cwd);
 }

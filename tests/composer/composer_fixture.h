@@ -1,5 +1,5 @@
-// A packet "open" in a private work directory: the current directory is
-// changed into it for the test and back afterwards.
+// A packet "open" in a private work directory, which the test also enters
+// to read the files by their bare names.
 #pragma once
 
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include "qwk/member_file.h"
 #include "qwk/packet_messages.h"
 #include "support/screen_test.h"
+#include "support/work_dir.h"
 
 struct ComposerTest : ScreenTest {
     std::string workDir;
@@ -29,6 +30,7 @@ struct ComposerTest : ScreenTest {
         previousDir = getcwd(cwd, sizeof cwd) ? cwd : "/";
         workDir = fixture::makeTempDir("brx-composer");
         ASSERT_EQ(chdir(workDir.c_str()), 0);
+        useAsWorkDirectory(workDir);
         openPacketState() = OpenPacket{};
         forgetPacketMessages();  // each test's HEADERS.DAT is its own
         PacketInfo& info = packetInfo();

@@ -102,7 +102,7 @@ TEST_F(ClosePacketTest, FullCloseWithNothingToSaveShowsNoWindow) {
     EXPECT_EQ(packetInfo().conferenceCount, 0);
     EXPECT_EQ(packetInfo().personalSlot, 0);
     char cwd[PATH_MAX];
-    EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), root) << "back in the start-up directory";
+    EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), savedCwd) << "the program's own directory throughout";
     EXPECT_NE(access(replyPacket().c_str(), F_OK), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "fixture/fixture.h"
 #include "qwk/door_id.h"
 #include "qwk/packet.h"
+#include "support/work_dir.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ struct DoorTest : ::testing::Test {
         savedCwd = getcwd(cwd, sizeof cwd) ? cwd : "/";
         dir = fixture::makeTempDir("brx-door");
         ASSERT_EQ(chdir(dir.c_str()), 0);
+        useAsWorkDirectory(dir);
         std::snprintf(packetInfo().controlName, sizeof packetInfo().controlName, "%s", "STALE");
     }
     void TearDown() override {

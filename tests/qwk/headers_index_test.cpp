@@ -11,6 +11,7 @@
 #include "qwk/headers_index.h"
 #include "qwk/member_file.h"
 #include "qwk/packet_messages.h"
+#include "support/work_dir.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ struct HeldHeaders : testing::Test {
         previous = getcwd(here, sizeof here) ? here : "/";
         dir = fixture::makeTempDir("brx-headers");
         ASSERT_EQ(chdir(dir.c_str()), 0);
+        useAsWorkDirectory(dir);
         releaseMessagesFile();
         forgetPacketMessages();
     }

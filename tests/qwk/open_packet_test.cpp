@@ -51,9 +51,9 @@ TEST_F(PacketSession, ScopeOneKeepsEveryListedConference) {
     EXPECT_STREQ(info.packetName, "FIXTURE.QWK");
     EXPECT_STREQ(info.packetDir, download.c_str());
     EXPECT_STREQ(info.bbsId, "FIXTURE");
-    // While the packet is open, the work directory is the current one.
+    // The packet is reached in the work directory, never entered.
     char cwd[PATH_MAX];
-    EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), workDir());
+    EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), savedCwd);
 }
 
 TEST_F(PacketSession, ScopeZeroDropsConferencesWithoutAnIndex) {

@@ -7,6 +7,7 @@
 #include "fixture/fixture.h"
 #include "packet_session.h"
 #include "qwk/screens/screen_viewer.h"
+#include "support/work_dir.h"
 #include "ui/keys.h"
 
 namespace {
@@ -109,6 +110,7 @@ struct ScreenViewerTest : packet_session::RecordingScreenTest {
         savedCwd = getcwd(cwd, sizeof cwd) ? cwd : "/";
         dir = fixture::makeTempDir("brx-viewer");
         ASSERT_EQ(chdir(dir.c_str()), 0);
+        useAsWorkDirectory(dir);
         putCell(40, 12, 'Q', 0x1E);
     }
     void TearDown() override {
@@ -139,6 +141,7 @@ TEST_F(ScreenViewerTest, OnlyPlainNamesOfFilesInTheWorkDirectoryAreShown) {
     ASSERT_TRUE(fixture::writeFile(dir + "/secret", "outside\r\n"));
     ASSERT_EQ(mkdir((dir + "/sub").c_str(), 0700), 0);
     ASSERT_EQ(chdir((dir + "/sub").c_str()), 0);
+    useAsWorkDirectory(dir + "/sub");
     ASSERT_EQ(symlink("../secret", "LINKED"), 0);
     for (const char* name : {"../secret", "LINKED", "MISSING", ""}) {
         SCOPED_TRACE(name);

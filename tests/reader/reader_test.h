@@ -18,6 +18,7 @@
 #include "qwk/packet_messages.h"
 #include "services/text_field.h"
 #include "support/screen_test.h"
+#include "support/work_dir.h"
 
 struct ReaderTest : ScreenTest {
     std::string workDir;
@@ -31,6 +32,7 @@ struct ReaderTest : ScreenTest {
         workDir = fixture::makeTempDir("brx-reader");
         ASSERT_EQ(chdir(workDir.c_str()), 0);
         std::memset(&config(), 0, sizeof(Config));
+        useAsWorkDirectory(workDir);
         config().colorMode = 1;
         applyColorScheme();
         freeConferenceIndex();

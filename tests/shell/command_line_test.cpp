@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -87,18 +89,17 @@ struct PacketFileTest : ScreenTest {
         ScreenTest::SetUp();
         fs::create_directories(root + "/home/download");
         fs::create_directories(root + "/mail");
-        ASSERT_TRUE(changeDir(root.c_str()));
+        ASSERT_EQ(chdir(root.c_str()), 0);
         setenv("BRINDLEX_HOME", (root + "/home").c_str(), 1);
         std::string problem;
         ASSERT_TRUE(initProcessDirs(nullptr, problem)) << problem;
         unsetenv("BRINDLEX_HOME");
         loadConfig(startupDir());
-        ASSERT_TRUE(changeDir(startupDir()));
     }
     void TearDown() override {
         if (packetInfo().packetOpen) closePacket(CLOSE_FULL);
         ScreenTest::TearDown();
-        changeDir(before.c_str());
+        EXPECT_EQ(chdir(before.c_str()), 0);
         fixture::removeAll(root);
     }
 };

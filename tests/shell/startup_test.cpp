@@ -39,7 +39,7 @@ struct StartupTest : ScreenTest {
     std::string before = currentDir();
     void TearDown() override {
         ScreenTest::TearDown();
-        changeDir(before.c_str());
+        EXPECT_EQ(chdir(before.c_str()), 0);
     }
 };
 
@@ -133,10 +133,10 @@ TEST(FileExists, NamesAndPatternsIgnoreCase) {
     for (const auto& c : cases) EXPECT_EQ(fileExists(c.name.c_str()), c.exists) << c.name;
 
     std::string before = currentDir();
-    ASSERT_TRUE(changeDir((temp.path.string() + "/").c_str()));
+    ASSERT_EQ(chdir(temp.path.c_str()), 0);
     EXPECT_TRUE(fileExists("Control.Dat"));
     EXPECT_FALSE(fileExists("MESSAGES.DAT"));
-    changeDir(before.c_str());
+    ASSERT_EQ(chdir(before.c_str()), 0);
 }
 
 TEST(FileExists, PatternMatching) {
@@ -162,11 +162,11 @@ TEST(ShellQuote, QuotesForTheShell) {
 
 TEST_F(StartupTest, RunShownAppendsTheQuotedNameAndPutsTheScreenBack) {
     TempDir temp;
-    ASSERT_TRUE(changeDir(temp.path.c_str()));
     putCell(5, 5, 'Q', 0x4E);
     std::string screen = screenDump();
     const char* hostile = "x'; touch pwned; echo '$(id)";
-    EXPECT_EQ(runShown("printf %s >out.txt", hostile), 0);
+    EXPECT_EQ(runShown("printf %s >out.txt", hostile, temp.path.string()), 0);
+    EXPECT_EQ(currentDir(), before) << "only the program run starts in the directory";
     std::ifstream out(temp / "out.txt");
     std::string written((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
     EXPECT_EQ(written, hostile);
@@ -177,23 +177,33 @@ TEST_F(StartupTest, RunShownAppendsTheQuotedNameAndPutsTheScreenBack) {
     EXPECT_EQ(console().grid.cursorShape, CURSOR_HIDDEN);
 }
 
-TEST_F(StartupTest, TerminalRunsInItsPathAndComesBack) {
+TEST_F(StartupTest, TerminalRunsInItsPathElseInTheStartUpDirectory) {
     TempDir temp;
     fs::create_directory(temp.path / "comm");
-    ASSERT_TRUE(changeDir(temp.path.c_str()));
     Config& settings = config();
     std::snprintf(settings.terminalPath, sizeof settings.terminalPath, "%s/", (temp / "comm").c_str());
     std::snprintf(settings.terminalCommand, sizeof settings.terminalCommand, "pwd >here; printf %%s >arg A");
     runTerminal("B");
-    EXPECT_EQ(currentDir(), temp.path.string());
-    std::ifstream here(temp / "comm/here");
-    std::string where;
-    std::getline(here, where);
-    EXPECT_EQ(where, temp / "comm");
-    std::ifstream arg(temp / "comm/arg");
-    std::string argument;
-    std::getline(arg, argument);
-    EXPECT_EQ(argument, "AB");
+    EXPECT_EQ(currentDir(), before);
+    auto firstLine = [](const std::string& path) {
+        std::ifstream file(path);
+        std::string line;
+        std::getline(file, line);
+        return line;
+    };
+    EXPECT_EQ(firstLine(temp / "comm/here"), temp / "comm");
+    EXPECT_EQ(firstLine(temp / "comm/arg"), "AB");
+
+    const ProcessDirs saved = processDirs();
+    processDirs().startup = temp.path.string();
+    for (const char* path : {"", "/nowhere/at/all/"}) {
+        SCOPED_TRACE(path);
+        std::snprintf(settings.terminalPath, sizeof settings.terminalPath, "%s", path);
+        fs::remove(temp / "here");
+        runTerminal("B");
+        EXPECT_EQ(firstLine(temp / "here"), temp.path.string());
+    }
+    processDirs() = saved;
 
     settings.terminalCommand[0] = '\0';
     int suspends = script.suspends;
@@ -215,19 +225,21 @@ TEST_F(StartupTest, ATerminalLineTooLongIsRefusedWithABox) {
     settings.terminalCommand[0] = '\0';
 }
 
-TEST_F(StartupTest, ShellToDosReturnsToTheDirectoryOfBefore) {
+TEST_F(StartupTest, ShellToDosStartsInTheStartUpDirectoryAndLeavesTheProgramsOwn) {
     TempDir temp;
     std::string shell = temp / "shell.sh";
-    std::ofstream(shell) << "#!/bin/sh\ncd /\npwd >" << (temp / "ran") << "\n";
+    std::ofstream(shell) << "#!/bin/sh\npwd >" << (temp / "ran") << "\ncd /\n";
     fs::permissions(shell, fs::perms::owner_all);
     setenv("SHELL", shell.c_str(), 1);
     setenv("BRINDLEX_HOME", (temp / "home").c_str(), 1);
     std::string problem;
     ASSERT_TRUE(initProcessDirs(nullptr, problem)) << problem;
-    ASSERT_TRUE(changeDir(temp.path.c_str()));
     runInteractiveShell();
-    EXPECT_TRUE(fs::exists(temp / "ran"));
-    EXPECT_EQ(currentDir(), temp.path.string());
+    std::ifstream ran(temp / "ran");
+    std::string where;
+    std::getline(ran, where);
+    EXPECT_EQ(where, std::string(startupDir()));
+    EXPECT_EQ(currentDir(), before);
     unsetenv("SHELL");
     unsetenv("BRINDLEX_HOME");
 }
@@ -244,7 +256,6 @@ TEST_F(StartupTest, ShutdownRemovesAnEmptyWorkDirectoryAndKeepsOneWithFiles) {
 
     const std::string workDir = temp / "BRDXTEMP";
     ASSERT_TRUE(claimWorkDir(workDir));
-    changeDir(temp.path.c_str());
     shutDown();
     EXPECT_FALSE(fs::exists(workDir));
     EXPECT_EQ(currentDir(), std::string(initialDir()));
@@ -325,7 +336,7 @@ TEST_F(StartupTest, StartUpReadsTheSettingsDrawsTheDesktopAndRunsTheTerminalForS
     std::getline(ran, written);
     EXPECT_EQ(written, "AB");
     EXPECT_EQ(script.suspends, 1);
-    EXPECT_EQ(currentDir(), std::string(startupDir()));
+    EXPECT_EQ(currentDir(), std::string(initialDir())) << "the start-up directory is never entered";
     EXPECT_EQ(screenRowText(1, 1, 17), "    Brindlex     ");
     EXPECT_EQ(console().grid.cursorShape, CURSOR_HIDDEN);
     EXPECT_EQ(currentAttribute(), 0x70) << "black on light gray for the loop";

@@ -8,6 +8,7 @@
 #include "config/config.h"
 #include "config/dialogs/dialogs.h"
 #include "qwk/member_file.h"
+#include "qwk/work_directory.h"
 #include "services/cp437.h"
 #include "services/files.h"
 #include "ui/outside_run.h"
@@ -39,10 +40,13 @@ EditorRun runEditorOn(const char* fileName, bool boardText, bool keepsUtf8) {
     const bool utf8Locale = localeIsUtf8();
     keepsUtf8 = keepsUtf8 && utf8Locale;
     std::string (*toEditor)(const std::string&) = keepsUtf8 ? cp437LinesToUtf8 : cp437ToUtf8;
-    bool handedUtf8 = utf8Locale && (!fileExists(fileName) || recodeOwnFile(fileName, toEditor));
-    EditorRun run{runShown(config().editorCommand, fileName), true, false, 0};
+    const std::string path = workPath(fileName);
+    bool handedUtf8 = utf8Locale && (!fileExists(path.c_str()) || recodeOwnFile(fileName, toEditor));
+    // The editor gets the bare name in the work directory, as a user at a
+    // prompt there would give it.
+    EditorRun run{runShown(config().editorCommand, fileName, workDirectory()), true, false, 0};
     std::string (*back)(const std::string&) = handedUtf8 ? utf8ToCp437 : boardText ? utf8LinesToCp437 : nullptr;
-    if (!back || !fileExists(fileName)) return run;
+    if (!back || !fileExists(path.c_str())) return run;
     // A message's text is looked into; another file (MESSAGES.TXT) is not.
     std::string text;
     if (boardText && savedText(fileName, text)) {

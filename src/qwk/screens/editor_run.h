@@ -12,7 +12,8 @@ struct EditorRun {
     bool keptUtf8;        // the saved text stays UTF-8 (see keepsUtf8)
     size_t replaced;      // characters code page 437 lacks that became '?'
 };
-// The user's editor on a file of the work directory, through runShown. In a
+// The user's editor on a file of the work directory (its bare name), through
+// runShown, started in the work directory. In a
 // UTF-8 locale the file's code page 437 text goes to the editor as UTF-8 and
 // what the editor saves (also a file it creates) comes back as code page
 // 437, so frames, quotes and accented letters look right and what the user

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "qwk/packet.h"
+#include "qwk/work_directory.h"
 #include "services/files.h"
 #include "ui/console.h"
 #include "ui/events.h"
@@ -172,7 +173,7 @@ size_t readCsi(Terminal& term, const std::string& bytes, size_t at) {
 
 std::string readScreenFile(const char* name) {
     if (!isPlainFileName(name)) return {};
-    std::string path = memberPath(".", name);
+    std::string path = memberPath(workDirectory(), name);
     if (path.empty()) return {};
     int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0) return {};
@@ -181,7 +182,7 @@ std::string readScreenFile(const char* name) {
     return bytes;
 }
 
-bool screenFileExists(const char* name) { return isPlainFileName(name) && !memberPath(".", name).empty(); }
+bool screenFileExists(const char* name) { return isPlainFileName(name) && !memberPath(workDirectory(), name).empty(); }
 
 }  // namespace
 
