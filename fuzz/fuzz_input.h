@@ -1,5 +1,5 @@
 // What the fuzz programs share: a private work directory for the parsers
-// that read their member files from the current directory.
+// that read their member files from the work directory.
 #pragma once
 
 #include <unistd.h>
@@ -9,8 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-// Makes a fresh directory under $TMPDIR (or /tmp) the current directory,
-// once per run of the fuzz program.
+#include "config/config.h"
+
+// Makes a fresh directory under $TMPDIR (or /tmp) the work directory of the
+// settings, and the current one for writeMember, once per run of the fuzz
+// program.
 inline void enterFuzzWorkDir() {
     static bool entered = false;
     if (entered) return;
@@ -20,6 +23,9 @@ inline void enterFuzzWorkDir() {
         std::perror("brx-fuzz work directory");
         std::abort();
     }
+    const size_t slash = pattern.find_last_of('/');
+    std::snprintf(config().workArea, sizeof config().workArea, "%s", pattern.substr(0, slash + 1).c_str());
+    std::snprintf(config().workDirName, sizeof config().workDirName, "%s", pattern.substr(slash + 1).c_str());
     entered = true;
 }
 

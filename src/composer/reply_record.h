@@ -22,7 +22,8 @@ enum StoreResult {
 };
 
 // reply_record.cpp
-// The path of "MYBBS.MSG" in the work directory for the open packet; empty when its board id names no file.
+// The path of "MYBBS.MSG" in the work directory for the open packet; empty
+// when its board id names no file.
 std::string replyFileName();
 // Appends fill characters until text has width characters and ends it
 // there; a text of width characters or more stays as it is.

@@ -216,7 +216,9 @@ ArchiveResult settleMessagesName(ArchiveKind kind, const std::string& archive, c
             storedName = entry.name;
             continue;
         }
-        ProgramRun run = runProgram(deleteArgv(kind, archive, entry.name));
+        // Run beside the copy, in the private directory, where whatever the
+        // archiver leaves goes with it.
+        ProgramRun run = runProgram(deleteArgv(kind, archive, entry.name), parentDir(archive));
         ArchiveResult deleted = checkPackRun(kind, run);
         if (!deleted.ok) return deleted;
     }

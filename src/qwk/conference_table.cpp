@@ -18,8 +18,8 @@
 namespace {
 
 // Records of an index file (a member's name or a path); 0 when it cannot
-// be read. Read a piece at a
-// time, so a large index costs no more memory than a small one.
+// be read. Read a piece at a time, so a large index costs no more memory
+// than a small one.
 uint32_t countRecordsIn(const std::string& path) {
     constexpr size_t PIECE_RECORDS = 4096;
     int descriptor = open(workPath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);

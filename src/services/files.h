@@ -1,8 +1,8 @@
 // Files and directories as every part of the program uses them: the
-// current directory (read, never changed) and DOS-style name patterns, copies and atomic
-// replacements, and the private work directories where packets are
-// unpacked (members found by name without regard to case, nothing but plain
-// regular files directly in them ever trusted).
+// current directory (read, never changed) and DOS-style name patterns,
+// copies and atomic replacements, and the private work directories where
+// packets are unpacked (members found by name without regard to case,
+// nothing but plain regular files directly in them ever trusted).
 #pragma once
 
 #include <cstddef>

@@ -29,7 +29,6 @@ void runInteractiveShell();
 bool buildTerminalCommand(const char* terminalCommand, const char* argument, std::string& out);
 // Runs terminalCommand (with the argument appended directly) started in
 // terminalPath, else (empty or no directory) in outsideStartDir(). Nothing
-// happens when
-// terminalCommand is empty; a command line too long for its field is not
-// run and a box says so.
+// happens when terminalCommand is empty; a command line too long for its
+// field is not run and a box says so.
 void runTerminal(const char* argument = nullptr);

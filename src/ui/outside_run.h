@@ -15,8 +15,8 @@ int runTakingTerminal(const char* const* arguments, const std::string& cwd = "")
 std::string shellQuote(const std::string& name);
 // Runs commandLine through /bin/sh -c, with " " and the quoted file name
 // appended when fileName is given, starting in cwd (empty: the current
-// directory), and waits for it. The screen is left for
-// the run and drawn again afterwards. Returns the shell's exit status (127
-// when the command was not found), -1 when it did not start or did not
-// exit normally; only the composer looks at it.
+// directory), and waits for it. The screen is left for the run and drawn
+// again afterwards. Returns the shell's exit status (127 when the command
+// was not found), -1 when it did not start or did not exit normally; only
+// the composer looks at it.
 int runShown(const char* commandLine, const char* fileName = nullptr, const std::string& cwd = "");
