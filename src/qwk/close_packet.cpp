@@ -9,12 +9,10 @@
 #include <set>
 #include <string>
 
-#include "config/config.h"
 #include "config/work_owner.h"
 #include "qwk/archiver.h"
 #include "qwk/member_file.h"
 #include "qwk/message_index.h"
-#include "qwk/work_directory.h"
 #include "qwk/packet.h"
 #include "qwk/packet_links.h"
 #include "qwk/packet_messages.h"
@@ -37,18 +35,17 @@ void tell(const CloseView& view, const CloseProblem& problem) {
     if (view.problem) view.problem(problem);
 }
 
-ArchiveKind replyKind() { return archiveKindForCompression(config().compression); }
-
 // The reply and deletion record steps for one board's files; false when
 // they had to stay in the work directory.
-bool saveReplies(CloseMode mode, const std::string& bbsId, const std::string& workDir, const CloseView& view) {
+bool saveReplies(const Session& session, CloseMode mode, const std::string& bbsId, const CloseView& view) {
+    const std::string& workDir = session.workDir;
     bool hasReplies = isRegularEntry(workDir + "/" + replyMemberName(bbsId, REPLY_MESSAGES));
     bool hasDeletions = isRegularEntry(workDir + "/" + replyMemberName(bbsId, REPLY_DELETIONS));
     if (!hasReplies && !hasDeletions) return true;
     begin(view, mode, hasReplies ? CLOSE_SAVING_REPLIES : CLOSE_SAVING_DELETIONS);
     // One build packs both files into a new archive, replacing the old
     // reply packet only once the new one has been checked.
-    ArchiveResult result = buildReplyPacket(replyKind(), config().replyArea, bbsId, workDir);
+    ArchiveResult result = buildReplyPacket(session.replyKind, session.replyArea, bbsId, workDir);
     end(view);
     if (result.ok && hasReplies && hasDeletions) {
         begin(view, mode, CLOSE_SAVING_DELETIONS);
@@ -58,10 +55,10 @@ bool saveReplies(CloseMode mode, const std::string& bbsId, const std::string& wo
     return result.ok;
 }
 
-void updatePacket(CloseMode mode, const std::string& workDir, const CloseView& view) {
+void updatePacket(const Session& session, CloseMode mode, const CloseView& view) {
     const PacketInfo& info = packetInfo();
-    if (config().updateMode == UPDATE_NEVER) return;
-    std::string messages = memberPath(workDir, "MESSAGES.DAT");
+    if (session.updateMode == UPDATE_NEVER) return;
+    std::string messages = memberPath(session.workDir, "MESSAGES.DAT");
     if (messages.empty()) return;
     begin(view, mode, CLOSE_UPDATING_PACKET);
     ArchiveResult result = updatePacketMessages(std::string(info.packetDir) + info.packetName, messages);
@@ -88,8 +85,8 @@ std::set<std::string> leftoverBoards(const std::string& workDir) {
 // Replies of a run that ended abnormally go into their board's reply
 // packet; one already there holds replies of its own and is kept aside
 // first (and put back when the new one cannot be made). The user is told.
-bool saveLeftoverBoard(const std::string& bbsId, const std::string& workDir, const CloseView& view) {
-    const std::string replyPacket = std::string(config().replyArea) + replyPacketName(bbsId);
+bool saveLeftoverBoard(const Session& session, const std::string& bbsId, const CloseView& view) {
+    const std::string replyPacket = session.replyArea + replyPacketName(bbsId);
     const bool hadOld = isRegularEntry(replyPacket);
     ReplyAside aside{false, "", ""};
     if (hadOld) aside = keepReplyPacketAside(replyPacket);
@@ -97,7 +94,7 @@ bool saveLeftoverBoard(const std::string& bbsId, const std::string& workDir, con
         tell(view, {CLOSE_LEFTOVERS_NOT_SAVED, bbsId, "", aside});
         return false;
     }
-    if (!saveReplies(CLOSE_FULL, bbsId, workDir, view)) {
+    if (!saveReplies(session, CLOSE_FULL, bbsId, view)) {
         if (hadOld) rename(aside.keptAs.c_str(), replyPacket.c_str());
         return false;
     }
@@ -105,18 +102,17 @@ bool saveLeftoverBoard(const std::string& bbsId, const std::string& workDir, con
     return true;
 }
 
-bool saveLeftoverReplies(const std::string& workDir, const CloseView& view) {
+bool saveLeftoverReplies(const Session& session, const CloseView& view) {
     bool allSaved = true;
-    for (const std::string& bbsId : leftoverBoards(workDir))
-        if (!saveLeftoverBoard(bbsId, workDir, view)) allSaved = false;
+    for (const std::string& bbsId : leftoverBoards(session.workDir))
+        if (!saveLeftoverBoard(session, bbsId, view)) allSaved = false;
     return allSaved;
 }
 
 }  // namespace
 
-void emptyWorkDirectory() {
+void emptyWorkDirectory(const std::string& workDir) {
     releaseMessagesFile();
-    std::string workDir = workDirectory();
     if (!isOwnWorkDir(workDir)) return;
     DIR* listing = opendir(workDir.c_str());
     if (!listing) return;
@@ -145,24 +141,23 @@ void releasePacket() {
     info.packetOpen = false;
 }
 
-CloseOutcome closePacket(CloseMode mode, const CloseView& view) {
-    std::string workDir = workDirectory();
+CloseOutcome closePacket(const Session& session, CloseMode mode, const CloseView& view) {
     const PacketInfo& info = packetInfo();
     if (!info.packetOpen) {
         if (mode != CLOSE_FULL) return CLOSE_DONE;
         // Someone else's directory holds no replies of ours and is left alone.
-        if (isOwnWorkDir(workDir) && !saveLeftoverReplies(workDir, view)) return CLOSE_REPLIES_KEPT;
-        emptyWorkDirectory();
+        if (isOwnWorkDir(session.workDir) && !saveLeftoverReplies(session, view)) return CLOSE_REPLIES_KEPT;
+        emptyWorkDirectory(session.workDir);
         releasePacket();
         return CLOSE_DONE;
     }
     waitForMessages();
-    bool saved = saveReplies(mode, info.bbsId, workDir, view);
+    bool saved = saveReplies(session, mode, info.bbsId, view);
     if (mode == CLOSE_SAVE_REPLIES) return saved ? CLOSE_DONE : CLOSE_REPLIES_KEPT;
-    updatePacket(mode, workDir, view);
+    updatePacket(session, mode, view);
     if (!saved) return CLOSE_REPLIES_KEPT;
     if (mode == CLOSE_UPDATE) return CLOSE_DONE;
-    emptyWorkDirectory();
+    emptyWorkDirectory(session.workDir);
     releasePacket();
     return CLOSE_DONE;
 }

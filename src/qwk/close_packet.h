@@ -8,6 +8,7 @@
 #include <string>
 
 #include "qwk/reply_aside.h"
+#include "qwk/session.h"
 
 enum CloseMode : int16_t {
     CLOSE_FULL = 0,          // replies, deletion record, packet update, emptying, release
@@ -53,9 +54,10 @@ struct CloseView {
 // May be called with no packet open: a full close then packs reply files
 // left in the work directory by a run that ended abnormally into their
 // reply packets before it empties the directory.
-CloseOutcome closePacket(CloseMode mode, const CloseView& view);
-// Deletes every file of the work directory; the directory itself stays.
-void emptyWorkDirectory();
+CloseOutcome closePacket(const Session& session, CloseMode mode, const CloseView& view);
+// Deletes every file of the work directory (when it is the program's own);
+// the directory itself stays.
+void emptyWorkDirectory(const std::string& workDir);
 // The conference table, its lines and the reader's message index
 // released; the packet forgotten.
 void releasePacket();

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "config/config.h"
 #include "qwk/control_file.h"
 #include "qwk/open_packet.h"
 #include "qwk/work_directory.h"
@@ -53,12 +52,12 @@ uint32_t messagesOf(const MessageSources& sources, int number) {
 
 // CONTROL.DAT's pairs into the table. Under the your-conferences scope a
 // conference is kept when it has an index file or the walk found mail in it.
-ControlStatus readConferences(MessageSources& sources) {
+ControlStatus readConferences(MessageSources& sources, ConferenceScope scope) {
     std::string control = memberPath(workDirectory(), "CONTROL.DAT");
     if (control.empty()) return CONTROL_MISSING;
     ControlConferences listed{};
     KeepConference keep = nullptr;
-    if (config().conferenceScope == SCOPE_YOUR_CONFERENCES)
+    if (scope == SCOPE_YOUR_CONFERENCES)
         keep = [&sources](int number) { return sources.indexes.count(number) || walkedCount(sources, number); };
     ControlStatus status = readControlFile(control, packetInfo(), listed, keep);
     if (status != CONTROL_OK) return status;
@@ -103,16 +102,16 @@ void walkMessages(MessageSources& sources) {
     sources.walked = true;
 }
 
-ControlStatus buildConferenceTable(MessageSources& sources) {
-    ControlStatus status = readConferences(sources);
+ControlStatus buildConferenceTable(MessageSources& sources, ConferenceScope scope) {
+    ControlStatus status = readConferences(sources, scope);
     if (status == CONTROL_OK) countMessages(sources);
     return status;
 }
 
-void completeConferenceTable(MessageSources& sources) {
+void completeConferenceTable(MessageSources& sources, ConferenceScope scope) {
     if (sources.walked || !sources.walkWanted) return;
     walkMessages(sources);
-    buildConferenceTable(sources);
+    buildConferenceTable(sources, scope);
 }
 
 uint32_t countIndexRecords(int tableIndexOrNumber) {

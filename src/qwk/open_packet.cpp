@@ -9,7 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#include "config/config.h"
 #include "qwk/archiver.h"
 #include "qwk/close_packet.h"
 #include "qwk/control_file.h"
@@ -100,9 +99,9 @@ ArchiveResult continueReplyPacket(const std::string& replyPacket, const std::str
     return result;
 }
 
-void abandonOpen() {
+void abandonOpen(const std::string& workDir) {
     abandonMessages();
-    emptyWorkDirectory();
+    emptyWorkDirectory(workDir);
     releasePacket();
 }
 
@@ -114,8 +113,9 @@ bool unpackIntoWorkDir(const std::string& packetPath, const std::string& workDir
     return true;
 }
 
-OpenResult readPacket(const std::string& directory, const std::string& name, MessageSources& sources) {
-    ControlStatus status = buildConferenceTable(sources);
+OpenResult readPacket(const Session& session, const std::string& directory, const std::string& name,
+                      MessageSources& sources) {
+    ControlStatus status = buildConferenceTable(sources, session.scope);
     if (status == CONTROL_MISSING) return OPEN_NO_CONTROL;
     if (status == CONTROL_CORRUPTED) return OPEN_BAD_CONFERENCES;
     PacketInfo& info = packetInfo();
@@ -127,8 +127,8 @@ OpenResult readPacket(const std::string& directory, const std::string& name, Mes
     return OPEN_OK;
 }
 
-std::string replyPacketToOffer() {
+std::string replyPacketToOffer(const std::string& replyArea) {
     if (!hasUsableBoardId()) return "";
-    std::string replyPacket = std::string(config().replyArea) + replyPacketName(packetInfo().bbsId);
+    std::string replyPacket = replyArea + replyPacketName(packetInfo().bbsId);
     return isRegularFile(replyPacket) ? replyPacket : "";
 }

@@ -14,6 +14,7 @@
 #include "qwk/control_file.h"
 #include "qwk/message_sources.h"
 #include "qwk/packet.h"
+#include "qwk/session.h"
 
 constexpr int PACKET_LIST_ITEM_CHARS = 14;
 
@@ -47,13 +48,15 @@ bool hasUsableBoardId();
 bool unpackIntoWorkDir(const std::string& packetPath, const std::string& workDir, ArchiveResult& unpacked);
 struct MessageSources;  // conference_table.cpp, below
 // CONTROL.DAT and the message sources into the facts and the conference
-// table; with OPEN_OK the packet is open under name, from directory.
-OpenResult readPacket(const std::string& directory, const std::string& name, MessageSources& sources);
+// table, keeping the conferences of the session's scope; with OPEN_OK the
+// packet is open under name, from directory.
+OpenResult readPacket(const Session& session, const std::string& directory, const std::string& name,
+                      MessageSources& sources);
 // A failed open: nothing of the packet stays in the work directory.
-void abandonOpen();
+void abandonOpen(const std::string& workDir);
 // The reply packet in replyArea a new one would replace; empty when there
 // is none, or the packet names no usable board id.
-std::string replyPacketToOffer();
+std::string replyPacketToOffer(const std::string& replyArea);
 // Moves bbsId.MSG, bbsId.SDR and the replies' HEADERS.DAT of the old reply
 // packet into the work directory under the names the composer uses;
 // nothing else of it. A failed move takes back what was moved, so the new
@@ -75,11 +78,12 @@ MessageSources findMessageSources();
 // The counts of the walk through MESSAGES.DAT, waiting for its unpacking.
 void walkMessages(MessageSources& sources);
 // CONTROL.DAT into the packet facts and the conference table, with every
-// conference's message count and list line, and the personal entry.
-ControlStatus buildConferenceTable(MessageSources& sources);
+// conference's message count and list line, and the personal entry; under
+// SCOPE_YOUR_CONFERENCES only the conferences with mail or an index file.
+ControlStatus buildConferenceTable(MessageSources& sources, ConferenceScope scope);
 // Once MESSAGES.DAT is complete: when a conference has no index file, the
 // walk gives its count, and the table is built again with it.
-void completeConferenceTable(MessageSources& sources);
+void completeConferenceTable(MessageSources& sources, ConferenceScope scope);
 // Index records of a conference: the personal index when the argument is
 // a non-zero personalSlot, else the index of that conference number.
 uint32_t countIndexRecords(int tableIndexOrNumber);

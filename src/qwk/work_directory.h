@@ -6,10 +6,13 @@
 
 #include <string>
 
+#include "config/config.h"
+
 // work_directory.cpp
-// workArea + workDirName, made absolute against the start-up directory;
-// empty when workDirName is not a plain name (empty, "." or "..", or
-// holding a '/').
+// workArea + workDirName, made absolute against startupDir; empty when
+// workDirName is not a plain name (empty, "." or "..", or holding a '/').
+std::string workDirectoryOf(const Config& settings, const std::string& startupDir);
+// The work directory of the settings in use.
 std::string workDirectory();
 // A file of the work directory: a bare name joined to the work directory,
 // an absolute path as it stands; empty when there is no work directory.

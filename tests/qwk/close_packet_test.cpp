@@ -287,7 +287,7 @@ TEST_F(FullDiskTest, ReplyPacketThatDoesNotFitKeepsTheRepliesAndTheOldPacket) {
         EXPECT_EQ(fixture::readFile(workDir() + "/FIXTURE.MSG"), replies);
         EXPECT_EQ(fixture::readFile(mountPoint + "/FIXTURE.RE0"), before);
         releasePacket();
-        emptyWorkDirectory();
+        emptyWorkDirectory(workDir());
     }
 }
 

@@ -13,7 +13,7 @@
 #include "qwk/close_packet.h"
 #include "qwk/convert_text.h"
 #include "qwk/open_packet.h"
-#include "qwk/work_directory.h"
+#include "qwk/session.h"
 #include "ui/console.h"
 
 namespace {
@@ -35,14 +35,16 @@ const CloseView RECORDED = {
 TEST_F(PacketStepsTest, OpenConvertAndCloseWithoutAScreen) {
     ASSERT_TRUE(fixture::buildPacket(packet_session::threeConferences(), 1, download + "FIXTURE.QWK"));
     const ScreenGrid before = console().grid;
-    ASSERT_TRUE(claimWorkDir(workDirectory()));
+    const Session session = sessionOf(config(), root);
+    ASSERT_EQ(session.workDir, workDir());
+    ASSERT_TRUE(claimWorkDir(session.workDir));
 
     ArchiveResult unpacked;
-    ASSERT_TRUE(unpackIntoWorkDir(download + "FIXTURE.QWK", workDirectory(), unpacked)) << unpacked.reason;
+    ASSERT_TRUE(unpackIntoWorkDir(download + "FIXTURE.QWK", session.workDir, unpacked)) << unpacked.reason;
     MessageSources sources = findMessageSources();
     ASSERT_TRUE(waitForMessages().ok);
-    ASSERT_EQ(readPacket(download, "FIXTURE.QWK", sources), OPEN_OK);
-    completeConferenceTable(sources);
+    ASSERT_EQ(readPacket(session, download, "FIXTURE.QWK", sources), OPEN_OK);
+    completeConferenceTable(sources, session.scope);
     EXPECT_TRUE(packetInfo().packetOpen);
     EXPECT_EQ(packetInfo().conferenceCount, 3);
 
@@ -53,7 +55,7 @@ TEST_F(PacketStepsTest, OpenConvertAndCloseWithoutAScreen) {
     ASSERT_TRUE(fixture::writeFile(workDir() + "/FIXTURE.MSG", std::string(128, ' ')));
     stepsShown.clear();
     problemsTold.clear();
-    EXPECT_EQ(closePacket(CLOSE_FULL, RECORDED), CLOSE_DONE);
+    EXPECT_EQ(closePacket(session, CLOSE_FULL, RECORDED), CLOSE_DONE);
     EXPECT_EQ(stepsShown, std::vector<CloseStep>{CLOSE_SAVING_REPLIES});
     EXPECT_TRUE(problemsTold.empty());
     EXPECT_EQ(listArchiveNames(reply + "FIXTURE.REP"), std::vector<std::string>{"FIXTURE.MSG"});
@@ -61,24 +63,31 @@ TEST_F(PacketStepsTest, OpenConvertAndCloseWithoutAScreen) {
     EXPECT_EQ(std::memcmp(&before, &console().grid, sizeof before), 0);
 }
 
-TEST_F(PacketStepsTest, AReplyPacketThatCannotBeWrittenIsTold) {
+// The steps go by the session they are given, whatever the settings say:
+// here its scope and a reply area that cannot be written.
+TEST_F(PacketStepsTest, TheSessionGivenDecidesAndAReplyPacketThatCannotBeWrittenIsTold) {
     ASSERT_TRUE(fixture::buildPacket(packet_session::threeConferences(), 1, download + "FIXTURE.QWK"));
-    ASSERT_TRUE(claimWorkDir(workDirectory()));
+    Session session = sessionOf(config(), root);
+    session.scope = SCOPE_YOUR_CONFERENCES;
+    session.replyArea = root + "/missing/";
+    ASSERT_TRUE(claimWorkDir(session.workDir));
     ArchiveResult unpacked;
-    ASSERT_TRUE(unpackIntoWorkDir(download + "FIXTURE.QWK", workDirectory(), unpacked));
+    ASSERT_TRUE(unpackIntoWorkDir(download + "FIXTURE.QWK", session.workDir, unpacked));
     MessageSources sources = findMessageSources();
     ASSERT_TRUE(waitForMessages().ok);
-    ASSERT_EQ(readPacket(download, "FIXTURE.QWK", sources), OPEN_OK);
+    ASSERT_EQ(readPacket(session, download, "FIXTURE.QWK", sources), OPEN_OK);
+    completeConferenceTable(sources, session.scope);
+    EXPECT_EQ(packetInfo().conferenceCount, 2) << "conference 1 has neither an index nor mail";
     ASSERT_TRUE(fixture::writeFile(workDir() + "/FIXTURE.MSG", std::string(128, ' ')));
-    packet_session::copyInto(config().replyArea, root + "/missing/");
 
     stepsShown.clear();
     problemsTold.clear();
-    EXPECT_EQ(closePacket(CLOSE_FULL, RECORDED), CLOSE_REPLIES_KEPT);
+    EXPECT_EQ(closePacket(session, CLOSE_FULL, RECORDED), CLOSE_REPLIES_KEPT);
     EXPECT_EQ(problemsTold, std::vector<CloseProblemKind>{CLOSE_REPLIES_NOT_SAVED});
     EXPECT_TRUE(packetInfo().packetOpen);  // the replies stay with the packet
     EXPECT_EQ(access((workDir() + "/FIXTURE.MSG").c_str(), F_OK), 0);
-    EXPECT_EQ(closePacket(CLOSE_SAVE_REPLIES, CloseView{}), CLOSE_REPLIES_KEPT);  // nothing to show it on
+    EXPECT_EQ(closePacket(session, CLOSE_SAVE_REPLIES, CloseView{}), CLOSE_REPLIES_KEPT);  // nothing to show it on
+    EXPECT_EQ(access((reply + "FIXTURE.REP").c_str(), F_OK), -1) << "the settings' reply area is not the session's";
 }
 
 }  // namespace

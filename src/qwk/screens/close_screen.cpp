@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "config/config.h"
 #include "config/dialogs/dialog_frame.h"
 #include "qwk/screens/packet_status.h"
+#include "services/process_dirs.h"
 #include "ui/console.h"
 #include "ui/dialog.h"
 #include "ui/events.h"
@@ -78,6 +80,8 @@ void tellProblem(const CloseProblem& problem) {
 
 }  // namespace
 
+Session currentSession() { return sessionOf(config(), startupDir()); }
+
 CloseOutcome closePacket(CloseMode mode) {
     Progress shown{};
     const CloseView screens = {
@@ -85,7 +89,7 @@ CloseOutcome closePacket(CloseMode mode) {
         [&shown] { closeProgress(shown); },
         tellProblem,
     };
-    return closePacket(mode, screens);
+    return closePacket(currentSession(), mode, screens);
 }
 
 void runCloseCommand() { closePacket(CLOSE_FULL); }

@@ -5,6 +5,9 @@
 #include "qwk/close_packet.h"
 
 // close_screen.cpp
+// The session the settings in use describe, as each open and close takes
+// it when it begins.
+Session currentSession();
 // closePacket with the packet's windows and boxes.
 CloseOutcome closePacket(CloseMode mode);
 // File "Close".

@@ -12,7 +12,6 @@
 #include "qwk/screens/close_screen.h"
 #include "qwk/screens/packet_status.h"
 #include "qwk/screens/unpack_progress.h"
-#include "qwk/work_directory.h"
 #include "ui/console.h"
 #include "ui/events.h"
 #include "ui/keys.h"
@@ -27,8 +26,9 @@ void printFailure(const char* text, const ArchiveResult* why) {
 
 // The reply packet a new one would replace: continued with Enter, else kept
 // aside under a numbered name, and so too when it cannot be unpacked.
-void offerReplyPacket(const std::string& workDir) {
-    const std::string replyPacket = replyPacketToOffer();
+void offerReplyPacket(const Session& session) {
+    const std::string& workDir = session.workDir;
+    const std::string replyPacket = replyPacketToOffer(session.replyArea);
     if (replyPacket.empty()) return;
     writeString("NOTE: A message packet has been found in\n\ryour Reply Path.\n\n\r"
                 "Press <ENTER> to append new messages to it,\n\n\rAny other key to start a new reply packet.");
@@ -50,30 +50,30 @@ void offerReplyPacket(const std::string& workDir) {
 }
 
 // A failed open: nothing of the packet stays in the work directory.
-OpenResult failOpen(OpenResult result, const char* text, const ArchiveResult* why) {
+OpenResult failOpen(const Session& session, OpenResult result, const char* text, const ArchiveResult* why) {
     printFailure(text, why);
     stopWatchingMessagesUnpacking();
-    abandonOpen();
+    abandonOpen(session.workDir);
     return result;
 }
 
-OpenResult unpackAndRead(const std::string& directory, const std::string& name, const std::string& workDir,
+OpenResult unpackAndRead(const Session& session, const std::string& directory, const std::string& name,
                          MessageSources& sources) {
     ArchiveResult unpacked;
-    const bool inPlace = unpackIntoWorkDir(directory + name, workDir, unpacked);
+    const bool inPlace = unpackIntoWorkDir(directory + name, session.workDir, unpacked);
     watchMessagesUnpacking();
-    if (!inPlace) return failOpen(OPEN_NO_CONTROL, "\n\n\rRequired file CONTROL.DAT not found.", &unpacked);
+    if (!inPlace) return failOpen(session, OPEN_NO_CONTROL, "\n\n\rRequired file CONTROL.DAT not found.", &unpacked);
     sources = findMessageSources();
     // Without index files the counts can only come from MESSAGES.DAT.
     if (sources.indexes.empty()) {
         waitForMessagesWithProgress();
         walkMessages(sources);
     }
-    const OpenResult read = readPacket(directory, name, sources);
-    if (read == OPEN_NO_CONTROL) return failOpen(read, "\n\n\rRequired file CONTROL.DAT not found.", nullptr);
-    if (read == OPEN_BAD_CONFERENCES) return failOpen(read, "\n\n\rCorrupted conference in CONTROL.DAT.", nullptr);
+    const OpenResult read = readPacket(session, directory, name, sources);
+    if (read == OPEN_NO_CONTROL) return failOpen(session, read, "\n\n\rRequired file CONTROL.DAT not found.", nullptr);
+    if (read == OPEN_BAD_CONFERENCES) return failOpen(session, read, "\n\n\rCorrupted conference in CONTROL.DAT.", nullptr);
     clearWindow();
-    offerReplyPacket(workDir);
+    offerReplyPacket(session);
     showPacketStatus();
     return OPEN_OK;
 }
@@ -109,8 +109,10 @@ OpenResult openPacket(const char* name) { return openPacketIn(config().downloadA
 
 OpenResult openPacketIn(const std::string& directory, const char* rawName) {
     std::string name = trimTrailingSpace(rawName);
-    if (workDirState(workDirectory()) == WORK_FOREIGN) {
-        showForeignWorkDir(workDirectory());
+    const Session session = currentSession();
+    const std::string& workDir = session.workDir;
+    if (workDirState(workDir) == WORK_FOREIGN) {
+        showForeignWorkDir(workDir);
         return OPEN_FOREIGN_WORK_DIR;
     }
     TextWindow window;
@@ -118,7 +120,6 @@ OpenResult openPacketIn(const std::string& directory, const char* rawName) {
     setStatusRegion(19, 7, 67, 14);
     writeFormatted("Decompressing %s...\n\r", name.c_str());
     OpenResult result = OPEN_OK;
-    std::string workDir = workDirectory();
     MessageSources sources;
     if (!claimWorkDir(workDir)) {
         writeString("\n\n\rError: Can't create temporary subdirectory");
@@ -127,12 +128,12 @@ OpenResult openPacketIn(const std::string& directory, const char* rawName) {
         writeString("\n\n\rReplies left in the work directory could not be\n\rsaved, so the packet was not opened.");
         result = OPEN_REPLIES_KEPT;
     } else {
-        result = unpackAndRead(directory, name, workDir, sources);
+        result = unpackAndRead(session, directory, name, sources);
     }
     closeStatusWindow(window);
     if (result != OPEN_OK) return result;
     finishMessages();
-    completeConferenceTable(sources);
+    completeConferenceTable(sources, session.scope);
     tellWithoutBoardId();
     return result;
 }
