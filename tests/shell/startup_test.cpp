@@ -225,7 +225,7 @@ TEST_F(StartupTest, ATerminalLineTooLongIsRefusedWithABox) {
     settings.terminalCommand[0] = '\0';
 }
 
-TEST_F(StartupTest, ShellToDosStartsInTheStartUpDirectoryAndLeavesTheProgramsOwn) {
+TEST_F(StartupTest, ShellToDosStartsInTheStartUpDirectoryOrTheOpenPacketsAndLeavesTheProgramsOwn) {
     TempDir temp;
     std::string shell = temp / "shell.sh";
     std::ofstream(shell) << "#!/bin/sh\npwd >" << (temp / "ran") << "\ncd /\n";
@@ -234,11 +234,23 @@ TEST_F(StartupTest, ShellToDosStartsInTheStartUpDirectoryAndLeavesTheProgramsOwn
     setenv("BRINDLEX_HOME", (temp / "home").c_str(), 1);
     std::string problem;
     ASSERT_TRUE(initProcessDirs(nullptr, problem)) << problem;
-    runInteractiveShell();
-    std::ifstream ran(temp / "ran");
-    std::string where;
-    std::getline(ran, where);
-    EXPECT_EQ(where, std::string(startupDir()));
+    auto shellStartedIn = [&temp] {
+        runInteractiveShell();
+        std::ifstream ran(temp / "ran");
+        std::string where;
+        std::getline(ran, where);
+        return where;
+    };
+    EXPECT_EQ(shellStartedIn(), std::string(startupDir()));
+    EXPECT_EQ(currentDir(), before);
+
+    // With a packet open its files are at hand.
+    fs::create_directory(temp / "BRDXTEMP");
+    std::snprintf(config().workArea, sizeof config().workArea, "%s/", temp.path.c_str());
+    std::strcpy(config().workDirName, "BRDXTEMP");
+    packetInfo().packetOpen = true;
+    EXPECT_EQ(shellStartedIn(), temp / "BRDXTEMP");
+    packetInfo().packetOpen = false;
     EXPECT_EQ(currentDir(), before);
     unsetenv("SHELL");
     unsetenv("BRINDLEX_HOME");
