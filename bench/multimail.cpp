@@ -132,6 +132,16 @@ double brindlexPrivateMb(const Packets& packets) {
     return mb;
 }
 
+// The least the memory row can be: Brindlex's own memory at its desktop,
+// no packet open (its code and tables, most of it the program's text).
+double brindlexDesktopMb(const Packets& packets) {
+    tmux_pane::Pane pane;
+    double mb = NAN;
+    if (openBrindlex(pane, packets, packets.small)) mb = reader_panes::privateMb(pane);
+    tmux_pane::close(pane);
+    return mb;
+}
+
 double multiMailPrivateMb(const Packets& packets) {
     tmux_pane::Pane pane;
     double mb = NAN;
@@ -185,6 +195,9 @@ int main(int argc, char** argv) {
     std::printf("multimail: the floor program, answering each key with %.0f bytes, takes %.4f ms of processor time "
                 "per key in the same kind of pane: the terminal's share of each message shown\n",
                 bytesPerMessage, floorMs(bytesPerMessage));
+    std::printf("multimail: Brindlex at its desktop, no packet open, holds %.2f MB of private memory: the least the "
+                "memory row can be\n",
+                brindlexDesktopMb(packets));
     for (const BenchRow* row : {&status, &paging, &memory}) printRow(*row);
     fixture::removeAll(packets.dir);
     return 0;
