@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int SHELL_COMMAND_NOT_FOUND = 127;
 constexpr const char* REQUEST_TEXT = "\n\r";  // two empty lines once the tag line follows
 
 void showEditorNotStarted() {

@@ -76,7 +76,7 @@ void undoAppend(const std::string& name, const FileBefore& before) {
 }
 
 // Writes the whole record or nothing.
-bool appendRecord(const std::string& name, const std::string& record, const FileBefore& before) {
+bool appendToReplyMember(const std::string& name, const std::string& record, const FileBefore& before) {
     FILE* file = openMember(name.c_str(), "ab");
     if (!file) return false;
     bool written = writeBytes(file, record) && ::fsync(fileno(file)) == 0;
@@ -244,8 +244,8 @@ StoreResult storeReply(const Composition& composition, int blockCount) {
                          composition.answeredMessageId};
     if (!headingsToAdd(headersName, name, heading, sections))
         return STORE_REPLY_UNWRITABLE;
-    if (!appendRecord(name, record, replies)) return STORE_REPLY_UNWRITABLE;
-    if (sections.empty() || appendRecord(headersName, sections, headers)) return STORE_OK;
+    if (!appendToReplyMember(name, record, replies)) return STORE_REPLY_UNWRITABLE;
+    if (sections.empty() || appendToReplyMember(headersName, sections, headers)) return STORE_OK;
     // A reply whose whole fields cannot go with it is not stored cut.
     undoAppend(name, replies);
     return STORE_REPLY_UNWRITABLE;

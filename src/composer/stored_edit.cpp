@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int SHELL_COMMAND_NOT_FOUND = 127;
-
 void tellUnchanged(const char* why) {
     std::string text = std::string(why) + "\n\n\rThe stored reply is as it was.";
     showProblemNotice("Edit Reply", text.c_str());

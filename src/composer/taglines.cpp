@@ -18,13 +18,13 @@ namespace {
 
 constexpr std::string_view MARKERS[] = {"...", " * "};
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isTaglineBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string trimmed(std::string line) {
+std::string trimmedTagline(std::string line) {
     size_t first = 0;
-    while (first < line.size() && isBlank(line[first])) ++first;
+    while (first < line.size() && isTaglineBlank(line[first])) ++first;
     line.erase(0, first);
-    while (!line.empty() && isBlank(line.back())) line.pop_back();
+    while (!line.empty() && isTaglineBlank(line.back())) line.pop_back();
     return line;
 }
 
@@ -36,8 +36,8 @@ std::string taglineOf(std::string_view raw) {
     if (isUtf8InPractice(line)) line = utf8ToCp437(line);
     for (char& c : line)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    line = trimmed(line);
-    if (line.size() > static_cast<size_t>(TAGLINE_MAX_CHARS)) line = trimmed(line.substr(0, TAGLINE_MAX_CHARS));
+    line = trimmedTagline(line);
+    if (line.size() > static_cast<size_t>(TAGLINE_MAX_CHARS)) line = trimmedTagline(line.substr(0, TAGLINE_MAX_CHARS));
     return line;
 }
 

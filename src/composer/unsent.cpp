@@ -47,7 +47,7 @@ bool copyNew(const std::string& path) {
     return false;
 }
 
-bool lacksRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+bool isOutOfRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 // Keeps MESSAGE.XXX at path, which must not exist yet: a copy, or, on a
 // disk with no room for one, a second name of the same file, which needs
@@ -56,7 +56,7 @@ bool lacksRoom(int error) { return error == ENOSPC || error == EDQUOT || error =
 bool keepNew(const std::string& path) {
     if (copyNew(path)) return true;
     const int error = errno;
-    if (lacksRoom(error) && link(workPath(MESSAGE_TEXT_FILE).c_str(), path.c_str()) == 0) return true;
+    if (isOutOfRoom(error) && link(workPath(MESSAGE_TEXT_FILE).c_str(), path.c_str()) == 0) return true;
     errno = error;
     return false;
 }

@@ -22,7 +22,7 @@ std::string keptName(const std::string& path, int number) {
 }
 
 // The whole file; false with errno set when it cannot be read.
-bool readWhole(const std::string& path, std::vector<uint8_t>& whole) {
+bool readWholeConfigFile(const std::string& path, std::vector<uint8_t>& whole) {
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     uint8_t buffer[65536];
@@ -36,7 +36,7 @@ bool readWhole(const std::string& path, std::vector<uint8_t>& whole) {
 
 bool holdsBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::vector<uint8_t> other;
-    return readWhole(path, other) && other == bytes;
+    return readWholeConfigFile(path, other) && other == bytes;
 }
 
 // A new file at path with the bytes, flushed to the disk; false with errno.
@@ -104,7 +104,7 @@ void keepDamagedFile(const std::string& path, ConfigReport& report) {
     // A directory or device under the name is never replaced by a save.
     if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
     std::vector<uint8_t> whole;
-    if (readWhole(path, whole)) {
+    if (readWholeConfigFile(path, whole)) {
         keepUnderFreeName(path, report, "no copy could be written: ", [&](const std::string& kept) {
             return holdsBytes(kept, whole) || writeNew(kept, whole);
         });

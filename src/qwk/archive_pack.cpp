@@ -143,7 +143,7 @@ std::vector<PresentMember> presentReplyMembers(const std::string& workDir, const
 // A reply file larger than this is packed as it is, its long fields too.
 constexpr size_t REPLY_FILE_READ_MOST = 256u * 1024 * 1024;
 
-bool readWhole(const std::string& path, std::string& bytes) {
+bool readSmallReplyFile(const std::string& path, std::string& bytes) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info;
@@ -162,8 +162,8 @@ ArchiveResult stageHeadings(const std::string& workDir, const std::string& bbsId
                             const std::string& stage, const std::string& stored, bool& any) {
     std::string replies, headings;
     any = true;
-    if (!readWhole(workDir + "/" + replyMemberName(bbsId, REPLY_MESSAGES), replies) ||
-        !readWhole(workDir + "/" + name, headings))
+    if (!readSmallReplyFile(workDir + "/" + replyMemberName(bbsId, REPLY_MESSAGES), replies) ||
+        !readSmallReplyFile(workDir + "/" + name, headings))
         return copyFile(workDir + "/" + name, stage + "/" + stored);
     std::string whole = replyHeadersDat(storedReplyHeadings(replies, headings));
     any = !whole.empty();

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr size_t WINDOW_BYTES = 8 << 20;
+constexpr size_t INPUT_WINDOW_BYTES = 8 << 20;
 constexpr size_t PAGE_MOST = 64 << 10;  // the largest page size a window start is rounded to
-static_assert(PAGE_MOST + BLOCK_RUN_MOST * QWK_BLOCK + SCAN_SLACK <= WINDOW_BYTES, "a run fits a window");
+static_assert(PAGE_MOST + BLOCK_RUN_MOST * QWK_BLOCK + SCAN_SLACK <= INPUT_WINDOW_BYTES, "a run fits a window");
 
-void unmapWindow(BlockInput& in) {
+void unmapInputWindow(BlockInput& in) {
     if (in.window) munmap(const_cast<char*>(in.window), in.windowLength);
     in.window = nullptr;
 }
@@ -27,11 +27,11 @@ const char* mappedRun(BlockInput& in, size_t bytes) {
     const uint64_t end = in.position + bytes + SCAN_SLACK;
     if (end > in.size) return nullptr;
     if (!in.window || in.position < in.windowStart || end > in.windowStart + in.windowLength) {
-        unmapWindow(in);
+        unmapInputWindow(in);
         const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
         if (page == 0 || page > PAGE_MOST) return nullptr;
         in.windowStart = in.position / page * page;
-        in.windowLength = static_cast<size_t>(std::min<uint64_t>(WINDOW_BYTES, in.size - in.windowStart));
+        in.windowLength = static_cast<size_t>(std::min<uint64_t>(INPUT_WINDOW_BYTES, in.size - in.windowStart));
         void* mapped = mmap(nullptr, in.windowLength, PROT_READ, MAP_PRIVATE, in.descriptor,
                             static_cast<off_t>(in.windowStart));
         if (mapped == MAP_FAILED) return nullptr;
@@ -65,7 +65,7 @@ BlockInput openBlockInput(int descriptor) {
 }
 
 void closeBlockInput(BlockInput& in) {
-    unmapWindow(in);
+    unmapInputWindow(in);
     in.copy.clear();
 }
 

@@ -10,6 +10,7 @@ constexpr int QWK_BLOCK = 128;
 
 constexpr uint8_t QWK_ACTIVE = 0xE1;
 constexpr uint8_t QWK_LINE_END = 0xE3;
+constexpr char QWK_LINE_END_CHAR = static_cast<char>(QWK_LINE_END);
 constexpr uint8_t READ_MARK = 0xEB;
 constexpr uint8_t REPLY_MARK_REPLIED = '^';
 constexpr uint8_t REPLY_MARK_DELETED = 0x60;

@@ -24,13 +24,12 @@ constexpr Key TEXT_KEYS[] = {
     {"In-Reply-To", &HeaderSection::inReplyTo},
 };
 constexpr std::string_view UTF8_KEY = "Utf8";
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isHeadersBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+std::string_view trimmedHeadersText(std::string_view text) {
+    while (!text.empty() && isHeadersBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isHeadersBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -64,8 +63,8 @@ struct RawSection {
 void takeLine(RawSection& raw, std::string_view line) {
     size_t end = line.find_first_of("=:");
     if (end == std::string_view::npos) return;
-    std::string_view key = trimmed(line.substr(0, end));
-    std::string_view value = trimmed(line.substr(end + 1));
+    std::string_view key = trimmedHeadersText(line.substr(0, end));
+    std::string_view value = trimmedHeadersText(line.substr(end + 1));
     if (sameWord(key, UTF8_KEY)) {
         if (!raw.charsetGiven) raw.charset = charsetOf(value);
         raw.charsetGiven = raw.any = true;
@@ -81,7 +80,7 @@ void takeLine(RawSection& raw, std::string_view line) {
 }  // namespace
 
 std::string_view headersLineAt(std::string_view text, size_t& at) {
-    if (at == 0 && text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) at = BYTE_ORDER_MARK.size();
+    if (at == 0 && text.starts_with(UTF8_BYTE_ORDER_MARK)) at = UTF8_BYTE_ORDER_MARK.size();
     size_t start = at < text.size() ? at : text.size();
     size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
@@ -90,7 +89,7 @@ std::string_view headersLineAt(std::string_view text, size_t& at) {
 }
 
 bool isSectionName(std::string_view line) {
-    line = trimmed(line);
+    line = trimmedHeadersText(line);
     return !line.empty() && line.front() == '[';
 }
 
@@ -99,9 +98,9 @@ bool headerSectionOffset(std::string_view line, uint64_t& offset) {
     // More digits than this name no offset a file could have, leading zeros
     // apart.
     constexpr size_t MOST_DIGITS = 12;
-    line = trimmed(line);
+    line = trimmedHeadersText(line);
     if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
-    std::string_view digits = trimmed(line.substr(1, line.size() - 2));
+    std::string_view digits = trimmedHeadersText(line.substr(1, line.size() - 2));
     if (digits.empty()) return false;
     size_t zeros = digits.find_first_not_of('0');
     std::string_view significant = zeros == std::string_view::npos ? std::string_view() : digits.substr(zeros);
@@ -119,7 +118,7 @@ bool headerSectionOffset(std::string_view line, uint64_t& offset) {
 bool parseHeaderSection(std::string_view lines, HeaderSection& section) {
     RawSection raw;
     for (size_t at = 0; at < lines.size();) {
-        std::string_view line = trimmed(headersLineAt(lines, at));
+        std::string_view line = trimmedHeadersText(headersLineAt(lines, at));
         if (!line.empty() && line.front() != ';') takeLine(raw, line);
     }
     if (!raw.any) return false;

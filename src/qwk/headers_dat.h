@@ -19,6 +19,8 @@
 // Sections beyond this many are left out, so a file of garbage cannot
 // fill the memory; far more messages than any packet carries.
 constexpr size_t HEADERS_SECTIONS_MOST = 100000;
+// A UTF-8 file may begin with it; it is no part of the first line.
+constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 // Values hold no control byte: each C0 control, DEL and (in a value read
 // as UTF-8) C1 control is a blank, so that no value can end a line of a

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -35,7 +34,7 @@ size_t findSectionPlaces(std::string_view text, uint64_t offset, uint64_t messag
         taken = lastEnd + 1;
     }
     std::string_view lines = text.substr(0, taken);
-    size_t from = offset == 0 && lines.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK ? BYTE_ORDER_MARK.size() : 0;
+    size_t from = offset == 0 && lines.starts_with(UTF8_BYTE_ORDER_MARK) ? UTF8_BYTE_ORDER_MARK.size() : 0;
     // Names are found by their '[', the one byte a name line begins with.
     for (size_t at = from; at < lines.size();) {
         const void* found = std::memchr(lines.data() + at, '[', lines.size() - at);

@@ -26,7 +26,7 @@ constexpr ValuePrefix VALUE_PREFIXES[] = {
     {"@REPLY:", &KludgeFields::inReplyTo},
 };
 
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmedKludgeText(std::string_view text) {
     size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
     size_t last = text.find_last_not_of(' ');
@@ -37,7 +37,7 @@ std::string_view trimmed(std::string_view text) {
 BodyCharset charsetOfLine(std::string_view line) {
     constexpr std::string_view CHRS = "\x01" "CHRS:";
     if (!startsWith(line, CHRS)) return CHARSET_UNMARKED;
-    std::string_view name = trimmed(line.substr(CHRS.size()));
+    std::string_view name = trimmedKludgeText(line.substr(CHRS.size()));
     name = name.substr(0, name.find(' '));
     bool utf8 = (name.size() == 5 && strncasecmp(name.data(), "UTF-8", 5) == 0) ||
                 (name.size() == 4 && strncasecmp(name.data(), "UTF8", 4) == 0);
@@ -70,7 +70,7 @@ size_t readKludgeLines(const std::vector<std::string>& lines, KludgeFields& fiel
         BodyCharset charset = charsetOfLine(line);
         if (charset != CHARSET_UNMARKED) fields.charset = charset;
         for (const ValuePrefix& field : VALUE_PREFIXES)
-            if (startsWith(line, field.prefix)) fields.*field.field = fieldValue(trimmed(line.substr(field.prefix.size())), false);
+            if (startsWith(line, field.prefix)) fields.*field.field = fieldValue(trimmedKludgeText(line.substr(field.prefix.size())), false);
     }
     return count;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "qwk/formats.h"
 #include "qwk/long_fields.h"
 #include "qwk/member_file.h"
 #include "qwk/message_body.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr char LINE_END_437 = static_cast<char>(0xE3);
 // What the first read of a message takes: its header and most texts.
 constexpr size_t FIRST_READ_BYTES = 8 * 1024;
 
@@ -35,8 +35,8 @@ void addLine(MessageLines& lines, size_t start, size_t length) {
 // dropped) in a body that holds no 0xE3.
 void spanClassicLines(MessageLines& lines) {
     const std::string& body = lines.text;
-    const bool classicEnds = std::memchr(body.data(), LINE_END_437, body.size()) != nullptr;
-    const char end = classicEnds ? LINE_END_437 : '\n';
+    const bool classicEnds = std::memchr(body.data(), QWK_LINE_END_CHAR, body.size()) != nullptr;
+    const char end = classicEnds ? QWK_LINE_END_CHAR : '\n';
     size_t at = 0;
     while (at < body.size()) {
         const void* found = std::memchr(body.data() + at, end, body.size() - at);

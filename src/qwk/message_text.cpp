@@ -2,12 +2,11 @@
 
 #include <cstring>
 
+#include "qwk/formats.h"
 #include "qwk/utf8_text.h"
 #include "services/cp437.h"
 
 namespace {
-
-constexpr char LINE_END_437 = static_cast<char>(0xE3);
 
 // Lines ended by one byte; a carriage return before a line feed belongs
 // to the line end.
@@ -38,7 +37,7 @@ std::vector<std::string> splitUtf8(std::string_view body) {
             at += static_cast<size_t>(length);
             continue;
         }
-        if (byte == '\n' || body[at] == LINE_END_437) {
+        if (byte == '\n' || body[at] == QWK_LINE_END_CHAR) {
             size_t stop = at;
             if (byte == '\n' && stop > start && body[stop - 1] == '\r') --stop;
             lines.emplace_back(body.substr(start, stop - start));
@@ -53,8 +52,8 @@ std::vector<std::string> splitUtf8(std::string_view body) {
 // Lines of a code page 437 body: 0xE3 ends them, or a line feed in a body
 // that holds no 0xE3; every byte is kept.
 std::vector<std::string> splitCp437(std::string_view body) {
-    bool classicEnds = std::memchr(body.data(), LINE_END_437, body.size()) != nullptr;
-    return splitAt(body, classicEnds ? LINE_END_437 : '\n');
+    bool classicEnds = std::memchr(body.data(), QWK_LINE_END_CHAR, body.size()) != nullptr;
+    return splitAt(body, classicEnds ? QWK_LINE_END_CHAR : '\n');
 }
 
 // Each byte that begins no UTF-8 character a '?'.

@@ -27,13 +27,13 @@ MessagesFile& openedMessagesFile() {
 }
 
 // A window small beside the memory the program holds, large beside a page.
-constexpr size_t WINDOW_BYTES = 1024 * 1024;
+constexpr size_t HEADER_WINDOW_BYTES = 1024 * 1024;
 // Where more than one read in this many moves the window, headers are read
 // one by one.
 constexpr uint64_t READS_PER_MOVE = 4;
 constexpr uint64_t MOVES_BEFORE_JUDGING = 64;
 
-void unmapWindow(MessagesWindow& window) {
+void unmapHeaderWindow(MessagesWindow& window) {
     if (window.data) munmap(const_cast<uint8_t*>(window.data), window.length);
     window.data = nullptr;
     window.length = 0;
@@ -41,11 +41,11 @@ void unmapWindow(MessagesWindow& window) {
 
 // Maps the window from the page that holds offset; false when it cannot.
 bool moveWindow(MessagesWindow& window, uint64_t offset, uint64_t fileSize) {
-    unmapWindow(window);
+    unmapHeaderWindow(window);
     const MessagesFile& file = openedMessagesFile();
     if (file.descriptor < 0) return false;
-    uint64_t start = offset - offset % WINDOW_BYTES;
-    size_t length = static_cast<size_t>(std::min<uint64_t>(WINDOW_BYTES, fileSize - start));
+    uint64_t start = offset - offset % HEADER_WINDOW_BYTES;
+    size_t length = static_cast<size_t>(std::min<uint64_t>(HEADER_WINDOW_BYTES, fileSize - start));
     void* mapped = mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, file.descriptor, static_cast<off_t>(start));
     if (mapped == MAP_FAILED) return false;
     window.data = static_cast<const uint8_t*>(mapped);
@@ -61,7 +61,7 @@ bool jumpsAbout(const MessagesWindow& window) {
 
 }  // namespace
 
-MessagesWindow::~MessagesWindow() { unmapWindow(*this); }
+MessagesWindow::~MessagesWindow() { unmapHeaderWindow(*this); }
 
 const QwkHeader* headerThrough(MessagesWindow& window, uint64_t block) {
     const uint64_t size = messagesLength();

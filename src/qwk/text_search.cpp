@@ -36,7 +36,7 @@ constexpr FoldTable FOLD;
 
 bool isControl(uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
 
-bool isLetter(uint8_t byte) { return (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z'; }
+bool isAsciiLetter(uint8_t byte) { return (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z'; }
 
 // The longest run of ASCII bytes. The substitute that decoding puts for a
 // character the code page lacks is no part of one: it is not in the raw
@@ -67,7 +67,7 @@ struct ScanByte {
     uint8_t caseBit;  // 0x20 for a letter, else 0
 };
 
-ScanByte scanByteOf(uint8_t folded) { return {folded, static_cast<uint8_t>(isLetter(folded) ? 0x20 : 0)}; }
+ScanByte scanByteOf(uint8_t folded) { return {folded, static_cast<uint8_t>(isAsciiLetter(folded) ? 0x20 : 0)}; }
 
 // The candidates are the places where the key's first and last bytes
 // stand at the key's distance; each is then compared whole.

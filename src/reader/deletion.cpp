@@ -31,7 +31,7 @@ uint16_t conferenceNumberOf(int conference, const QwkHeader& header) {
     return headerConference(header);
 }
 
-bool appendRecord(const DeletionRecord& record) {
+bool appendDeletionRecord(const DeletionRecord& record) {
     FILE* file = openOwnFile(deletionFileName().c_str(), "ab");
     if (!file) return false;
     bool written = writeBytes(file, record.bytes, sizeof record.bytes);
@@ -115,7 +115,7 @@ void toggleDeletion(MessageRef message) {
     uint8_t mark = header.replyMark;
     if (mark == REPLY_MARK_BOTH) return;
     if (mark != REPLY_MARK_DELETED) {
-        if (!appendRecord(record)) return showFileError();
+        if (!appendDeletionRecord(record)) return showFileError();
         return setMessageFlag(message, REPLY_MARK_DELETED);
     }
     if (removeRecord(record)) setMessageFlag(message, ' ');

@@ -29,7 +29,7 @@ namespace {
 const std::string RULE = "\n" + std::string(70, '-') + "\n";
 
 template <size_t N>
-std::string whole(const char (&field)[N]) {
+std::string untrimmedField(const char (&field)[N]) {
     return fieldText(field, static_cast<int>(N));
 }
 
@@ -63,10 +63,10 @@ std::string exportText(MessageRef message) {
     text += "\n    Message From: " + fields.from;
     text += "\n         Subject: " + fields.subject;
     text += "\n      Conference: " + conferenceLabel(message.conference, header);
-    text += "\n       Message #: " + whole(header.msgNumber);
-    text += "      Refr #: " + whole(header.refNumber);
-    text += "\n            Time: " + whole(header.time);
-    text += "        Date: " + whole(header.date);
+    text += "\n       Message #: " + untrimmedField(header.msgNumber);
+    text += "      Refr #: " + untrimmedField(header.refNumber);
+    text += "\n            Time: " + untrimmedField(header.time);
+    text += "        Date: " + untrimmedField(header.date);
     text += RULE;
     const MessageLines& lines = messageLines();
     for (int i = 0; i < lines.lineCount; ++i) {
@@ -83,11 +83,15 @@ int16_t& exportCounter() {
     return counter;
 }
 
+namespace {
+
 std::string exportFileName() {
     char name[16];
     std::snprintf(name, sizeof name, "MESSAGE.%03i", static_cast<int>(exportCounter()));
     return name;
 }
+
+}  // namespace
 
 std::string proposedSaveName(const std::string& fileName) {
     std::string area = config().saveArea;

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int DIALOG_LEFT = 10, DIALOG_TOP = 7, DIALOG_RIGHT = 69;
-constexpr int FIELD_ROW = 9, FIELD_COLUMN = 22, FIELD_WIDTH = 44;
+constexpr int FIND_DIALOG_LEFT = 10, FIND_DIALOG_TOP = 7, FIND_DIALOG_RIGHT = 69;
+constexpr int FIELD_ROW = 9, FIND_FIELD_COLUMN = 22, FIELD_WIDTH = 44;
 constexpr int SCOPE_TOP = 10;  // the frame of the choice of where to look
 constexpr int FOUND_LINE_WIDTH = 69;
 
@@ -36,12 +36,12 @@ bool askFind(int readingConference, FindRequest& request) {
     // The labels end two columns left of the field and of the list's items.
     const char* text = fromReader ? "\n\r   Find :\n\n\rLook in :" : "\n\r   Find :";
     OpenDialog dialog;
-    if (!openDialogWindow(dialog, dialogWindow({DIALOG_LEFT, DIALOG_TOP, DIALOG_RIGHT, static_cast<int16_t>(bottom),
+    if (!openDialogWindow(dialog, dialogWindow({FIND_DIALOG_LEFT, FIND_DIALOG_TOP, FIND_DIALOG_RIGHT, static_cast<int16_t>(bottom),
                                                 colors.black, colors.lightGray, -1, "Find", colors.blackOnWhite,
                                                 text})))
         return false;
     setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
-    EntryField field = dialogField(FIELD_ROW, FIELD_COLUMN, FIELD_WIDTH, ENTRY_LONG_GLYPHS,
+    EntryField field = dialogField(FIELD_ROW, FIND_FIELD_COLUMN, FIELD_WIDTH, ENTRY_LONG_GLYPHS,
                                    static_cast<int16_t>(SEARCH_TEXT_MOST));
     char typed[81] = "";
     bool accepted = editEntryField(field, typed) && makeSearchPattern(typed).folded.size() > 0;
@@ -50,7 +50,7 @@ bool askFind(int readingConference, FindRequest& request) {
     if (accepted && fromReader) {
         std::string here = std::string("This conference: ") + openPacketState().conferences[readingConference].name;
         std::string whole = "The whole packet";
-        constexpr int LIST_LEFT = FIELD_COLUMN - 1, LIST_RIGHT = FIELD_COLUMN + FIELD_WIDTH;
+        constexpr int LIST_LEFT = FIND_FIELD_COLUMN - 1, LIST_RIGHT = FIND_FIELD_COLUMN + FIELD_WIDTH;
         here.resize(LIST_RIGHT - LIST_LEFT - 3, ' ');
         whole.resize(LIST_RIGHT - LIST_LEFT - 3, ' ');
         const char* items[] = {whole.c_str(), here.c_str()};

@@ -104,7 +104,7 @@ constexpr HeaderField HEADER_FIELDS[] = {
     {5, 11, 8, &ColorScheme::lightGreen, 8},
     {5, 33, 5, &ColorScheme::lightGreen, 5},
 };
-constexpr int FROM_FIELD = 3, SUBJECT_FIELD = 5;
+constexpr int FROM_HEADER_FIELD = 3, SUBJECT_HEADER_FIELD = 5;
 
 // The last column of a row's label text: its blanks up to there are in the
 // labels' attribute, the cells after it in the screen's.
@@ -151,7 +151,7 @@ void showHeaderFields(const QwkHeader& header, uint32_t block, int conference) {
 constexpr int POSITION_COLUMN = 61;
 constexpr int OF_LABEL_COLUMN = 66;
 
-void showCounts(int position) {
+void showReaderCounts(int position) {
     uint8_t attribute = static_cast<uint8_t>(colorScheme().whiteOnBlue);
     char text[24];
     std::snprintf(text, sizeof text, "%i  ", static_cast<int>(messageIndex().count));
@@ -189,7 +189,7 @@ void showMessage(MessageRef& message) {
     showHeaderFields(header, entry.block, message.conference);
     putTextAt(label, 1, 1, static_cast<uint8_t>(colorScheme().greenOnBlue));
     showReplyMarks(entry.replyMark);
-    showCounts(message.position);
+    showReaderCounts(message.position);
 }
 
 // A conference whose index could not be read although it counts messages.
@@ -285,7 +285,7 @@ void highlightFoundText(MessageRef message) {
     const SearchPattern& pattern = lastSearch().pattern;
     const uint8_t attribute = static_cast<uint8_t>(colorScheme().blackOnGray);
     // From, To and Subject: the fields' own cells, not their labels.
-    for (int field = FROM_FIELD; field <= SUBJECT_FIELD; ++field) {
+    for (int field = FROM_HEADER_FIELD; field <= SUBJECT_HEADER_FIELD; ++field) {
         const HeaderField& layout = HEADER_FIELDS[field];
         highlightRow(layout.row, layout.column, layout.column + layout.width - 1, pattern, attribute);
     }

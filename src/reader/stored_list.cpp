@@ -25,7 +25,7 @@ const char* kindMark(StoredKind kind) {
     return "";
 }
 
-void showNotice(const char* text) {
+void showStoredListNotice(const char* text) {
     const ColorScheme& colors = colorScheme();
     TextWindow box = dialogWindow({20, 9, 60, 14, colors.black, colors.lightGray, 0, "Replies", colors.blackOnWhite, text});
     showNoticeWindow(box);
@@ -92,7 +92,7 @@ void showStoredReplies() {
     RepliesRead read = readStoredReplies(replies);
     if (read == REPLIES_UNREADABLE)
         return showProblemNotice("Replies", "The reply file cannot be read.");
-    if (read == REPLIES_NONE) return showNotice("\n\r       No replies are stored.");
+    if (read == REPLIES_NONE) return showStoredListNotice("\n\r       No replies are stored.");
     if (!replies.file.rest.empty())
         showProblemNotice("Replies", "The reply file ends in bytes that make no whole reply\n\r(it was cut short, or a "
                                      "block count is wrong). They are\n\rkept as they stand after the replies listed.");
@@ -116,6 +116,6 @@ void showStoredReplies() {
     mouseHide();
     writeCells(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, savedScreen);
     restoreConsole(console);
-    if (replies.file.replies.empty()) showNotice("\n\r       No replies are stored.");
+    if (replies.file.replies.empty()) showStoredListNotice("\n\r       No replies are stored.");
     mouseShow();
 }

@@ -16,7 +16,7 @@ std::vector<std::string> shownLines() {
     return text;
 }
 
-void tell(const std::string& text) {
+void showTaglineNotice(const std::string& text) {
     const ColorScheme& colors = colorScheme();
     TextWindow box = dialogWindow(
         {8, 9, 72, 15, colors.black, colors.lightGray, 0, "Tag Lines", colors.blackOnWhite, text.c_str()});
@@ -28,9 +28,9 @@ void tell(const std::string& text) {
 void keepShownTagline() {
     const std::string tagline = messageTagline(shownLines());
     switch (keepTagline(tagline)) {
-        case TAGLINE_ADDED: return tell("\n\r  Added to TAGLINES:\n\r  " + tagline);
-        case TAGLINE_THERE_ALREADY: return tell("\n\r  TAGLINES holds this tag line already:\n\r  " + tagline);
-        case TAGLINE_NOT_FOUND: return tell("\n\r  This message has no tag line.");
+        case TAGLINE_ADDED: return showTaglineNotice("\n\r  Added to TAGLINES:\n\r  " + tagline);
+        case TAGLINE_THERE_ALREADY: return showTaglineNotice("\n\r  TAGLINES holds this tag line already:\n\r  " + tagline);
+        case TAGLINE_NOT_FOUND: return showTaglineNotice("\n\r  This message has no tag line.");
         case TAGLINE_NOT_WRITTEN: break;
     }
     showProblemNotice("Tag Lines", ("TAGLINES could not be written:\n\r" + wrapText(taglinesPath()) +

@@ -60,7 +60,7 @@ uint32_t decodeGlyph(std::string_view glyph) {
     return codePoint;
 }
 
-constexpr uint32_t BYTE_ORDER_MARK = 0xFEFF;
+constexpr uint32_t BYTE_ORDER_MARK_CODE_POINT = 0xFEFF;
 
 using ReverseEntry = std::pair<uint32_t, uint8_t>;
 
@@ -159,7 +159,7 @@ std::string utf8ToCp437(const std::string& text) {
         }
         at += static_cast<size_t>(length);
         // The byte order mark some editors put first shows nothing: it is dropped.
-        if (codePoint == BYTE_ORDER_MARK) continue;
+        if (codePoint == BYTE_ORDER_MARK_CODE_POINT) continue;
         int byte = cp437FromCodePoint(codePoint);
         bytes += byte >= 0x80 ? static_cast<char>(byte) : '?';
     }
@@ -192,7 +192,7 @@ size_t charactersCp437Lacks(std::string_view text) {
             continue;
         }
         at += static_cast<size_t>(length);
-        if (codePoint != BYTE_ORDER_MARK && cp437FromCodePoint(codePoint) < 0x80) ++lacking;
+        if (codePoint != BYTE_ORDER_MARK_CODE_POINT && cp437FromCodePoint(codePoint) < 0x80) ++lacking;
     }
     return lacking;
 }

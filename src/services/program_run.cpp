@@ -141,7 +141,7 @@ int reap(pid_t pid) {
 }
 
 // Reads what the pipe holds now; false at its end (or on an error).
-bool readAvailable(int fd, std::string* output, size_t limit) {
+bool drainChildOutput(int fd, std::string* output, size_t limit) {
     char buffer[4096];
     for (;;) {
         ssize_t got = read(fd, buffer, sizeof buffer);
@@ -190,7 +190,7 @@ bool reapIfEnded(RunningProgram& program, int& exitStatus) {
     bool ended = waitpid(program.pid, &status, WNOHANG) == program.pid;
     if (ended) {
         exitStatus = exitStatusOf(status);
-    } else if (program.pidFd < 0 && !readAvailable(program.outputFd, nullptr, 0)) {
+    } else if (program.pidFd < 0 && !drainChildOutput(program.outputFd, nullptr, 0)) {
         // Its output closed: the program is ending, so this wait is short.
         exitStatus = reap(program.pid);
         ended = true;
@@ -256,7 +256,7 @@ ProgramRun finishCapturedRun(CapturedRun& started, int timeoutSeconds, size_t ou
             reap(pid);
             break;
         }
-        if (outputFd >= 0 && watched[0].revents != 0 && !readAvailable(outputFd, &run.output, outputLimit)) {
+        if (outputFd >= 0 && watched[0].revents != 0 && !drainChildOutput(outputFd, &run.output, outputLimit)) {
             closeDescriptor(outputFd);
             // Without a pidfd the end of its output is the sign: the
             // program is ending, so a plain wait is short.
@@ -271,7 +271,7 @@ ProgramRun finishCapturedRun(CapturedRun& started, int timeoutSeconds, size_t ou
         }
     }
     // Collect what is left in the pipe without waiting for stragglers.
-    if (outputFd >= 0) readAvailable(outputFd, &run.output, outputLimit);
+    if (outputFd >= 0) drainChildOutput(outputFd, &run.output, outputLimit);
     closeDescriptor(outputFd);
     closeDescriptor(pidFd);
     setExitCleanupProgram(-1);

@@ -59,7 +59,7 @@ Cell markCell(char symbol) {
     return {' ', DARK};
 }
 
-bool isLetter(char symbol) { return (symbol >= 'A' && symbol <= 'Z') || (symbol >= 'a' && symbol <= 'z'); }
+bool isPictureLetter(char symbol) { return (symbol >= 'A' && symbol <= 'Z') || (symbol >= 'a' && symbol <= 'z'); }
 
 struct Picture {
     uint8_t cells[SCREEN_CELLS * 2];
@@ -72,7 +72,7 @@ Picture buildPicture() {
         for (int column = 0; column < SCREEN_COLUMNS; ++column) {
             char symbol = PICTURE_ROWS[row][column];
             Cell cell;
-            if (isLetter(symbol)) {
+            if (isPictureLetter(symbol)) {
                 cell = {static_cast<uint8_t>(symbol), letterIndex < NAME_FRONT_LETTERS ? NAME_FRONT : NAME_BACK};
                 ++letterIndex;
             } else {

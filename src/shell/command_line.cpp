@@ -29,7 +29,7 @@ CommandLine answering(CommandLineAction action, std::string problem = "") {
 }
 
 // Writes the text and reports whether it all reached the stream.
-bool writeAll(FILE* stream, const std::string& text) {
+bool writeToStream(FILE* stream, const std::string& text) {
     bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
     return std::fflush(stream) == 0 && written;
 }
@@ -110,14 +110,14 @@ bool answerWithoutScreen(const CommandLine& line, int& exitStatus) {
             if (!line.hasPacket) return false;
             std::string problem = packetFileProblem(line.packetPath);
             if (problem.empty()) return false;
-            writeAll(stderr, "brindlex: cannot open packet '" + line.packetPath + "': " + problem + "\n");
+            writeToStream(stderr, "brindlex: cannot open packet '" + line.packetPath + "': " + problem + "\n");
             exitStatus = EXIT_USAGE;
             return true;
         }
-        case SHOW_HELP: exitStatus = writeAll(stdout, helpText()) ? 0 : 1; return true;
-        case SHOW_VERSION: exitStatus = writeAll(stdout, versionText()) ? 0 : 1; return true;
+        case SHOW_HELP: exitStatus = writeToStream(stdout, helpText()) ? 0 : 1; return true;
+        case SHOW_VERSION: exitStatus = writeToStream(stdout, versionText()) ? 0 : 1; return true;
         case BAD_USAGE:
-            writeAll(stderr, "brindlex: " + line.problem + "\nTry 'brindlex --help' for more information.\n");
+            writeToStream(stderr, "brindlex: " + line.problem + "\nTry 'brindlex --help' for more information.\n");
             exitStatus = EXIT_USAGE;
             return true;
     }

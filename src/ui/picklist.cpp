@@ -153,7 +153,7 @@ InputEvent scrollBarClick(const PickList& list, int row) {
 
 // What a left click means where it fell; EVENT_NONE when it only moved the
 // current item or fell nowhere that counts.
-InputEvent translateClick(PickList& list) {
+InputEvent translatePickListClick(PickList& list) {
     int row = mouseState().clickRow;
     int column = mouseState().clickColumn;
     if (hasButtons(list) && row == list.bottom - 1) {
@@ -220,7 +220,7 @@ int runPickList(PickList& list, const PickItems& listed, int count) {
         mouseShow();
         InputEvent event = pollEvent();
         if (event == EVENT_NONE) continue;
-        if (event == EVENT_LEFT_CLICK) event = translateClick(list);
+        if (event == EVENT_LEFT_CLICK) event = translatePickListClick(list);
         result = actOn(list, items, event);
     }
     markPickItem(list, true);

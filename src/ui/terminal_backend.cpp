@@ -160,7 +160,7 @@ void prepareRestoreBytes() {
     _exit(128 + SIGHUP);
 }
 
-void writeAll(const std::string& bytes) {
+void writeToTerminal(const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t written = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
@@ -181,7 +181,7 @@ void enterFullScreen() {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    writeAll(enterSequence(terminal.profile));
+    writeToTerminal(enterSequence(terminal.profile));
     terminal.fullScreen = true;
     terminal.shownValid = false;
     signalState.restoreNeeded = 1;
@@ -190,7 +190,7 @@ void enterFullScreen() {
 void leaveFullScreen() {
     if (!terminal.fullScreen) return;
     signalState.restoreNeeded = 0;
-    writeAll(leaveSequence(terminal.profile));
+    writeToTerminal(leaveSequence(terminal.profile));
     tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.shellModes);
     terminal.fullScreen = false;
     terminal.shownValid = false;
@@ -208,7 +208,7 @@ void checkSize() {
     }
     terminal.tooSmall = columns < SCREEN_COLUMNS || rows < SCREEN_ROWS;
     terminal.shownValid = false;
-    if (terminal.tooSmall) writeAll(sizeNotice(terminal.profile, columns, rows));
+    if (terminal.tooSmall) writeToTerminal(sizeNotice(terminal.profile, columns, rows));
 }
 
 int millisecondsSince(Clock::time_point then) {
@@ -262,7 +262,7 @@ void decodePending() {
 // Takes what the terminal has sent. readable: a poll has just said so, and
 // the first read needs no look of its own. A read that does not fill the
 // buffer took everything there was.
-void readAvailable(bool readable = false) {
+void readTerminalInput(bool readable = false) {
     for (int rounds = 0; rounds < 16; ++rounds) {
         if (!readable) {
             pollfd in{STDIN_FILENO, POLLIN, 0};
@@ -284,7 +284,7 @@ struct TerminalBackend : Backend {
     bool keyReady() override {
         if (terminal.keys.empty() && terminal.fullScreen) {
             if (!terminal.readToEnd) {
-                readAvailable();
+                readTerminalInput();
                 decodePending();
             }
             terminal.readToEnd = false;
@@ -323,7 +323,7 @@ struct TerminalBackend : Backend {
 
     void present(const ScreenGrid& grid) override {
         if (!terminal.fullScreen || terminal.tooSmall) return;
-        writeAll(encodeScreen(grid, terminal.shownValid ? &terminal.shown : nullptr, terminal.profile));
+        writeToTerminal(encodeScreen(grid, terminal.shownValid ? &terminal.shown : nullptr, terminal.profile));
         terminal.shown = grid;
         terminal.shownValid = true;
     }
@@ -356,7 +356,7 @@ struct TerminalBackend : Backend {
         }
         if (watched[0].revents != 0) {
             if (!(watched[0].revents & POLLIN)) terminalLost();
-            readAvailable(true);
+            readTerminalInput(true);
         }
         decodePending();
         terminal.readToEnd = true;

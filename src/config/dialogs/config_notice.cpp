@@ -9,7 +9,7 @@
 
 namespace {
 
-void showNotice(const char* title, const std::string& text) {
+void showSettingsNotice(const char* title, const std::string& text) {
     showProblemNotice(title, text.c_str());
     mouseShow();
 }
@@ -23,14 +23,14 @@ std::string joined(const std::vector<std::string>& names) {
 }  // namespace
 
 void showForeignWorkDir(const std::string& workDir) {
-    showNotice("Work Directory", "The work directory\n\r" + wrapText(workDir) +
+    showSettingsNotice("Work Directory", "The work directory\n\r" + wrapText(workDir) +
                                      "\n\ralready holds files that Brindlex did not put there. It is\n\r"
                                      "emptied at every close, so it is not used: choose\n\r"
                                      "another one in Configure, Directories.");
 }
 
 void showAreaInWorkDir(int area) {
-    showNotice("Directories", wrapText(std::string("The ") + areaLabel(area) +
+    showSettingsNotice("Directories", wrapText(std::string("The ") + areaLabel(area) +
                                        " cannot be the work directory or lie inside it, nor be empty (the "
                                        "work directory while a packet is open): the work directory is "
                                        "emptied at every close. The change was not taken."));
@@ -46,5 +46,5 @@ void tellConfigProblems() {
     text = wrapText(text);
     if (!report.keptAs.empty()) text += "\n\rThe file is kept as\n\r" + wrapText(report.keptAs);
     if (!report.keepProblem.empty()) text += "\n\r" + wrapText("The file could not be kept aside: " + report.keepProblem);
-    showNotice("Settings", text);
+    showSettingsNotice("Settings", text);
 }

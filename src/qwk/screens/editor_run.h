@@ -12,6 +12,8 @@ struct EditorRun {
     bool keptUtf8;        // the saved text stays UTF-8 (see keepsUtf8)
     size_t replaced;      // characters code page 437 lacks that became '?'
 };
+// The exit status of a shell that found no editor of the name it was given.
+constexpr int SHELL_COMMAND_NOT_FOUND = 127;
 // The user's editor on a file of the work directory (its bare name), through
 // runShown, started in the work directory. In a
 // UTF-8 locale the file's code page 437 text goes to the editor as UTF-8 and

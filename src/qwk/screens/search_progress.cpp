@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr int PROGRESS_LEFT = 15;
-constexpr int PROGRESS_RIGHT = 65;
+constexpr int SEARCH_PROGRESS_LEFT = 15;
+constexpr int SEARCH_PROGRESS_RIGHT = 65;
 
-void showCounts(const PacketSearch& search) {
+void showSearchCounts(const PacketSearch& search) {
     char text[80];
     std::snprintf(text, sizeof text, "%zu of %zu messages, %zu found", searchDone(search), searchTotal(search),
                   search.found.size());
-    putCentredLine(text, 11, PROGRESS_LEFT, PROGRESS_RIGHT);
+    putCentredLine(text, 11, SEARCH_PROGRESS_LEFT, SEARCH_PROGRESS_RIGHT);
 }
 
 // Esc typed while the search runs; other keys typed meanwhile are dropped.
@@ -32,18 +32,18 @@ bool escTyped() {
 
 bool runSearchWithProgress(PacketSearch& search, size_t stepBytes) {
     if (continuePacketSearch(search, stepBytes)) return true;
-    TextWindow window = packetWindow(PROGRESS_LEFT, 7, PROGRESS_RIGHT, 14, "Find");
+    TextWindow window = packetWindow(SEARCH_PROGRESS_LEFT, 7, SEARCH_PROGRESS_RIGHT, 14, "Find");
     ConsolePlace place = keepConsolePlace();
     mouseHide();
     bool opened = openWindow(window);
     if (opened) {
         std::string looking = "Looking for \"" + search.typed + "\" ...";
-        putCentredLine(looking.c_str(), 9, PROGRESS_LEFT, PROGRESS_RIGHT);
-        putCentredLine("Esc stops the search", 13, PROGRESS_LEFT, PROGRESS_RIGHT);
+        putCentredLine(looking.c_str(), 9, SEARCH_PROGRESS_LEFT, SEARCH_PROGRESS_RIGHT);
+        putCentredLine("Esc stops the search", 13, SEARCH_PROGRESS_LEFT, SEARCH_PROGRESS_RIGHT);
     }
     bool finished = false;
     for (;;) {
-        if (opened) showCounts(search);
+        if (opened) showSearchCounts(search);
         presentScreen();
         if (escTyped()) break;
         if (continuePacketSearch(search, stepBytes)) {
