@@ -27,9 +27,7 @@ uint8_t lineAttribute(std::string_view line) {
 // Message bytes go into the grid as glyphs: a carriage return or line feed
 // in a message shows as its character and never moves the cursor.
 void putLine(std::string_view line, int areaRow) {
-    uint8_t attribute = lineAttribute(line);
-    for (size_t i = 0; i < line.size(); ++i)
-        putCell(static_cast<int>(i) + 1, TEXT_AREA_TOP + areaRow - 1, static_cast<uint8_t>(line[i]), attribute);
+    putRowText(1, TEXT_AREA_TOP + areaRow - 1, line, lineAttribute(line));
 }
 
 void showIndicators(MessageRef message) {

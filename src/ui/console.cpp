@@ -1,5 +1,6 @@
 #include "ui/console.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -155,6 +156,13 @@ void writeCells(int left, int top, int right, int bottom, const uint8_t* cells) 
 void putCell(int column, int row, uint8_t character, uint8_t attribute) {
     if (!onScreen(column, row, column, row)) return;
     cellAt(theUi.console.grid, column, row) = Cell{character, attribute};
+}
+
+void putRowText(int column, int row, std::string_view text, uint8_t attribute) {
+    if (!onScreen(column, row, column, row)) return;
+    size_t count = std::min(text.size(), static_cast<size_t>(SCREEN_COLUMNS - column + 1));
+    Cell* cells = &cellAt(theUi.console.grid, column, row);
+    for (size_t i = 0; i < count; ++i) cells[i] = Cell{static_cast<uint8_t>(text[i]), attribute};
 }
 
 Cell getCell(int column, int row) {

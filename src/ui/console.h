@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "ui/backend.h"
 #include "ui/screen.h"
@@ -54,6 +55,9 @@ void clearWindow();
 void readCells(int left, int top, int right, int bottom, uint8_t* out);
 void writeCells(int left, int top, int right, int bottom, const uint8_t* cells);
 void putCell(int column, int row, uint8_t character, uint8_t attribute);  // absolute
+// The bytes of text as cells of one attribute from column on, cut at the
+// end of the row (absolute).
+void putRowText(int column, int row, std::string_view text, uint8_t attribute);
 Cell getCell(int column, int row);                                        // absolute
 // Copies of one cell from the cursor onward, continuing on the next rows of
 // the screen; the cursor does not move.

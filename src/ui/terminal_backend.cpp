@@ -238,6 +238,7 @@ void suspendToShell() {
 // Turns the pending bytes into keys and presses, as far as they go.
 // Nothing typed reaches the program while it cannot be seen.
 void decodePending() {
+    if (terminal.pending.empty()) return;
     size_t used = 0;
     int waited = millisecondsSince(terminal.lastByte);
     while (used < terminal.pending.size()) {

@@ -129,13 +129,31 @@ struct CellWriter {
         column = toColumn;
     }
 
-    void write(int atRow, int atColumn) {
-        Cell cell = cellAt(grid, atColumn, atRow);
-        moveTo(atRow, atColumn);
-        if (cell.attribute != attribute) appendAttribute(out, attribute, cell.attribute, profile.colors);
-        attribute = cell.attribute;
-        appendGlyph(out, cell.character, profile);
-        ++column;  // past the last column the next move is a fresh line or a jump
+    // Sends the cells of a row from column from up to column to (0-based,
+    // to excluded), the cursor brought to the first of them. Plain text
+    // goes out in one piece between colour changes.
+    void writeRun(int atRow, const Cell* cells, int from, int to) {
+        moveTo(atRow, from + 1);
+        char text[SCREEN_COLUMNS];
+        size_t length = 0;
+        for (int c = from; c < to; ++c) {
+            Cell cell = cells[c];
+            if (cell.attribute != attribute) {
+                out.append(text, length);
+                length = 0;
+                appendAttribute(out, attribute, cell.attribute, profile.colors);
+                attribute = cell.attribute;
+            }
+            if (isPlainAscii(cell.character)) {
+                text[length++] = static_cast<char>(cell.character);
+                continue;
+            }
+            out.append(text, length);
+            length = 0;
+            appendGlyph(out, cell.character, profile);
+        }
+        out.append(text, length);
+        column = to + 1;  // past the last column the next move is a fresh line or a jump
     }
 };
 
@@ -195,13 +213,25 @@ std::string encodeScreen(const ScreenGrid& grid, const ScreenGrid* shown, const 
     if (!showNow && (shown == nullptr || wasShown)) writer.out += profile.hideCursor;
     bool drewCells = false;
     for (int row = 1; row <= SCREEN_ROWS; ++row) {
-        if (shown != nullptr && std::memcmp(grid.cells[row - 1], shown->cells[row - 1], sizeof grid.cells[0]) == 0)
-            continue;
-        for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-            if (shown != nullptr && cellAt(grid, column, row) == cellAt(*shown, column, row)) continue;
-            writer.write(row, column);
+        const Cell* now = grid.cells[row - 1];
+        if (shown == nullptr) {
+            writer.writeRun(row, now, 0, SCREEN_COLUMNS);
             drewCells = true;
+            continue;
         }
+        const Cell* was = shown->cells[row - 1];
+        if (std::memcmp(now, was, sizeof grid.cells[0]) == 0) continue;
+        for (int column = 0; column < SCREEN_COLUMNS;) {
+            if (now[column] == was[column]) {
+                ++column;
+                continue;
+            }
+            int end = column + 1;
+            while (end < SCREEN_COLUMNS && !(now[end] == was[end])) ++end;
+            writer.writeRun(row, now, column, end);
+            column = end;
+        }
+        drewCells = true;
     }
     if (!showNow) return writer.out;
     int cursorRow = clamp(grid.cursorRow, 1, SCREEN_ROWS);
