@@ -25,7 +25,8 @@ std::string keptName(const std::string& path, int number) {
 bool readWholeConfigFile(const std::string& path, std::vector<uint8_t>& whole) {
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
-    uint8_t buffer[65536];
+    // The file is a few hundred bytes: a page of stack reads it.
+    uint8_t buffer[4096];
     ssize_t got;
     while ((got = read(fd, buffer, sizeof buffer)) > 0) whole.insert(whole.end(), buffer, buffer + got);
     int error = errno;

@@ -1,5 +1,7 @@
 #include "qwk/screens/open_screen.h"
 
+#include <malloc.h>
+
 #include <string>
 
 #include "config/config.h"
@@ -103,11 +105,7 @@ int choosePacket(const PacketList& list) {
     return choice;
 }
 
-}  // namespace
-
-OpenResult openPacket(const char* name) { return openPacketIn(config().downloadArea, name); }
-
-OpenResult openPacketIn(const std::string& directory, const char* rawName) {
+OpenResult openAndRead(const std::string& directory, const char* rawName) {
     std::string name = trimTrailingSpace(rawName);
     const Session session = currentSession();
     const std::string& workDir = session.workDir;
@@ -135,6 +133,18 @@ OpenResult openPacketIn(const std::string& directory, const char* rawName) {
     finishMessages();
     completeConferenceTable(sources, session.scope);
     tellWithoutBoardId();
+    return result;
+}
+
+}  // namespace
+
+OpenResult openPacket(const char* name) { return openPacketIn(config().downloadArea, name); }
+
+OpenResult openPacketIn(const std::string& directory, const char* rawName) {
+    const OpenResult result = openAndRead(directory, rawName);
+    // What the open went through (listings, index pieces, the archiver's
+    // output) goes back to the system: the open packet keeps its tables.
+    malloc_trim(0);
     return result;
 }
 
