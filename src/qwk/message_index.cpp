@@ -194,6 +194,8 @@ void markShown(int position, char* label) {
     for (const StatusChange& candidate : STATUS_CHANGES) {
         if (candidate.before == entry.status) change = &candidate;
     }
-    std::snprintf(label, STATUS_LABEL_BYTES, "%s", change->label);
+    size_t length = std::min(std::strlen(change->label), static_cast<size_t>(STATUS_LABEL_BYTES - 1));
+    std::memcpy(label, change->label, length);
+    label[length] = '\0';
     entry.status = change->after;
 }

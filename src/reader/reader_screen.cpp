@@ -118,15 +118,15 @@ int labelRowEnd(int row) {
 // The cells of a field's wide room that a value does not take, as the
 // fixed parts have them.
 void restoreFixedBlanks(int row, int first, int last) {
+    // A row's worth of blanks, of which the tail the stretch needs is put.
+    static const std::string blanks(SCREEN_COLUMNS, ' ');
+    auto blanksFor = [](int from, int to) { return blanks.c_str() + SCREEN_COLUMNS - (to - from + 1); };
     const ColorScheme& colors = colorScheme();
     const int labelsEnd = std::min(labelRowEnd(row), last);
     if (first <= labelsEnd)
-        putTextAt(std::string(static_cast<size_t>(labelsEnd - first + 1), ' ').c_str(), row, first,
-                  static_cast<uint8_t>(colors.blue * 16 + colors.lightGray));
+        putTextAt(blanksFor(first, labelsEnd), row, first, static_cast<uint8_t>(colors.blue * 16 + colors.lightGray));
     first = std::max(first, labelsEnd + 1);
-    if (first <= last)
-        putTextAt(std::string(static_cast<size_t>(last - first + 1), ' ').c_str(), row, first,
-                  static_cast<uint8_t>(colors.whiteOnBlue));
+    if (first <= last) putTextAt(blanksFor(first, last), row, first, static_cast<uint8_t>(colors.whiteOnBlue));
 }
 
 // A value fills its classic width, or as much of the wide room as it takes.
