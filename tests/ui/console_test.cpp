@@ -1,6 +1,10 @@
 #include "support/screen_test.h"
 
+namespace {
+
 struct ConsoleTest : ScreenTest {};
+
+}  // namespace
 
 TEST_F(ConsoleTest, WritesWrapAndScrollInsideTheWindow) {
     ASSERT_TRUE(setWindow(10, 5, 13, 6));

@@ -1,7 +1,11 @@
 #include "support/screen_test.h"
 #include "ui/keys.h"
 
+namespace {
+
 struct EventsTest : ScreenTest {};
+
+}  // namespace
 
 TEST_F(EventsTest, KeysComeBeforeRightThenLeftPresses) {
     script.pressButtonNow(MOUSE_LEFT, 4, 7);
