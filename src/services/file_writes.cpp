@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "services/files.h"
 
@@ -48,14 +49,15 @@ bool copyContents(int in, int out) {
         if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return false;
         break;
     }
-    // No kernel copy between these files: copy through a buffer.
-    char buffer[1 << 16];
+    // No kernel copy between these files: copy through a buffer, on the
+    // heap, so the stack of every copy does not reach its depth.
+    std::vector<char> buffer(1 << 16);
     for (;;) {
-        ssize_t got = read(in, buffer, sizeof buffer);
+        ssize_t got = read(in, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) return true;
-        if (!writeBuffer(out, buffer, got)) return false;
+        if (!writeBuffer(out, buffer.data(), got)) return false;
     }
 }
 
