@@ -23,15 +23,15 @@
 
 namespace {
 
-void begin(const CloseView& view, CloseMode mode, CloseStep step) {
+void announceStep(const CloseView& view, CloseMode mode, CloseStep step) {
     if (view.stepBegins) view.stepBegins(mode, step);
 }
 
-void end(const CloseView& view) {
+void announceStepEnd(const CloseView& view) {
     if (view.stepEnds) view.stepEnds();
 }
 
-void tell(const CloseView& view, const CloseProblem& problem) {
+void reportProblem(const CloseView& view, const CloseProblem& problem) {
     if (view.problem) view.problem(problem);
 }
 
@@ -42,16 +42,16 @@ bool saveReplies(const Session& session, CloseMode mode, const std::string& bbsI
     bool hasReplies = isRegularEntry(workDir + "/" + replyMemberName(bbsId, REPLY_MESSAGES));
     bool hasDeletions = isRegularEntry(workDir + "/" + replyMemberName(bbsId, REPLY_DELETIONS));
     if (!hasReplies && !hasDeletions) return true;
-    begin(view, mode, hasReplies ? CLOSE_SAVING_REPLIES : CLOSE_SAVING_DELETIONS);
+    announceStep(view, mode, hasReplies ? CLOSE_SAVING_REPLIES : CLOSE_SAVING_DELETIONS);
     // One build packs both files into a new archive, replacing the old
     // reply packet only once the new one has been checked.
     ArchiveResult result = buildReplyPacket(session.replyKind, session.replyArea, bbsId, workDir);
-    end(view);
+    announceStepEnd(view);
     if (result.ok && hasReplies && hasDeletions) {
-        begin(view, mode, CLOSE_SAVING_DELETIONS);
-        end(view);
+        announceStep(view, mode, CLOSE_SAVING_DELETIONS);
+        announceStepEnd(view);
     }
-    if (!result.ok) tell(view, {CLOSE_REPLIES_NOT_SAVED, bbsId, result.reason, {}});
+    if (!result.ok) reportProblem(view, {CLOSE_REPLIES_NOT_SAVED, bbsId, result.reason, {}});
     return result.ok;
 }
 
@@ -60,10 +60,10 @@ void updatePacket(const Session& session, CloseMode mode, const CloseView& view)
     if (session.updateMode == UPDATE_NEVER) return;
     std::string messages = memberPath(session.workDir, "MESSAGES.DAT");
     if (messages.empty()) return;
-    begin(view, mode, CLOSE_UPDATING_PACKET);
+    announceStep(view, mode, CLOSE_UPDATING_PACKET);
     ArchiveResult result = updatePacketMessages(std::string(info.packetDir) + info.packetName, messages);
-    end(view);
-    if (!result.ok) tell(view, {CLOSE_PACKET_NOT_UPDATED, info.packetName, result.reason, {}});
+    announceStepEnd(view);
+    if (!result.ok) reportProblem(view, {CLOSE_PACKET_NOT_UPDATED, info.packetName, result.reason, {}});
 }
 
 // Reply files of a run that ended abnormally, by board: every X.MSG,
@@ -91,14 +91,14 @@ bool saveLeftoverBoard(const Session& session, const std::string& bbsId, const C
     ReplyAside aside{false, "", ""};
     if (hadOld) aside = keepReplyPacketAside(replyPacket);
     if (hadOld && !aside.kept) {
-        tell(view, {CLOSE_LEFTOVERS_NOT_SAVED, bbsId, "", aside});
+        reportProblem(view, {CLOSE_LEFTOVERS_NOT_SAVED, bbsId, "", aside});
         return false;
     }
     if (!saveReplies(session, CLOSE_FULL, bbsId, view)) {
         if (hadOld) rename(aside.keptAs.c_str(), replyPacket.c_str());
         return false;
     }
-    tell(view, {CLOSE_LEFTOVERS_RECOVERED, replyPacket, "", aside});
+    reportProblem(view, {CLOSE_LEFTOVERS_RECOVERED, replyPacket, "", aside});
     return true;
 }
 
