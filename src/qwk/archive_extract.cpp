@@ -235,6 +235,9 @@ void finishMessagesRun(int exitStatus, bool timedOut) {
             run.result = archiveFailure(ARCHIVE_MISSING_MEMBER, "the packet holds no MESSAGES.DAT");
     }
     removeTree(run.stagingDir);
+    // The member names were wanted only for the move; an open packet of
+    // many conferences need not keep them.
+    run.allowed = StoredNames{};
 }
 
 int millisecondsLeft(std::chrono::steady_clock::time_point deadline) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <string>
 
 #include "services/exit_cleanup.h"
@@ -55,6 +56,17 @@ struct TerminalState {
 
 TerminalState terminal;
 
+const int exitSignals[] = {SIGHUP, SIGTERM, SIGINT};
+const int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+const int noticeSignals[] = {SIGWINCH, SIGCONT};
+// SIGTSTP besides these.
+constexpr size_t HANDLED_SIGNALS = std::size(exitSignals) + std::size(crashSignals) + std::size(noticeSignals) + 1;
+
+struct SavedAction {
+    int signal;
+    struct sigaction action;
+};
+
 // What the signal handlers use, made beforehand: a handler may only call
 // write and tcsetattr. The bytes give the terminal back.
 struct SignalState {
@@ -62,14 +74,13 @@ struct SignalState {
     char restoreBytes[512];
     size_t restoreLength;
     volatile sig_atomic_t restoreNeeded;
-    struct sigaction previousActions[NSIG];  // put back when the backend stops
+    // The actions the handlers replaced, in the order they were replaced,
+    // put back when the backend stops.
+    SavedAction previousActions[HANDLED_SIGNALS];
+    size_t savedActions;
 };
 
 SignalState signalState;
-
-const int exitSignals[] = {SIGHUP, SIGTERM, SIGINT};
-const int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
-const int noticeSignals[] = {SIGWINCH, SIGCONT};
 
 void restoreFromSignal() {
     if (!signalState.restoreNeeded) return;
@@ -103,11 +114,18 @@ void onNoticeSignal(int signal) {
     errno = savedErrno;
 }
 
-void installHandler(int signal, void (*handler)(int), int flags, struct sigaction* previous) {
+// With keepPrevious, the action replaced is kept to be put back.
+void installHandler(int signal, void (*handler)(int), int flags, bool keepPrevious) {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = flags;
     sigemptyset(&action.sa_mask);
+    struct sigaction* previous = nullptr;
+    if (keepPrevious && signalState.savedActions < HANDLED_SIGNALS) {
+        SavedAction& saved = signalState.previousActions[signalState.savedActions++];
+        saved.signal = signal;
+        previous = &saved.action;
+    }
     sigaction(signal, &action, previous);
 }
 
@@ -123,7 +141,7 @@ void onStopSignal(int) {
     sigaddset(&stop, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     raise(SIGTSTP);
-    installHandler(SIGTSTP, onStopSignal, SA_RESTART, nullptr);
+    installHandler(SIGTSTP, onStopSignal, SA_RESTART, false);
     errno = savedErrno;
 }
 
@@ -132,19 +150,18 @@ void installHandlers() {
     stack.ss_sp = signalState.alternateStack;
     stack.ss_size = sizeof signalState.alternateStack;
     sigaltstack(&stack, nullptr);
-    for (int signal : exitSignals) installHandler(signal, onExitSignal, 0, &signalState.previousActions[signal]);
-    for (int signal : crashSignals)
-        installHandler(signal, onCrashSignal, SA_RESETHAND | SA_ONSTACK, &signalState.previousActions[signal]);
-    for (int signal : noticeSignals)
-        installHandler(signal, onNoticeSignal, SA_RESTART, &signalState.previousActions[signal]);
-    installHandler(SIGTSTP, onStopSignal, SA_RESTART, &signalState.previousActions[SIGTSTP]);
+    for (int signal : exitSignals) installHandler(signal, onExitSignal, 0, true);
+    for (int signal : crashSignals) installHandler(signal, onCrashSignal, SA_RESETHAND | SA_ONSTACK, true);
+    for (int signal : noticeSignals) installHandler(signal, onNoticeSignal, SA_RESTART, true);
+    installHandler(SIGTSTP, onStopSignal, SA_RESTART, true);
 }
 
 void removeHandlers() {
-    sigaction(SIGTSTP, &signalState.previousActions[SIGTSTP], nullptr);
-    for (int signal : exitSignals) sigaction(signal, &signalState.previousActions[signal], nullptr);
-    for (int signal : crashSignals) sigaction(signal, &signalState.previousActions[signal], nullptr);
-    for (int signal : noticeSignals) sigaction(signal, &signalState.previousActions[signal], nullptr);
+    // The last replaced first: SIGTSTP's goes back before the others.
+    while (signalState.savedActions > 0) {
+        const SavedAction& saved = signalState.previousActions[--signalState.savedActions];
+        sigaction(saved.signal, &saved.action, nullptr);
+    }
 }
 
 void prepareRestoreBytes() {
