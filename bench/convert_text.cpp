@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "bench_clock.h"
+#include "bench_packet_table.h"
 #include "bench_row.h"
 #include "bench_settings.h"
 #include "config/color_scheme.h"
@@ -54,23 +54,6 @@ double timeCopy(const std::string& from, const std::string& to) {
     return elapsed;
 }
 
-// The table openPacket would build: the conferences in CONTROL.DAT order
-// with the messages of each following each other in MESSAGES.DAT.
-void fillTable(const fixture::Packet& packet) {
-    std::map<int, int> counts;
-    for (const fixture::Message& message : packet.messages) ++counts[message.conference];
-    OpenPacket& state = openPacketState();
-    state = OpenPacket{};
-    PacketInfo& info = state.info;
-    std::snprintf(info.bbsName, sizeof info.bbsName, "%s", packet.bbsName.c_str());
-    std::snprintf(info.bbsId, sizeof info.bbsId, "%s", packet.bbsId.c_str());
-    info.declaredConferences = static_cast<int16_t>(packet.conferences.size());
-    for (const fixture::Conference& conference : packet.conferences)
-        state.conferences.push_back({conference.number, static_cast<uint32_t>(counts[conference.number]), conference.name});
-    info.conferenceCount = static_cast<int32_t>(state.conferences.size());
-    info.packetOpen = true;
-}
-
 }  // namespace
 
 int main() {
@@ -89,7 +72,7 @@ int main() {
     mouseInit(1);
     config().colorMode = 1;
     applyColorScheme();
-    fillTable(packet);
+    fillPacketTable(packet);
     useBenchWorkDirectory(root);
 
     std::vector<double> copyTimes, convertTimes;

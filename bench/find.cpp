@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "bench_clock.h"
+#include "bench_packet_table.h"
 #include "bench_row.h"
 #include "bench_settings.h"
 #include "config/color_scheme.h"
@@ -43,20 +43,6 @@ struct EscBackend : ScriptedBackend {
     void waitForInput(const ScreenGrid&) override { pressKeyNow(KEY_ESC); }
 };
 
-// The table openPacket would build.
-void fillTable(const fixture::Packet& packet) {
-    std::map<int, int> counts;
-    for (const fixture::Message& message : packet.messages) ++counts[message.conference];
-    OpenPacket& state = openPacketState();
-    state = OpenPacket{};
-    PacketInfo& info = state.info;
-    std::snprintf(info.bbsId, sizeof info.bbsId, "%s", packet.bbsId.c_str());
-    for (const fixture::Conference& conference : packet.conferences)
-        state.conferences.push_back({conference.number, static_cast<uint32_t>(counts[conference.number]), conference.name});
-    info.conferenceCount = static_cast<int32_t>(state.conferences.size());
-    info.packetOpen = true;
-}
-
 // A packet written into its own directory, which becomes the current one.
 std::string usePacket(const fixture::Packet& packet, const char* name) {
     std::string root = fixture::makeTempDir(name);
@@ -65,7 +51,7 @@ std::string usePacket(const fixture::Packet& packet, const char* name) {
     forgetPacketMessages();
     forgetLastSearch();
     forgetConferenceLinks();
-    fillTable(packet);
+    fillPacketTable(packet);
     useBenchWorkDirectory(root);
     return root;
 }

@@ -31,6 +31,16 @@ uint32_t numberOf(const char* field, int size) {
     return number > 0 && number <= static_cast<long>(UINT32_MAX) ? static_cast<uint32_t>(number) : 0;
 }
 
+// The link of a message as its header gives it: its number, the number it
+// refers to and its conference; the ids come from its text or HEADERS.DAT.
+MessageLink headerLink(const QwkHeader& header) {
+    MessageLink link;
+    link.number = numberOf(header.msgNumber, sizeof header.msgNumber);
+    link.reference = numberOf(header.refNumber, sizeof header.refNumber);
+    link.conference = headerConference(header);
+    return link;
+}
+
 // The ids the kludge lines at the top of a body give, taken where they
 // stand: the text below them is not looked at. False when the kludge
 // lines run to the end of the bytes (more of them may follow).
@@ -62,7 +72,7 @@ MessageLink linkAt(const QwkHeader& header, uint32_t block, std::string_view tex
         ids = TopIds{};
         topIds(text.substr(0, BODY_TOP_BYTES), ids);
     }
-    MessageLink link = linkOf(header, "", "");
+    MessageLink link = headerLink(header);
     link.id = linkIdHash(ids.messageId);
     link.answers = linkIdHash(ids.inReplyTo);
     if (const HeaderSection* section = headerSectionOf(block)) {
@@ -131,16 +141,6 @@ ConferenceLinks& conferenceLinks() { return packetModel().links; }
 
 void forgetConferenceLinks() { conferenceLinks() = ConferenceLinks{}; }
 
-MessageLink linkOf(const QwkHeader& header, const std::string& messageId, const std::string& inReplyTo) {
-    MessageLink link;
-    link.id = linkIdHash(messageId);
-    link.answers = linkIdHash(inReplyTo);
-    link.number = numberOf(header.msgNumber, sizeof header.msgNumber);
-    link.reference = numberOf(header.refNumber, sizeof header.refNumber);
-    link.conference = headerConference(header);
-    return link;
-}
-
 std::vector<ThreadMessage> messageThread(uint32_t block, int& shownRow) {
     shownRow = -1;
     QwkHeader header;
@@ -157,7 +157,7 @@ std::vector<ThreadMessage> messageThread(uint32_t block, int& shownRow) {
     // its own, so nothing in the packet answers it.
     std::vector<QwkHeader> replies = storedReplies(conference);
     std::vector<int> answered = held.answered;
-    for (const QwkHeader& reply : replies) answered.push_back(messageNumbered(held, linkOf(reply, "", "").reference));
+    for (const QwkHeader& reply : replies) answered.push_back(messageNumbered(held, headerLink(reply).reference));
     std::vector<ThreadMessage> thread;
     for (const ThreadRow& row : buildThreadFrom(std::move(answered), shown)) {
         const size_t at = static_cast<size_t>(row.link);

@@ -35,6 +35,3 @@ std::vector<ThreadMessage> messageThread(uint32_t block, int& shownRow);
 // The links held, dropped at close.
 ConferenceLinks& conferenceLinks();
 void forgetConferenceLinks();
-// The link of a message from its header and what its text and HEADERS.DAT
-// say of it (the ids as chooseLongFields gives them).
-MessageLink linkOf(const QwkHeader& header, const std::string& messageId, const std::string& inReplyTo);

@@ -66,9 +66,9 @@ bool sectionShows(const QwkHeader& header, const HeaderSection& section, const S
 
 // Whether the message shows the pattern, read and decoded as the reader
 // does; its whole fields into fields.
-bool showsPattern(const QwkHeader& header, uint32_t block, const SearchPattern& pattern, LongFields& fields) {
+bool showsPattern(const QwkHeader& header, uint32_t block, const HeaderSection* section, const SearchPattern& pattern,
+                  LongFields& fields) {
     std::string body = readMessageBody(header, block, DECODED_MOST);
-    const HeaderSection* section = headerSectionOf(block);
     MessageText text = decodeMessageText(body, sectionCharset(section));
     fields = chooseLongFields(header, section, text);
     return messageShowsPattern(fields, text, pattern);
@@ -129,7 +129,7 @@ bool continuePacketSearch(PacketSearch& search, size_t stepBytes) {
         bool mayShow = rawHolds(window, from, to, capacity, search.pattern) ||
                        (section && sectionShows(header, *section, search.pattern));
         LongFields fields;
-        if (!mayShow || !showsPattern(header, message.block, search.pattern, fields)) continue;
+        if (!mayShow || !showsPattern(header, message.block, section, search.pattern, fields)) continue;
         search.found.push_back({message.block, message.conference, fieldNumber(header.msgNumber, sizeof header.msgNumber),
                                 fields.from.substr(0, FOUND_FROM_KEPT), fields.subject.substr(0, FOUND_SUBJECT_KEPT)});
         search.full = search.found.size() >= FOUND_MOST;
