@@ -7,6 +7,7 @@
 
 #include "config/config.h"
 #include "config/dialogs/dialog_frame.h"
+#include "qwk/field_value.h"
 #include "services/cp437.h"
 #include "services/files.h"
 #include "services/process_dirs.h"
@@ -34,8 +35,7 @@ std::string taglineOf(std::string_view raw) {
     std::string line(raw);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (isUtf8InPractice(line)) line = utf8ToCp437(line);
-    for (char& c : line)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    blankControls(line, false);
     line = trimmedTagline(line);
     if (line.size() > static_cast<size_t>(TAGLINE_MAX_CHARS)) line = trimmedTagline(line.substr(0, TAGLINE_MAX_CHARS));
     return line;

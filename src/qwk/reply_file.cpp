@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -96,27 +95,13 @@ namespace {
 bool writeWhole(const std::string& name, const std::string& bytes) {
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) break;
-        done += static_cast<size_t>(put);
-    }
-    bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    bool ok = writeBuffer(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
 }
 
 bool exists(const std::string& name) {
     struct stat info;
     return ::lstat(name.c_str(), &info) == 0;
-}
-
-void syncDirectoryOf(const std::string& name) {
-    int fd = ::open(parentDir(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // The headings file's part, once the reply file is in place.
@@ -130,7 +115,7 @@ void putHeadingsInPlace(const std::string& headingsName) {
     } else {
         std::rename(fresh.c_str(), headingsName.c_str());
     }
-    syncDirectoryOf(headingsName);
+    syncFile(parentDir(headingsName));
 }
 
 }  // namespace

@@ -27,18 +27,17 @@ void syncDirectory(const char* directory) {
     close(fd);
 }
 
-// Writes the whole buffer, going on after an interrupted or short write.
-bool writeBuffer(int fd, const char* bytes, ssize_t size) {
-    for (ssize_t done = 0; done < size;) {
-        ssize_t put = write(fd, bytes + done, size_t(size - done));
+}  // namespace
+
+bool writeBuffer(int fd, const char* bytes, size_t size) {
+    for (size_t done = 0; done < size;) {
+        ssize_t put = write(fd, bytes + done, size - done);
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) return false;
-        done += put;
+        done += size_t(put);
     }
     return true;
 }
-
-}  // namespace
 
 bool copyContents(int in, int out) {
     for (;;) {
@@ -57,7 +56,7 @@ bool copyContents(int in, int out) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) return true;
-        if (!writeBuffer(out, buffer.data(), got)) return false;
+        if (!writeBuffer(out, buffer.data(), size_t(got))) return false;
     }
 }
 
@@ -66,7 +65,7 @@ bool replaceFileAtomically(const char* directory, const std::string& target, con
     std::string temporary = target + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return false;
-    bool ok = fchmod(fd, newFileMode(target)) == 0 && writeBuffer(fd, reinterpret_cast<const char*>(bytes), size) && fsync(fd) == 0;
+    bool ok = fchmod(fd, newFileMode(target)) == 0 && writeBuffer(fd, reinterpret_cast<const char*>(bytes), size_t(size)) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) {

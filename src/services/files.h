@@ -37,6 +37,8 @@ std::string absolutePath(const std::string& path);
 std::string readUpTo(int descriptor, size_t most);
 
 // file_writes.cpp
+// Writes the whole buffer, going on after an interrupted or short write.
+bool writeBuffer(int fd, const char* bytes, size_t size);
 // Copies everything from the in descriptor's position to out, by the
 // kernel where it can; false (errno set) when a read or write failed.
 bool copyContents(int in, int out);
