@@ -197,29 +197,30 @@ size_t charactersCp437Lacks(std::string_view text) {
     return lacking;
 }
 
-std::string cp437LinesToUtf8(const std::string& text) {
+namespace {
+
+// Each line, its newline kept, through convertLine: a text may mix lines
+// written by readers of either kind.
+template <typename ConvertLine>
+std::string convertEachLine(const std::string& text, ConvertLine convertLine) {
     std::string converted;
     converted.reserve(text.size());
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
         end = end == std::string::npos ? text.size() : end + 1;
-        std::string line = text.substr(start, end - start);
-        // ASCII is the same in both.
-        converted += isUtf8InPractice(line) ? line : cp437ToUtf8(line);
+        converted += convertLine(text.substr(start, end - start));
         start = end;
     }
     return converted;
 }
 
+}  // namespace
+
+std::string cp437LinesToUtf8(const std::string& text) {
+    // ASCII is the same in both.
+    return convertEachLine(text, [](const std::string& line) { return isUtf8InPractice(line) ? line : cp437ToUtf8(line); });
+}
+
 std::string utf8LinesToCp437(const std::string& text) {
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        end = end == std::string::npos ? text.size() : end + 1;
-        std::string line = text.substr(start, end - start);
-        bytes += isUtf8InPractice(line) ? utf8ToCp437(line) : line;
-        start = end;
-    }
-    return bytes;
+    return convertEachLine(text, [](const std::string& line) { return isUtf8InPractice(line) ? utf8ToCp437(line) : line; });
 }

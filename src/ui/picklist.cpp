@@ -19,7 +19,6 @@ constexpr int OK_WIDTH = 4;
 constexpr int ESC_OFFSET = 9;  // from buttonColumn to the "<" of "<ESC>"
 constexpr int ESC_WIDTH = 5;
 
-
 constexpr int STILL_CHOOSING = -1;
 
 // A scroll bar needs room for both arrows and a track between them.

@@ -14,10 +14,7 @@ start_brindlex
 
 open_sample_packet
 
-keys M-m Enter
-wait_for "Choose Conference"
-keys Enter
-wait_for "Welcome, everyone, to the new message base."
+open_first_conference "Welcome, everyone, to the new message base."
 
 # F6: the quote, the editor script, then the question.
 keys F6

@@ -34,28 +34,6 @@ open_packet() {
     wait_gone "Status on Mail Packet"
 }
 
-# reply_and_close: F6 on the message shown, "Public Mail", back to the
-# menu bar, File -> Close up to its end.
-reply_and_close() {
-    keys F6
-    wait_for "Send message as.."
-    keys Enter
-    wait_for "Replied"
-    keys Escape
-    wait_for "Choose Conference"
-    keys Escape
-    wait_gone "Choose Conference"
-    close_packet
-}
-
-# unpack_reply NAME DIR: the reply packet NAME.REP unpacked into DIR.
-unpack_reply() {
-    [ -f "$home/reply/$1.REP" ] || fail "no reply packet $1.REP"
-    rm -rf "$2"
-    mkdir -p "$2"
-    unzip -qq -d "$2" "$home/reply/$1.REP" || fail "unzip $1.REP"
-}
-
 open_packet 1
 keys M-m Enter
 wait_for "Choose Conference"
@@ -101,10 +79,7 @@ PY
 # Continuing the reply packet keeps the whole fields of the reply in it,
 # and the next reply gets its own section.
 open_packet 1 continue
-keys M-m Enter
-wait_for "Choose Conference"
-keys Enter
-wait_for "Zoë Åström-Featherstonehaugh"
+open_first_conference "Zoë Åström-Featherstonehaugh"
 keys Right
 wait_for "Topic 9"
 reply_and_close
@@ -125,10 +100,7 @@ PY
 
 # The classic sample packet: a reply packet of the reply file alone.
 open_packet 0
-keys M-m Enter
-wait_for "Choose Conference"
-keys Enter
-wait_for "Welcome, everyone, to the new message base."
+open_first_conference "Welcome, everyone, to the new message base."
 reply_and_close
 unpack_reply BRINDLE "$work/classic"
 python3 - "$work/classic" <<'PY' || fail "the classic reply packet"

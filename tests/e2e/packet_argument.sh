@@ -35,10 +35,7 @@ cp "$packet" "$work/original.qwk"
 start_on_packet mail/BRINDLE.QWK "This Packet contains 12 messages." "BBS Name : The Brindle Board" "the open"
 
 # Read the first message, so that there is a mark to write back.
-keys M-m Enter
-wait_for "Choose Conference"
-keys Enter
-wait_for "Welcome, everyone, to the new message base."
+open_first_conference "Welcome, everyone, to the new message base."
 keys Escape
 wait_for "Choose Conference"
 keys Escape

@@ -51,19 +51,9 @@ wait_for "Replied"
 keys Right
 wait_for "Bring seeds."
 printf 'See you at the seed swap.\n' >"$work/typed"
-keys F6
-wait_for "Send message as.."
-keys Enter
-wait_for "Replied"
-keys Escape
-wait_for "Choose Conference"
-keys Escape
-wait_gone "Choose Conference"
-close_packet
+reply_and_close
 
-[ -f "$home/reply/UTFBBS.REP" ] || fail "no reply packet"
-mkdir "$work/unpacked"
-unzip -qq -d "$work/unpacked" "$home/reply/UTFBBS.REP" || fail "unzip UTFBBS.REP"
+unpack_reply UTFBBS "$work/unpacked"
 python3 - "$work" <<'PY' || fail "the reply packet as a board reads it"
 import os, re, sys
 work = sys.argv[1]

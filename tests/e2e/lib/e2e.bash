@@ -261,6 +261,15 @@ open_sample_packet() {
     wait_gone "Status on Mail Packet"
 }
 
+# Mail -> the conference list, Enter on its first conference, until TEXT
+# of its first message shows.
+open_first_conference() {
+    keys M-m Enter
+    wait_for "Choose Conference"
+    keys Enter
+    wait_for "$1"
+}
+
 # The work directory holds nothing but the program's mark: the last step
 # of a close, after the reply packet and the update of the packet.
 work_emptied() { [ -z "$(ls -A "$home/BRDXTEMP" 2>/dev/null | grep -vx '.BRINDLEX-WORK')" ]; }
@@ -271,13 +280,33 @@ close_packet() {
     wait_until "the close did not empty the work directory" work_emptied
 }
 
+# reply_and_close: F6 on the message shown, "Public Mail", back to the
+# menu bar, File -> Close up to its end.
+reply_and_close() {
+    keys F6
+    wait_for "Send message as.."
+    keys Enter
+    wait_for "Replied"
+    keys Escape
+    wait_for "Choose Conference"
+    keys Escape
+    wait_gone "Choose Conference"
+    close_packet
+}
+
+# unpack_reply NAME DIR: the reply packet NAME.REP unpacked into DIR.
+unpack_reply() {
+    [ -f "$home/reply/$1.REP" ] || fail "no reply packet $1.REP"
+    rm -rf "$2"
+    mkdir -p "$2"
+    unzip -qq -d "$2" "$home/reply/$1.REP" || fail "unzip $1.REP"
+}
+
 # File -> Close, then the reply packet it makes, BRINDLE.REP, unpacked
 # with the real archiver into $work/unpacked.
 close_and_unpack_reply() {
     close_packet
-    [ -f "$home/reply/BRINDLE.REP" ] || fail "no reply packet"
-    mkdir "$work/unpacked"
-    unzip -qq -d "$work/unpacked" "$home/reply/BRINDLE.REP" || fail "unzip BRINDLE.REP"
+    unpack_reply BRINDLE "$work/unpacked"
 }
 
 # Esc asks, Enter ends the program.
