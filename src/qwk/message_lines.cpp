@@ -34,18 +34,7 @@ void addLine(MessageLines& lines, size_t start, size_t length) {
 // as read, ended by 0xE3, or by a line feed (a carriage return before it
 // dropped) in a body that holds no 0xE3.
 void spanClassicLines(MessageLines& lines) {
-    const std::string& body = lines.text;
-    const bool classicEnds = std::memchr(body.data(), QWK_LINE_END_CHAR, body.size()) != nullptr;
-    const char end = classicEnds ? QWK_LINE_END_CHAR : '\n';
-    size_t at = 0;
-    while (at < body.size()) {
-        const void* found = std::memchr(body.data() + at, end, body.size() - at);
-        size_t stop = found ? static_cast<size_t>(static_cast<const char*>(found) - body.data()) : body.size();
-        size_t length = stop - at;
-        if (end == '\n' && length > 0 && body[stop - 1] == '\r') --length;
-        addLine(lines, at, length);
-        at = stop + 1;
-    }
+    forEachCp437Line(lines.text, [&](size_t at, size_t length) { addLine(lines, at, length); });
 }
 
 // A body that must be decoded (UTF-8, or kludge lines at its top): its

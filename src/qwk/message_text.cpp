@@ -1,28 +1,10 @@
 #include "qwk/message_text.h"
 
-#include <cstring>
-
 #include "qwk/formats.h"
 #include "qwk/utf8_text.h"
 #include "services/cp437.h"
 
 namespace {
-
-// Lines ended by one byte; a carriage return before a line feed belongs
-// to the line end.
-std::vector<std::string> splitAt(std::string_view body, char end) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < body.size()) {
-        const void* found = std::memchr(body.data() + at, end, body.size() - at);
-        size_t stop = found ? static_cast<size_t>(static_cast<const char*>(found) - body.data()) : body.size();
-        size_t length = stop - at;
-        if (end == '\n' && length > 0 && body[stop - 1] == '\r') --length;
-        lines.emplace_back(body.substr(at, length));
-        at = stop + 1;
-    }
-    return lines;
-}
 
 // Raw lines of a UTF-8 body: a line feed ends one, and so does a 0xE3
 // that begins no character (a board's classic line end).
@@ -49,29 +31,20 @@ std::vector<std::string> splitUtf8(std::string_view body) {
     return lines;
 }
 
-// Lines of a code page 437 body: 0xE3 ends them, or a line feed in a body
-// that holds no 0xE3; every byte is kept.
+// Lines of a code page 437 body, every byte kept.
 std::vector<std::string> splitCp437(std::string_view body) {
-    bool classicEnds = std::memchr(body.data(), QWK_LINE_END_CHAR, body.size()) != nullptr;
-    return splitAt(body, classicEnds ? QWK_LINE_END_CHAR : '\n');
+    std::vector<std::string> lines;
+    forEachCp437Line(body, [&](size_t at, size_t length) { lines.emplace_back(body.substr(at, length)); });
+    return lines;
 }
 
 // Each byte that begins no UTF-8 character a '?'.
 std::string validUtf8(std::string_view line) {
     std::string valid;
     valid.reserve(line.size());
-    for (size_t at = 0; at < line.size();) {
-        auto byte = static_cast<uint8_t>(line[at]);
-        uint32_t codePoint = 0;
-        int length = byte < 0x80 ? 1 : utf8SequenceAt(line.substr(at), codePoint);
-        if (length == 0) {
-            valid += UTF8_SUBSTITUTE;
-            ++at;
-            continue;
-        }
-        valid.append(line.substr(at, static_cast<size_t>(length)));
-        at += static_cast<size_t>(length);
-    }
+    forEachUtf8Char(
+        line, [&](std::string_view bytes, uint32_t) { valid.append(bytes); },
+        [&](char) { valid += UTF8_SUBSTITUTE; });
     return valid;
 }
 

@@ -5,10 +5,12 @@
 // changed. Pure functions over the body's bytes.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "qwk/formats.h"
 #include "qwk/kludge_lines.h"
 
 struct MessageText {
@@ -35,3 +37,21 @@ std::vector<std::string> decodeUtf8Lines(std::string_view body, BodyCharset mark
 // kludge lines at its top. Any other body reads right byte for byte, the
 // classic way (0xE3 line ends).
 bool needsDecoding(std::string_view body, BodyCharset marked);
+// Calls visit(start, length) for each line of a code page 437 body: 0xE3
+// ends them, or a line feed (a carriage return before it dropped) in a
+// body that holds no 0xE3. Every byte is kept. Inline: the reader spans
+// the lines of each message it opens this way.
+template <typename Visit>
+void forEachCp437Line(std::string_view body, Visit&& visit) {
+    const bool classicEnds = std::memchr(body.data(), QWK_LINE_END_CHAR, body.size()) != nullptr;
+    const char end = classicEnds ? QWK_LINE_END_CHAR : '\n';
+    size_t at = 0;
+    while (at < body.size()) {
+        const void* found = std::memchr(body.data() + at, end, body.size() - at);
+        size_t stop = found ? static_cast<size_t>(static_cast<const char*>(found) - body.data()) : body.size();
+        size_t length = stop - at;
+        if (end == '\n' && length > 0 && body[stop - 1] == '\r') --length;
+        visit(at, length);
+        at = stop + 1;
+    }
+}

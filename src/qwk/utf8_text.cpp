@@ -58,17 +58,11 @@ uint8_t cp437CellFor(uint32_t codePoint) {
 std::string utf8FieldToCp437(std::string_view text) {
     std::string cells;
     cells.reserve(text.size());
-    for (size_t at = 0; at < text.size();) {
-        auto byte = static_cast<uint8_t>(text[at]);
-        uint32_t codePoint = 0;
-        int length = byte < 0x80 ? 0 : utf8SequenceAt(text.substr(at), codePoint);
-        if (length == 0) {
-            cells += byte < 0x80 ? text[at] : UTF8_SUBSTITUTE;
-            ++at;
-            continue;
-        }
-        cells += static_cast<char>(cp437CellFor(codePoint));
-        at += static_cast<size_t>(length);
-    }
+    forEachUtf8Char(
+        text,
+        [&](std::string_view bytes, uint32_t codePoint) {
+            cells += bytes.size() == 1 ? bytes[0] : static_cast<char>(cp437CellFor(codePoint));
+        },
+        [&](char) { cells += UTF8_SUBSTITUTE; });
     return cells;
 }

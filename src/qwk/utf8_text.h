@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "qwk/kludge_lines.h"
+#include "services/cp437.h"
 
 constexpr char UTF8_SUBSTITUTE = '?';
 
@@ -26,3 +27,20 @@ uint8_t cp437CellFor(uint32_t codePoint);
 // A UTF-8 value without line ends (a name, a subject) in code page 437:
 // each character one cell, each byte that is no UTF-8 one substitute.
 std::string utf8FieldToCp437(std::string_view text);
+// Walks the text: onChar(bytes, codePoint) for each character (ASCII
+// bytes included), onStray(byte) for each byte that begins none.
+template <typename OnChar, typename OnStray>
+void forEachUtf8Char(std::string_view text, OnChar&& onChar, OnStray&& onStray) {
+    for (size_t at = 0; at < text.size();) {
+        auto byte = static_cast<uint8_t>(text[at]);
+        uint32_t codePoint = byte;
+        int length = byte < 0x80 ? 1 : utf8SequenceAt(text.substr(at), codePoint);
+        if (length == 0) {
+            onStray(text[at]);
+            ++at;
+            continue;
+        }
+        onChar(text.substr(at, static_cast<size_t>(length)), codePoint);
+        at += static_cast<size_t>(length);
+    }
+}
