@@ -11,6 +11,8 @@
 #include "bench_row.h"
 #include "tmux_pane.h"
 
+using namespace brindlex;
+
 namespace {
 
 // Quick ones first; the tmux runs last.

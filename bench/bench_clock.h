@@ -7,6 +7,8 @@
 #include <chrono>
 #include <vector>
 
+namespace brindlex {
+
 using Clock = std::chrono::steady_clock;
 
 inline double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
@@ -29,3 +31,5 @@ inline double threadProcessorMs() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
+
+}  // namespace brindlex

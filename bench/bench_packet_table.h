@@ -8,6 +8,8 @@
 #include "fixture/fixture.h"
 #include "qwk/packet.h"
 
+namespace brindlex {
+
 // The table openPacket would build: the conferences in CONTROL.DAT order
 // with the messages of each following each other in MESSAGES.DAT.
 inline void fillPacketTable(const fixture::Packet& packet) {
@@ -24,3 +26,5 @@ inline void fillPacketTable(const fixture::Packet& packet) {
     info.conferenceCount = static_cast<int32_t>(state.conferences.size());
     info.packetOpen = true;
 }
+
+}  // namespace brindlex

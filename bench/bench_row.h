@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+namespace brindlex {
+
 // Rows begin with this mark, so that bench_all can pick them out of each
 // benchmark's other lines.
 constexpr const char* BENCH_ROW_MARK = "| ";
@@ -82,3 +84,5 @@ inline void printRowHeader() {
     std::printf("%s%-62s | %14s | %22s | %7s | %-14s | %-3s |\n", BENCH_ROW_MARK, "figure", "Brindlex", "reference",
                 "ratio", "target", "met");
 }
+
+}  // namespace brindlex

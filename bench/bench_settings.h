@@ -8,6 +8,8 @@
 #include "config/color_scheme.h"
 #include "config/config.h"
 
+namespace brindlex {
+
 inline void setBenchField(char* field, const std::string& text) {
     std::memset(field, 0, CONFIG_STRING_BYTES);
     std::strncpy(field, text.c_str(), CONFIG_STRING_BYTES - 1);
@@ -33,3 +35,5 @@ inline void useBenchSettings(const std::string& root, const std::string& downloa
     settings.conferenceScope = SCOPE_ALL_CONFERENCES;
     applyColorScheme();
 }
+
+}  // namespace brindlex

@@ -27,6 +27,8 @@
 #include "ui/events.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 constexpr int MESSAGES = 40000;

@@ -33,6 +33,8 @@
 #include "ui/events.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 constexpr int RUNS = 5;

@@ -18,6 +18,8 @@
 #include "bench_row.h"
 #include "tmux_pane.h"
 
+using namespace brindlex;
+
 namespace {
 
 constexpr int IDLE_SECONDS = 10;

@@ -32,6 +32,8 @@
 #include "reader_panes.h"
 #include "tmux_pane.h"
 
+using namespace brindlex;
+
 namespace {
 
 using reader_panes::QUIET_MS;

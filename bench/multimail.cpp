@@ -24,6 +24,8 @@
 #include "reader_panes.h"
 #include "tmux_pane.h"
 
+using namespace brindlex;
+
 namespace {
 
 constexpr int RUNS = 9;

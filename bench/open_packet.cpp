@@ -35,6 +35,8 @@
 #include "ui/events.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 constexpr int MESSAGES = 20000;
@@ -111,7 +113,7 @@ void measureKind(const KindCase& kind, const fixture::Packet& packet, const std:
         }
         statusTimes.push_back(millisecondsBetween(start, backend.firstWait));
         wholeTimes.push_back(millisecondsBetween(start, end));
-        closePacket(CLOSE_FULL);
+        closePacketOnScreen(CLOSE_FULL);
     }
     unlink(packetPath.c_str());
     if (wholeTimes.empty()) return;

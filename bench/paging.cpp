@@ -17,6 +17,8 @@
 #include "reader_panes.h"
 #include "tmux_pane.h"
 
+using namespace brindlex;
+
 namespace {
 
 constexpr int MESSAGES = 200;

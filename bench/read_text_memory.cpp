@@ -32,6 +32,8 @@
 #include "ui/events.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 constexpr int MESSAGES = 80000;
@@ -97,7 +99,7 @@ int main() {
     BenchRow row{"Read Text of 200 MB: peak memory (ref: MESSAGES.DAT)", "MB", converted ? peak : NAN, messagesMb,
                  TargetKind::VALUE_BELOW, 16};
     printRow(row);
-    closePacket(CLOSE_FULL);
+    closePacketOnScreen(CLOSE_FULL);
     fixture::removeAll(root);
     return 0;
 }

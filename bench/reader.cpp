@@ -31,6 +31,8 @@
 #include "ui/keys.h"
 #include "ui/terminal_backend.h"
 
+using namespace brindlex;
+
 namespace {
 
 constexpr int PACKET_MESSAGES = 20000;
@@ -201,7 +203,7 @@ int main() {
     printRow({"reader: processor time per message (ref: block reads)", "ms", showProcessorMs / SHOWN_MESSAGES,
               referenceMs / SHOWN_MESSAGES, TargetKind::VALUE_BELOW, 0.03});
     // Closed as the program closes it: the work directory is emptied.
-    closePacket(CLOSE_FULL);
+    closePacketOnScreen(CLOSE_FULL);
     fixture::removeAll(dir);
     return 0;
 }

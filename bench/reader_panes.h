@@ -14,6 +14,8 @@
 
 #include "tmux_pane.h"
 
+namespace brindlex {
+
 namespace reader_panes {
 
 constexpr int QUIET_MS = 30;  // no output for this long: the screen is drawn
@@ -163,3 +165,5 @@ inline double privateMb(const tmux_pane::Pane& pane) {
 }
 
 }  // namespace reader_panes
+
+}  // namespace brindlex

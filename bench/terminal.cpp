@@ -7,6 +7,8 @@
 #include "bench_row.h"
 #include "ui/terminal_backend.h"
 
+using namespace brindlex;
+
 namespace {
 
 void fillRow(ScreenGrid& grid, int row, uint8_t character, uint8_t attribute) {

@@ -23,6 +23,8 @@
 
 #include "bench_clock.h"
 
+namespace brindlex {
+
 namespace tmux_pane {
 
 inline std::string quoted(const std::string& text) {
@@ -236,3 +238,5 @@ inline void close(Pane& pane) {
 }
 
 }  // namespace tmux_pane
+
+}  // namespace brindlex

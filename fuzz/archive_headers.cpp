@@ -5,6 +5,8 @@
 #include "fuzz_input.h"
 #include "qwk/archive_internal.h"
 
+using namespace brindlex;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     enterFuzzWorkDir();
     writeMember("PACKET.QWK", data, size);

@@ -7,6 +7,8 @@
 #include "fuzz_input.h"
 #include "shell/command_line.h"
 
+using namespace brindlex;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes = bytesOf(data, size);
     std::vector<std::string> words{"brindlex"};

@@ -9,6 +9,8 @@
 #include "config/config.h"
 #include "fuzz_input.h"
 
+using namespace brindlex;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > INT_MAX) return 0;
     configLayoutProblem(std::vector<uint8_t>(data, data + size), long(size));

@@ -4,6 +4,8 @@
 #include "fuzz_input.h"
 #include "qwk/control_file.h"
 
+using namespace brindlex;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static PacketInfo info;
     static ControlConferences conferences;

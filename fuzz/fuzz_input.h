@@ -11,6 +11,8 @@
 
 #include "config/config.h"
 
+namespace brindlex {
+
 // Makes a fresh directory under $TMPDIR (or /tmp) the work directory of the
 // settings, and the current one for writeMember, once per run of the fuzz
 // program.
@@ -40,3 +42,5 @@ inline void writeMember(const char* name, const uint8_t* data, size_t size) {
 inline std::string bytesOf(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
+
+}  // namespace brindlex

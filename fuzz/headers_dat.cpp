@@ -8,6 +8,8 @@
 #include "qwk/headers_dat.h"
 #include "qwk/headers_index.h"
 
+using namespace brindlex;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HeaderSections sections = parseHeadersDat(std::string_view(reinterpret_cast<const char*>(data), size));
     if (sections.size() > HEADERS_SECTIONS_MOST) __builtin_trap();

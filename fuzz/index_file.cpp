@@ -6,6 +6,8 @@
 #include "fuzz_input.h"
 #include "qwk/formats.h"
 
+using namespace brindlex;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t records = countNdxRecords(data, size);
     if (records > size / sizeof(NdxRecord) + 1) __builtin_trap();  // counts only what is there

@@ -7,6 +7,8 @@
 #include "fuzz_input.h"
 #include "qwk/message_sources.h"
 
+using namespace brindlex;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text = bytesOf(data, size);
     std::vector<std::string> names;

@@ -5,6 +5,8 @@
 #include "fuzz_input.h"
 #include "ui/key_decoder.h"
 
+using namespace brindlex;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view pending(reinterpret_cast<const char*>(data), size);
     while (!pending.empty()) {

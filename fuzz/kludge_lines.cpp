@@ -9,6 +9,8 @@
 #include "fuzz_input.h"
 #include "qwk/kludge_lines.h"
 
+using namespace brindlex;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view body(reinterpret_cast<const char*>(data), size);
     markedCharset(body);

@@ -8,6 +8,8 @@
 #include "one_conference.h"
 #include "qwk/formats.h"
 
+using namespace brindlex;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     enterFuzzWorkDir();

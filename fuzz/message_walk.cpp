@@ -8,6 +8,8 @@
 #include "one_conference.h"
 #include "qwk/message_sources.h"
 
+using namespace brindlex;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const uint16_t number = static_cast<uint16_t>(data[0] | data[1] << 8);

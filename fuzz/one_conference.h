@@ -10,6 +10,8 @@
 #include "qwk/packet.h"
 #include "qwk/packet_messages.h"
 
+namespace brindlex {
+
 inline void readOneConference(int number, uint32_t messageCount) {
     // The members were written anew for this input, as an open unpacks them.
     releaseMessagesFile();
@@ -27,3 +29,5 @@ inline void readOneConference(int number, uint32_t messageCount) {
     }
     freeConferenceIndex();
 }
+
+}  // namespace brindlex

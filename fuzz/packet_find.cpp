@@ -13,6 +13,8 @@
 #include "qwk/packet_messages.h"
 #include "qwk/packet_search.h"
 
+using namespace brindlex;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     enterFuzzWorkDir();

@@ -15,6 +15,8 @@
 #include "qwk/message_index.h"
 #include "services/cp437.h"
 
+using namespace brindlex;
+
 namespace {
 
 std::string nextLine(const std::string& text, size_t& at) {

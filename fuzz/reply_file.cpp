@@ -14,6 +14,8 @@
 #include "qwk/reply_file.h"
 #include "qwk/reply_headers.h"
 
+using namespace brindlex;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     size_t headersSize = std::min<size_t>(size - 2, data[0] | data[1] << 8);

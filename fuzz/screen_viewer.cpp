@@ -5,6 +5,8 @@
 #include "fuzz_input.h"
 #include "qwk/screens/screen_viewer.h"
 
+using namespace brindlex;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ScreenGrid grid;
     renderScreenFile(bytesOf(data, size), grid);

@@ -8,6 +8,8 @@
 #include "composer/taglines.h"
 #include "config/config.h"
 
+using namespace brindlex;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> lines = parseTaglines(bytes);

@@ -9,6 +9,8 @@
 #include "qwk/formats.h"
 #include "qwk/text_output.h"
 
+using namespace brindlex;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t count = size / QWK_BLOCK;
     if (count == 0) return 0;

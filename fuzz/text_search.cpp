@@ -10,6 +10,8 @@
 #include "qwk/message_text.h"
 #include "qwk/text_search.h"
 
+using namespace brindlex;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     size_t typedBytes = data[0] < size - 1 ? data[0] : size - 1;

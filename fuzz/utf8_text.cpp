@@ -11,6 +11,8 @@
 #include "qwk/utf8_text.h"
 #include "services/cp437.h"
 
+using namespace brindlex;
+
 namespace {
 
 bool isUtf8Line(const std::string& line) {

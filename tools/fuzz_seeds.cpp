@@ -12,6 +12,8 @@
 #include "qwk/archiver.h"
 #include "ui/key_decoder.h"
 
+using namespace brindlex;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -23,6 +23,8 @@
 #include "services/cp437.h"
 #include "spitfire/net_status.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr const char* REQUEST_TEXT = "\n\r";  // two empty lines once the tag line follows
@@ -271,3 +273,5 @@ void composeCarbonCopies() {
 }
 
 void sendNewMessage() { composeMessage(COMPOSE_NEW); }
+
+}  // namespace brindlex

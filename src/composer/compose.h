@@ -10,6 +10,8 @@
 #include "composer/reply_record.h"
 #include "qwk/formats.h"
 
+namespace brindlex {
+
 // compose.cpp
 // True when a message of that kind (any but a reply) was stored in the
 // reply file.
@@ -60,3 +62,5 @@ std::string dateTextFor(const std::tm& when);
 std::string timeTextFor(const std::tm& when);
 std::string currentDateText();
 std::string currentTimeText();
+
+}  // namespace brindlex

@@ -12,6 +12,8 @@
 #include "ui/events.h"
 #include "ui/window.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr SendAsChoice PUBLIC_FIRST[SEND_AS_CHOICES] = {
@@ -100,3 +102,5 @@ std::string timeTextFor(const std::tm& when) {
 
 std::string currentDateText() { return dateTextFor(localNow()); }
 std::string currentTimeText() { return timeTextFor(localNow()); }
+
+}  // namespace brindlex

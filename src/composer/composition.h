@@ -9,6 +9,8 @@
 #include "qwk/message_index.h"
 #include "spitfire/net_status.h"
 
+namespace brindlex {
+
 enum ComposeKind : int16_t {
     COMPOSE_NEW,
     COMPOSE_CARBON_COPY,
@@ -51,3 +53,5 @@ struct Composition {
 inline std::optional<QwkHeader> answeredHeaderOf(const Composition& composition) {
     return composition.kind == COMPOSE_REPLY ? answeredHeader(composition.answered) : std::nullopt;
 }
+
+}  // namespace brindlex

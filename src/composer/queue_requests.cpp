@@ -1,6 +1,8 @@
 #include "composer/compose.h"
 #include "spitfire/queue_notice.h"
 
+namespace brindlex {
+
 namespace {
 
 void sendRequest(ComposeKind kind, QueueChange change) {
@@ -11,3 +13,5 @@ void sendRequest(ComposeKind kind, QueueChange change) {
 
 void sendAddRequest() { sendRequest(COMPOSE_ADD, QUEUE_ADDED); }
 void sendDropRequest() { sendRequest(COMPOSE_DROP, QUEUE_DROPPED); }
+
+}  // namespace brindlex

@@ -9,6 +9,8 @@
 #include "qwk/packet.h"
 #include "services/cp437.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr char OUTLINE_SIDE = '\xB3';    // │
@@ -200,3 +202,5 @@ std::string utf8ReplyQuote(const Composition& composition, const std::vector<std
     return quoteText(author, whole(composition.answeredRecipientUtf8, composition.answeredRecipient),
                      composition.answeredDate, lines, quoteSettingsFromConfig(), true);
 }
+
+}  // namespace brindlex

@@ -9,6 +9,8 @@
 #include "qwk/formats.h"
 #include "qwk/message_index.h"
 
+namespace brindlex {
+
 struct QuoteSettings {
     int style;         // QuoteStyle
     bool formatted;    // re-flow paragraphs
@@ -52,3 +54,5 @@ std::string replyQuote(const Composition& composition);
 // The same in UTF-8 for a board that reads UTF-8 replies: the names as the
 // board wrote them, and the answered message's lines in UTF-8.
 std::string utf8ReplyQuote(const Composition& composition, const std::vector<std::string>& lines);
+
+}  // namespace brindlex

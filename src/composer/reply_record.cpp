@@ -20,6 +20,8 @@
 #include "qwk/work_directory.h"
 #include "services/cp437.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr const char* PI_SPELT_OUT = "pi";
@@ -264,3 +266,5 @@ int& repliesSinceUpdate() {
     static int count = 0;
     return count;
 }
+
+}  // namespace brindlex

@@ -9,6 +9,8 @@
 #include "qwk/formats.h"
 #include "qwk/packet.h"
 
+namespace brindlex {
+
 // The tag line's product word; its number is the program's version.
 constexpr const char* TAGLINE_PRODUCT = "Brindlex";
 
@@ -62,3 +64,5 @@ int& repliesSinceUpdate();
 // auto_update.cpp
 // Counts one stored message and runs the work update when Auto Update asks for it.
 void countAutoUpdate();
+
+}  // namespace brindlex

@@ -12,6 +12,8 @@
 #include "qwk/screens/editor_run.h"
 #include "qwk/work_directory.h"
 
+namespace brindlex {
+
 namespace {
 
 void tellUnchanged(const char* why) {
@@ -57,3 +59,5 @@ void editStoredReply(StoredReplies& replies, size_t index) {
     if (!replaceStoredText(replies, index, textOfDosFile(bytes), run.keptUtf8))
         tellUnchanged("The reply file could not be rewritten: the disk may be\n\rfull or the work directory read-only.");
 }
+
+}  // namespace brindlex

@@ -10,6 +10,8 @@
 #include "qwk/work_directory.h"
 #include "services/cp437.h"
 
+namespace brindlex {
+
 namespace {
 
 std::string headingsFileName() { return workPath(replyHeadersFileName(packetInfo().bbsId)); }
@@ -104,3 +106,5 @@ bool deleteStoredReply(StoredReplies& replies, size_t index) {
     replies = std::move(changed);
     return true;
 }
+
+}  // namespace brindlex

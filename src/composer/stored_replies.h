@@ -11,6 +11,8 @@
 #include "qwk/reply_file.h"
 #include "qwk/reply_headers.h"
 
+namespace brindlex {
+
 struct StoredReplies {
     ReplyFileImage file;
     std::vector<ReplyHeading> headings;  // one a reply: its whole To and Subject
@@ -45,3 +47,5 @@ bool deleteStoredReply(StoredReplies& replies, size_t index);
 // An editor that fails, or leaves no text or an empty one, leaves the
 // stored text as it was; each outcome but a change or none has its box.
 void editStoredReply(StoredReplies& replies, size_t index);
+
+}  // namespace brindlex

@@ -15,6 +15,8 @@
 #include "ui/picklist.h"
 #include "ui/window.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr std::string_view MARKERS[] = {"...", " * "};
@@ -115,3 +117,5 @@ bool pickTagline(const std::vector<std::string>& taglines, size_t startLine, std
     chosen = taglines[static_cast<size_t>(picked - 1)];
     return true;
 }
+
+}  // namespace brindlex

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brindlex {
+
 constexpr const char* TAGLINES_FILE_NAME = "TAGLINES";
 // Lines past these are not offered: a file beyond them is no list anyone
 // keeps by hand.
@@ -36,3 +38,5 @@ size_t randomTaglineIndex(size_t count);
 // The list of tag lines with the highlight on the line start: true with
 // the line taken by Enter, false on Esc (or with no lines).
 bool pickTagline(const std::vector<std::string>& taglines, size_t start, std::string& chosen);
+
+}  // namespace brindlex

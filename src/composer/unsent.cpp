@@ -18,6 +18,8 @@
 #include "services/files.h"
 #include "ui/keys.h"
 
+namespace brindlex {
+
 namespace {
 
 std::string unsentName(int number) {
@@ -96,3 +98,5 @@ bool askStoreAgain(StoreResult result, const std::string& keptAs, const std::str
     const char* keys = "Make room, then press Enter to store it again;\n\rEsc leaves it unsent.";
     return askProblemNotice("Reply File", text.c_str(), keys) == KEY_ENTER;
 }
+
+}  // namespace brindlex

@@ -5,6 +5,8 @@
 #include "qwk/member_file.h"
 #include "services/cp437.h"
 
+namespace brindlex {
+
 namespace {
 
 std::string inUtf8(const Composition& composition, const std::string& utf8, const std::string& cp437) {
@@ -31,3 +33,5 @@ std::string sectionTo(const Composition& composition) { return inUtf8(compositio
 std::string sectionSubject(const Composition& composition) {
     return inUtf8(composition, composition.subjectUtf8, composition.subject);
 }
+
+}  // namespace brindlex

@@ -10,6 +10,8 @@
 
 #include "composer/composition.h"
 
+namespace brindlex {
+
 // utf8_reply.cpp
 // The open packet held HEADERS.DAT (the work directory is the current one).
 bool boardReadsUtf8Replies();
@@ -20,3 +22,5 @@ bool goesOutAsUtf8(const Composition& composition, const std::string& text);
 // they stand.
 std::string sectionTo(const Composition& composition);
 std::string sectionSubject(const Composition& composition);
+
+}  // namespace brindlex

@@ -8,6 +8,8 @@
 #include "qwk/work_directory.h"
 #include "services/files.h"
 
+namespace brindlex {
+
 bool workFileExists(const char* name) {
     struct stat info;
     return ::lstat(workPath(name).c_str(), &info) == 0;
@@ -41,3 +43,5 @@ TextReadResult readWorkFile(const char* name, std::string& bytes, long maxBytes)
     bytes.resize(got);
     return TEXT_READ_OK;
 }
+
+}  // namespace brindlex

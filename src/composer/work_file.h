@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace brindlex {
+
 constexpr const char* MESSAGE_TEXT_FILE = "MESSAGE.XXX";
 constexpr const char* MESSAGE_BLOCK_FILE = "MESSAGE.YYY";
 
@@ -25,3 +27,5 @@ enum TextReadResult { TEXT_READ_OK, TEXT_READ_MISSING, TEXT_READ_FAILED, TEXT_RE
 
 // The whole file as bytes; files larger than maxBytes are not read.
 TextReadResult readWorkFile(const char* name, std::string& bytes, long maxBytes = MAX_MESSAGE_TEXT_BYTES);
+
+}  // namespace brindlex

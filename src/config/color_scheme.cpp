@@ -4,6 +4,8 @@
 
 #include "config/config.h"
 
+namespace brindlex {
+
 namespace {
 
 struct RoleValues {
@@ -58,3 +60,5 @@ int shownColorMode() {
 }
 
 void applyColorScheme() { colorScheme() = schemeForMode(shownColorMode()); }
+
+}  // namespace brindlex

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace brindlex {
+
 struct ColorScheme {
     // Colour numbers 0..15.
     int16_t black, blue, cyan, red, lightGray, darkGray, lightBlue, lightGreen, lightCyan,
@@ -24,3 +26,5 @@ int shownColorMode();
 void applyColorScheme();
 // The scheme for a colour mode, without touching the process-wide one.
 ColorScheme schemeForMode(int colorMode);
+
+}  // namespace brindlex

@@ -10,6 +10,8 @@
 
 #include "config/color_scheme.h"
 
+namespace brindlex {
+
 namespace {
 
 // The settings side of the run in one record: the settings in use, what
@@ -104,3 +106,5 @@ void loadConfig(const char* startupDir) {
     }
     if (state != CONFIG_FILE_ABSENT && !theSettings.report.empty()) keepDamagedFile(path, theSettings.report);
 }
+
+}  // namespace brindlex

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace brindlex {
+
 constexpr int CONFIG_STRING_BYTES = 80;  // at most 79 characters and a NUL
 constexpr int TAGLINE_MAX_CHARS = 59;
 constexpr int CONFIG_FILE_BYTES = 896;
@@ -124,3 +126,5 @@ char* areaField(Config& record, int area);
 // workArea + workDirName; empty when the name is not a plain directory name.
 std::string workDirOf(const Config& record);
 void encodeConfig(const Config& record, bool fxVariant, uint8_t out[CONFIG_FILE_BYTES]);
+
+}  // namespace brindlex

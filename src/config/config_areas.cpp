@@ -5,6 +5,8 @@
 #include "config/config.h"
 #include "config/work_owner.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr const char* AREA_LABELS[] = {"Download area", "Reply area", "Save area"};
@@ -35,3 +37,5 @@ int areaInWorkDir(const Config& record) {
         if (isAreaInWorkDir(record, area)) return area;
     return NO_AREA;
 }
+
+}  // namespace brindlex

@@ -10,6 +10,8 @@
 #include "config/config.h"
 #include "services/text_field.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr int TRAILING_ZERO_BYTES = 7;
@@ -170,3 +172,5 @@ void encodeConfig(const Config& record, bool fxVariant, uint8_t out[CONFIG_FILE_
     uint8_t* options = out + (STRING_COUNT + 1) * CONFIG_STRING_BYTES;
     for (int16_t Config::*option : OPTION_FIELDS) *options++ = static_cast<uint8_t>(record.*option & 0xFF);
 }
+
+}  // namespace brindlex

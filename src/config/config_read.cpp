@@ -13,6 +13,8 @@
 
 #include "config/config.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr int KEPT_NAMES = 10;
@@ -116,3 +118,5 @@ void keepDamagedFile(const std::string& path, ConfigReport& report) {
         return renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0;
     });
 }
+
+}  // namespace brindlex

@@ -16,6 +16,8 @@
 
 #include "config/work_owner.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr const char* MARK_FIRST_LINE = "Brindlex work directory: everything in it is deleted at every close.\n";
@@ -147,3 +149,5 @@ bool isSameOrInside(const std::string& path, const std::string& dir) {
     if (outer == "/") return true;
     return inner == outer || inner.rfind(outer + "/", 0) == 0;
 }
+
+}  // namespace brindlex

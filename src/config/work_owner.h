@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace brindlex {
+
 constexpr const char* WORK_MARK_NAME = ".BRINDLEX-WORK";
 enum WorkDirState {
     WORK_ABSENT,         // nothing there yet: it can be made
@@ -26,3 +28,5 @@ void releaseWorkDir(const std::string& dir);
 std::string canonicalPath(const std::string& path);
 // True when path is dir or lies inside it.
 bool isSameOrInside(const std::string& path, const std::string& dir);
+
+}  // namespace brindlex

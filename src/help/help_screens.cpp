@@ -8,6 +8,8 @@
 #include "ui/events.h"
 #include "ui/keys.h"
 
+namespace brindlex {
+
 namespace {
 
 struct PageFrame {
@@ -59,3 +61,5 @@ void showMailHelp() {
     }
     showPage(MAIL_FRAME, HELP_LOOK, "Help on Newer Keys", newKeysHelpText());
 }
+
+}  // namespace brindlex

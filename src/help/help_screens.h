@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace brindlex {
+
 // help_screens.cpp
 void showAbout();
 void showKeyboardHelp();
@@ -31,3 +33,5 @@ struct KeyHelpRow {
 // The rows and the page built from them.
 const KeyHelpRow* newKeyRows(int& count);
 std::string newKeysHelpText();
+
+}  // namespace brindlex

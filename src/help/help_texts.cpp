@@ -4,6 +4,8 @@
 
 #include "help/help_screens.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr char ARROW_UP = 0x18;
@@ -202,3 +204,5 @@ std::string newKeysHelpText() {
     moveTo(19);
     return text + PRESS_ANY_KEY;
 }
+
+}  // namespace brindlex

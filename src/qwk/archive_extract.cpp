@@ -16,6 +16,8 @@
 #include "qwk/packet_model.h"
 #include "services/files.h"
 
+namespace brindlex {
+
 namespace {
 
 const char* const MESSAGES_NAME = "MESSAGES.DAT";
@@ -328,3 +330,5 @@ void abandonMessages() {
     }
     run.result = archiveSuccess();
 }
+
+}  // namespace brindlex

@@ -10,6 +10,8 @@
 
 #include "qwk/archive_internal.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr size_t ARJ_LONGEST_HEADER = 2600;
@@ -175,3 +177,5 @@ bool readArchiveHeaders(const std::string& path, ArchiveKind kind, std::vector<A
     if (!read) entries.clear();
     return read;
 }
+
+}  // namespace brindlex

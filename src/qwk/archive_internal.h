@@ -9,6 +9,8 @@
 #include "qwk/archiver.h"
 #include "services/files.h"
 
+namespace brindlex {
+
 inline uint16_t little16(const unsigned char* bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
 
 inline uint32_t little32(const unsigned char* bytes) {
@@ -50,3 +52,5 @@ ArchiveResult diskFullFailure(const std::string& program);
 bool lacksRoom(const std::string& dir, uint64_t bytes);
 // Copies a file (a hard link is not enough: the copy is changed later).
 ArchiveResult copyFile(const std::string& from, const std::string& to);
+
+}  // namespace brindlex

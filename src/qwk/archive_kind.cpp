@@ -8,6 +8,8 @@
 #include "qwk/archive_internal.h"
 #include "qwk/archiver.h"
 
+namespace brindlex {
+
 namespace {
 
 // 7z's technical listing: "Path = NAME" starts an entry, "Size = N" and
@@ -119,3 +121,5 @@ ArchiveResult testArchive(const std::string& path, ArchiveKind kind) {
     if (!result.ok && result.code == ARCHIVE_FAILED) result.reason = "the archive test failed";
     return result;
 }
+
+}  // namespace brindlex

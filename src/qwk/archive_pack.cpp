@@ -14,6 +14,8 @@
 #include "services/exit_cleanup.h"
 #include "services/files.h"
 
+namespace brindlex {
+
 namespace {
 
 // How one archiver adds a file: the argv and the directory to run in.
@@ -285,3 +287,5 @@ ArchiveResult updatePacketMessages(const std::string& givenPacketPath, const std
     chmod(copy.c_str(), info.st_mode & 07777);
     return finish(privateDir, putInPlace(copy, packetPath));
 }
+
+}  // namespace brindlex

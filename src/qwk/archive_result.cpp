@@ -10,6 +10,8 @@
 #include "qwk/archive_internal.h"
 #include "services/files.h"
 
+namespace brindlex {
+
 ArchiveResult archiveSuccess() { return {true, ARCHIVE_OK, ""}; }
 
 ArchiveResult archiveFailure(ArchiveCode code, const std::string& reason) { return {false, code, reason}; }
@@ -89,3 +91,5 @@ ArchiveResult identifyArchive(const std::string& path, ArchiveKind& kind, struct
         return archiveFailure(ARCHIVE_NOT_ARCHIVE, baseName(path) + " is not a ZIP, LHA or ARJ archive");
     return archiveSuccess();
 }
+
+}  // namespace brindlex

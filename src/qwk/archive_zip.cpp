@@ -7,6 +7,8 @@
 
 #include "qwk/archive_internal.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr uint32_t END_SIGNATURE = 0x06054b50;
@@ -71,3 +73,5 @@ bool readZipDirectory(const std::string& path, std::vector<ArchiveEntry>& entrie
     if (!read) entries.clear();
     return read;
 }
+
+}  // namespace brindlex

@@ -13,6 +13,8 @@
 
 #include "services/program_run.h"
 
+namespace brindlex {
+
 // The values match the `compression` setting.
 enum ArchiveKind : int16_t {
     ARCHIVE_UNKNOWN = 0,
@@ -105,3 +107,5 @@ ArchiveResult buildReplyPacket(ArchiveKind kind, const std::string& replyDir, co
 // packet's own archiver) by newMessagesPath. On any failure the packet
 // stays as it was.
 ArchiveResult updatePacketMessages(const std::string& packetPath, const std::string& newMessagesPath);
+
+}  // namespace brindlex

@@ -9,6 +9,8 @@
 #include "qwk/formats.h"
 #include "qwk/text_output.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr size_t INPUT_WINDOW_BYTES = 8 << 20;
@@ -79,3 +81,5 @@ size_t takeBlocks(BlockInput& in, size_t wanted, const char*& data) {
     in.nextBlock += static_cast<uint32_t>(blocks);
     return blocks;
 }
+
+}  // namespace brindlex

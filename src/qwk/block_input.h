@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace brindlex {
+
 constexpr size_t BLOCK_RUN_MOST = 2048;  // blocks handed out in one run at most
 
 struct BlockInput {
@@ -31,3 +33,5 @@ void closeBlockInput(BlockInput& in);
 // of the file, where a partial block is never handed out. SCAN_SLACK bytes
 // past them can be read.
 size_t takeBlocks(BlockInput& in, size_t wanted, const char*& data);
+
+}  // namespace brindlex

@@ -21,6 +21,8 @@
 #include "qwk/reply_members.h"
 #include "services/files.h"
 
+namespace brindlex {
+
 namespace {
 
 void announceStep(const CloseView& view, CloseMode mode, CloseStep step) {
@@ -162,3 +164,4 @@ CloseOutcome closePacket(const Session& session, CloseMode mode, const CloseView
     return CLOSE_DONE;
 }
 
+}  // namespace brindlex

@@ -10,6 +10,8 @@
 #include "qwk/reply_aside.h"
 #include "qwk/session.h"
 
+namespace brindlex {
+
 enum CloseMode : int16_t {
     CLOSE_FULL = 0,          // replies, deletion record, packet update, emptying, release
     CLOSE_UPDATE = 1,        // replies, deletion record, packet update
@@ -61,3 +63,5 @@ void emptyWorkDirectory(const std::string& workDir);
 // The conference table, its lines and the reader's message index
 // released; the packet forgotten.
 void releasePacket();
+
+}  // namespace brindlex

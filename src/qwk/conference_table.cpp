@@ -14,6 +14,8 @@
 #include "services/files.h"
 #include "services/text_field.h"
 
+namespace brindlex {
+
 namespace {
 
 // Records of an index file (a member's name or a path); 0 when it cannot
@@ -120,3 +122,5 @@ uint32_t countIndexRecords(int tableIndexOrNumber) {
                                                                 : conferenceIndexMember(tableIndexOrNumber);
     return name.empty() ? 0 : countRecordsIn(name);
 }
+
+}  // namespace brindlex

@@ -5,6 +5,8 @@
 
 #include "services/text_field.h"
 
+namespace brindlex {
+
 namespace {
 
 struct LineReader {
@@ -112,3 +114,5 @@ ControlStatus readControlFile(const std::string& path, PacketInfo& info, Control
     if (!readWholeFile(path, text)) return CONTROL_MISSING;
     return parseControlText(text, info, conferences, keep);
 }
+
+}  // namespace brindlex

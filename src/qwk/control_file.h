@@ -10,6 +10,8 @@
 
 #include "qwk/packet.h"
 
+namespace brindlex {
+
 constexpr int CONTROL_LINE_CHARS = 127;
 constexpr int DOOR_ID_LINE_CHARS = 79;
 constexpr char DOS_END_OF_FILE = 0x1A;  // Ctrl-Z
@@ -60,3 +62,5 @@ std::string textOfDosFile(const std::string& bytes);
 std::string dosText(const std::string& text);
 // Trailing blanks, tabs, carriage returns and line feeds removed.
 std::string trimTrailingSpace(const std::string& text);
+
+}  // namespace brindlex

@@ -20,6 +20,8 @@
 #include "qwk/text_output.h"
 #include "qwk/work_directory.h"
 
+namespace brindlex {
+
 namespace {
 
 static_assert(4 * BLOCK_RUN_MOST * QWK_BLOCK <= OUTPUT_BYTES, "a run with every byte doubled fits the output");
@@ -259,3 +261,5 @@ ConvertResult convertPacketText(ConvertProgress progress) {
     std::fclose(messages);
     return counts.result;
 }
+
+}  // namespace brindlex

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace brindlex {
+
 constexpr const char* TEXT_FILE_NAME = "MESSAGES.TXT";
 
 enum ConvertOutcome : int16_t {
@@ -32,3 +34,5 @@ using ConvertProgress = void (*)(long messagesWritten);
 // except that what was written stays when MESSAGES.DAT could not be opened
 // or a message's text was cut short.
 ConvertResult convertPacketText(ConvertProgress progress);
+
+}  // namespace brindlex

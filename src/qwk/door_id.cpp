@@ -11,6 +11,8 @@
 #include "services/files.h"
 #include "services/text_field.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr const char* DOOR_FILE = "DOOR.ID";
@@ -54,3 +56,5 @@ int16_t readControlInfo() {
     }
     return types;
 }
+
+}  // namespace brindlex

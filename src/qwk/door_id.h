@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace brindlex {
+
 constexpr int DOOR_LINE_CHARS = 79;
 constexpr int CONTROL_NAME_CHARS = 24;
 
@@ -16,3 +18,5 @@ int16_t detectLakotaDoor();
 // line; packetInfo().controlName is emptied and then set from the last
 // "CONTROLNAME=" line.
 int16_t readControlInfo();
+
+}  // namespace brindlex

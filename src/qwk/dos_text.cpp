@@ -3,6 +3,8 @@
 
 #include "qwk/control_file.h"
 
+namespace brindlex {
+
 std::vector<std::string> splitDosTextLines(const std::string& text, int maxChars) {
     std::vector<std::string> lines;
     std::string line;
@@ -66,3 +68,5 @@ std::string trimTrailingSpace(const std::string& text) {
     }
     return text.substr(0, end);
 }
+
+}  // namespace brindlex

@@ -1,5 +1,7 @@
 #include "qwk/field_value.h"
 
+namespace brindlex {
+
 namespace {
 
 bool isC0OrDelete(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
@@ -24,3 +26,5 @@ std::string fieldValue(std::string_view raw, bool utf8) {
     blankControls(value, utf8);
     return value;
 }
+
+}  // namespace brindlex

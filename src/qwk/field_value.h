@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace brindlex {
+
 // A long field longer than this is cut: no name or subject is that long,
 // and a hostile packet cannot make the reader hold more.
 constexpr size_t LONG_FIELD_MOST = 1024;
@@ -20,3 +22,5 @@ constexpr size_t LONG_FIELD_MOST = 1024;
 std::string fieldValue(std::string_view raw, bool utf8);
 // The same in place, for a value already taken.
 void blankControls(std::string& value, bool utf8);
+
+}  // namespace brindlex

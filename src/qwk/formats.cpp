@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace brindlex {
+
 uint32_t mbfToLong(const uint8_t bytes[4]) {
     int exponent = bytes[3];
     // 0 is the number zero; below 129 the value is a fraction; above 152
@@ -60,3 +62,5 @@ uint32_t countNdxRecords(const uint8_t* data, size_t size) {
     }
     return count;
 }
+
+}  // namespace brindlex

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace brindlex {
+
 constexpr int QWK_BLOCK = 128;
 
 constexpr uint8_t QWK_ACTIVE = 0xE1;
@@ -73,3 +75,5 @@ std::string fieldTextTrimmed(const char* field, int size);
 // Index records in the bytes of an index file: 5-byte groups up to the
 // first group of five 0x1A bytes; a short last group is filled with 0x1A.
 uint32_t countNdxRecords(const uint8_t* data, size_t size);
+
+}  // namespace brindlex

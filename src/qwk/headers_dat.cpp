@@ -7,6 +7,8 @@
 #include "qwk/field_value.h"
 #include "services/cp437.h"
 
+namespace brindlex {
+
 namespace {
 
 struct Key {
@@ -158,3 +160,5 @@ HeaderSections parseHeadersDat(std::string_view text) {
     takeSection(text.size());
     return sections;
 }
+
+}  // namespace brindlex

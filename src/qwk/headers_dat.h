@@ -16,6 +16,8 @@
 
 #include "qwk/kludge_lines.h"
 
+namespace brindlex {
+
 // Sections beyond this many are left out, so a file of garbage cannot
 // fill the memory; far more messages than any packet carries.
 constexpr size_t HEADERS_SECTIONS_MOST = 100000;
@@ -51,3 +53,5 @@ bool parseHeaderSection(std::string_view lines, HeaderSection& section);
 // Only sections named by a header's place (a multiple of 128 from 128 on)
 // that hold a key are kept; of a section named twice, the first.
 HeaderSections parseHeadersDat(std::string_view text);
+
+}  // namespace brindlex

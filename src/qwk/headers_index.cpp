@@ -7,6 +7,8 @@
 #include "qwk/formats.h"
 #include "qwk/headers_dat.h"
 
+namespace brindlex {
+
 namespace {
 
 
@@ -95,3 +97,5 @@ std::string_view sectionLines(std::string_view text) {
     }
     return text;
 }
+
+}  // namespace brindlex

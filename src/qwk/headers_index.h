@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brindlex {
+
 // A section: the header block its name gives (1-based, the block of the
 // offset it names) and the file offset of its first line after the name.
 struct SectionPlace {
@@ -38,3 +40,5 @@ std::vector<SectionPlace> indexSections(uint64_t fileSize, uint64_t messageBlock
 // The section's lines: the text up to the next line that names a section
 // (any name, one of no message's place too), or all of it.
 std::string_view sectionLines(std::string_view text);
+
+}  // namespace brindlex

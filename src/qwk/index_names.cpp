@@ -4,6 +4,8 @@
 #include "qwk/work_directory.h"
 #include "services/files.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr int MOST_CONFERENCE = 65535;
@@ -50,3 +52,5 @@ std::string conferenceIndexMember(int number) {
     auto found = members.find(number);
     return found == members.end() ? std::string() : found->second;
 }
+
+}  // namespace brindlex

@@ -5,6 +5,8 @@
 
 #include "services/text_field.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr char FIDO_KLUDGE = 0x01;
@@ -91,3 +93,5 @@ BodyCharset markedCharset(std::string_view body) {
     }
     return charset;
 }
+
+}  // namespace brindlex

@@ -13,6 +13,8 @@
 
 #include "qwk/field_value.h"
 
+namespace brindlex {
+
 // What a message says of its own character set.
 enum BodyCharset : int8_t {
     CHARSET_UNMARKED = -1,
@@ -39,3 +41,5 @@ size_t readKludgeLines(const std::vector<std::string>& lines, KludgeFields& fiel
 // The character set a 0x01 CHRS line among the kludge lines at the top of
 // the raw body names (lines ended by 0xE3 or a line feed).
 BodyCharset markedCharset(std::string_view body);
+
+}  // namespace brindlex

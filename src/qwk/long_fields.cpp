@@ -6,6 +6,8 @@
 #include "qwk/utf8_text.h"
 #include "services/cp437.h"
 
+namespace brindlex {
+
 namespace {
 
 // A value in UTF-8 or code page 437: decoded when it is UTF-8 by its mark,
@@ -83,3 +85,5 @@ LongFields shownLongFields(const QwkHeader& header, uint32_t block) {
     taken.utf8 = lines.utf8;
     return chooseLongFields(header, headerSectionOf(block), taken);
 }
+
+}  // namespace brindlex

@@ -12,6 +12,8 @@
 #include "qwk/headers_dat.h"
 #include "qwk/message_text.h"
 
+namespace brindlex {
+
 struct LongFields {
     std::string to, from, subject;
     // As the board wrote them (empty when it gave none), for a reply's
@@ -35,3 +37,5 @@ LongFields messageLongFields(const QwkHeader& header, uint32_t block);
 // The same for the message whose text is in messageLines(), from the
 // kludge lines taken off it there: its body is not read again.
 LongFields shownLongFields(const QwkHeader& header, uint32_t block);
+
+}  // namespace brindlex

@@ -12,6 +12,8 @@
 #include "qwk/work_directory.h"
 #include "services/files.h"
 
+namespace brindlex {
+
 namespace {
 
 int openFlags(const char* mode) {
@@ -138,3 +140,5 @@ bool recodeOwnFile(const char* name, std::string (*recode)(const std::string&)) 
     std::remove(temporary.c_str());
     return !readFailed && !changed;
 }
+
+}  // namespace brindlex

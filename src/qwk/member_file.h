@@ -11,6 +11,8 @@
 
 #include "qwk/formats.h"
 
+namespace brindlex {
+
 // member_file.cpp
 
 // fopen modes "rb", "r+b", "wb", "ab"; nullptr when it cannot be opened or
@@ -70,3 +72,5 @@ struct MessagesWindow {
 // The 128 bytes of block (1-based) of MESSAGES.DAT, valid until the next
 // call; nullptr when the file does not hold them whole.
 const QwkHeader* headerThrough(MessagesWindow& window, uint64_t block);
+
+}  // namespace brindlex

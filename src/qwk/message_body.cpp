@@ -4,6 +4,8 @@
 
 #include "qwk/member_file.h"
 
+namespace brindlex {
+
 uint64_t textBlocksInFile(const QwkHeader& header, uint32_t block, uint64_t fileBytes) {
     long claimed = fieldNumber(header.blockCount, sizeof header.blockCount) - 1;
     uint64_t available = fileBytes / QWK_BLOCK;
@@ -18,3 +20,5 @@ std::string readMessageBody(const QwkHeader& header, uint32_t block, size_t most
     body.resize(readMessagesAt(static_cast<uint64_t>(block) * QWK_BLOCK, body.data(), body.size()));
     return body;
 }
+
+}  // namespace brindlex

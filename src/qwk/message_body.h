@@ -8,6 +8,8 @@
 
 #include "qwk/formats.h"
 
+namespace brindlex {
+
 // Enough for the kludge lines at the top of a body.
 constexpr size_t BODY_TOP_BYTES = 16 * 1024;
 
@@ -17,3 +19,5 @@ uint64_t textBlocksInFile(const QwkHeader& header, uint32_t block, uint64_t file
 // At most mostBytes of the text of the message whose header is at block
 // in MESSAGES.DAT of the open packet; empty when nothing can be read.
 std::string readMessageBody(const QwkHeader& header, uint32_t block, size_t mostBytes);
+
+}  // namespace brindlex

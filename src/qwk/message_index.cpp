@@ -13,6 +13,8 @@
 #include "qwk/packet.h"
 #include "qwk/packet_messages.h"
 
+namespace brindlex {
+
 namespace {
 
 bool isEndOfFileRecord(const NdxRecord& record) {
@@ -199,3 +201,5 @@ void markShown(int position, char* label) {
     label[length] = '\0';
     entry.status = change->after;
 }
+
+}  // namespace brindlex

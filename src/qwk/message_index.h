@@ -12,6 +12,8 @@
 #include "qwk/kludge_lines.h"
 #include "qwk/packet.h"
 
+namespace brindlex {
+
 // A position in the index that names no message.
 constexpr int NO_MESSAGE = -1;
 
@@ -129,3 +131,5 @@ bool writeHeaderByte(uint32_t block, int offset, uint8_t value);
 // A quoted line: a '>' among its second to fourth characters, or a line
 // that begins with a frame character of a quoted box.
 bool isQuotedLine(std::string_view line);
+
+}  // namespace brindlex

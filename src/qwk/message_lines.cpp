@@ -12,6 +12,8 @@
 #include "qwk/message_text.h"
 #include "qwk/packet_messages.h"
 
+namespace brindlex {
+
 namespace {
 
 // What the first read of a message takes: its header and most texts.
@@ -170,3 +172,5 @@ bool isQuotedLine(std::string_view line) {
     uint8_t first = static_cast<uint8_t>(line[0]);
     return first == 179 || first == 213 || first == 212;
 }
+
+}  // namespace brindlex

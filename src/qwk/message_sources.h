@@ -12,6 +12,8 @@
 
 #include "qwk/formats.h"
 
+namespace brindlex {
+
 // index_names.cpp
 // The conference an index member name stands for: decimal digits with any
 // zero padding, then ".ndx" in any case ("7.ndx", "007.NDX", "0007.ndx");
@@ -51,3 +53,5 @@ std::vector<WalkedMessage> walkMessageHeaders(const uint8_t* data, size_t size);
 const std::vector<WalkedMessage>& packetWalk();
 // How many walked messages each conference has.
 std::map<int, uint32_t> walkedCounts(const std::vector<WalkedMessage>& walk);
+
+}  // namespace brindlex

@@ -4,6 +4,8 @@
 #include "qwk/utf8_text.h"
 #include "services/cp437.h"
 
+namespace brindlex {
+
 namespace {
 
 // Raw lines of a UTF-8 body: a line feed ends one, and so does a 0xE3
@@ -85,3 +87,5 @@ bool needsDecoding(std::string_view body, BodyCharset marked) {
     if (marked != CHARSET_UNMARKED) return marked == CHARSET_UTF8;
     return looksLikeUtf8(body);
 }
+
+}  // namespace brindlex

@@ -13,6 +13,8 @@
 #include "qwk/formats.h"
 #include "qwk/kludge_lines.h"
 
+namespace brindlex {
+
 struct MessageText {
     std::vector<std::string> lines;  // code page 437, without line ends; kludge lines left out
     KludgeFields kludges;
@@ -55,3 +57,5 @@ void forEachCp437Line(std::string_view body, Visit&& visit) {
         at = stop + 1;
     }
 }
+
+}  // namespace brindlex

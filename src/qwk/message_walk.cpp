@@ -6,6 +6,8 @@
 #include "qwk/message_sources.h"
 #include "qwk/packet_model.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr uint8_t INACTIVE_FLAG = 0xE2;
@@ -75,3 +77,5 @@ std::map<int, uint32_t> walkedCounts(const std::vector<WalkedMessage>& walk) {
     for (const WalkedMessage& message : walk) ++counts[message.conference];
     return counts;
 }
+
+}  // namespace brindlex

@@ -9,6 +9,8 @@
 #include "qwk/member_file.h"
 #include "qwk/packet_model.h"
 
+namespace brindlex {
+
 namespace {
 
 MessagesFile& messagesFile() { return packetModel().files.messages; }
@@ -112,3 +114,5 @@ void releaseMessagesFile() {
     if (file.descriptor >= 0) close(file.descriptor);
     file = MessagesFile{};
 }
+
+}  // namespace brindlex

@@ -18,6 +18,8 @@
 #include "services/process_dirs.h"
 #include "services/text_field.h"
 
+namespace brindlex {
+
 namespace {
 
 bool hasExtension(const std::string& name, const char* extension) {
@@ -132,3 +134,5 @@ std::string replyPacketToOffer(const std::string& replyArea) {
     std::string replyPacket = replyArea + replyPacketName(packetInfo().bbsId);
     return isRegularFile(replyPacket) ? replyPacket : "";
 }
+
+}  // namespace brindlex

@@ -16,6 +16,8 @@
 #include "qwk/packet.h"
 #include "qwk/session.h"
 
+namespace brindlex {
+
 constexpr int PACKET_LIST_ITEM_CHARS = 14;
 
 enum OpenResult : int16_t {
@@ -87,3 +89,5 @@ void completeConferenceTable(MessageSources& sources, ConferenceScope scope);
 // Index records of a conference: the personal index when the argument is
 // a non-zero personalSlot, else the index of that conference number.
 uint32_t countIndexRecords(int tableIndexOrNumber);
+
+}  // namespace brindlex

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace brindlex {
+
 namespace {
 
 constexpr int CLASSIC_NAME_WIDTH = 15;
@@ -52,3 +54,5 @@ std::string boardLines(const PacketInfo& info) {
     text += std::string("     Packet Time: ") + info.packetTime + "\n";
     return text;
 }
+
+}  // namespace brindlex

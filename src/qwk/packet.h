@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace brindlex {
+
 // The list marks a conference with more messages than this as a large one
 // (all of them are read all the same).
 constexpr uint32_t LARGE_CONFERENCE_MESSAGES = 400;
@@ -77,3 +79,5 @@ std::string conferenceLine(const Conference& conference, const ConferenceColumns
 // The lines naming the board and the packet's date, "\n"-ended, that head
 // MESSAGES.TXT and every exported message.
 std::string boardLines(const PacketInfo& info);
+
+}  // namespace brindlex

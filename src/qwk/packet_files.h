@@ -15,6 +15,8 @@
 #include "qwk/message_sources.h"
 #include "services/program_run.h"
 
+namespace brindlex {
+
 // An archive's plain stored names, by their lower-case spelling.
 using StoredNames = std::map<std::string, std::string>;
 
@@ -62,3 +64,5 @@ struct PacketFiles {
     HeadersFile headers;
     PacketWalk walk;
 };
+
+}  // namespace brindlex

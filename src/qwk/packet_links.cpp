@@ -17,6 +17,8 @@
 #include "services/files.h"
 #include "services/text_field.h"
 
+namespace brindlex {
+
 namespace {
 
 // The bytes read of each message: its header and the top of its text,
@@ -176,3 +178,5 @@ std::vector<ThreadMessage> messageThread(uint32_t block, int& shownRow) {
     }
     return thread;
 }
+
+}  // namespace brindlex

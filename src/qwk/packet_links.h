@@ -11,6 +11,8 @@
 #include "qwk/formats.h"
 #include "qwk/threads.h"
 
+namespace brindlex {
+
 // The links of the messages of one conference, in MESSAGES.DAT's order,
 // and what each answers (answeredLinks).
 struct ConferenceLinks {
@@ -35,3 +37,5 @@ std::vector<ThreadMessage> messageThread(uint32_t block, int& shownRow);
 // The links held, dropped at close.
 ConferenceLinks& conferenceLinks();
 void forgetConferenceLinks();
+
+}  // namespace brindlex

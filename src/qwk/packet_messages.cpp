@@ -12,6 +12,8 @@
 #include "qwk/packet_model.h"
 #include "services/files.h"
 
+namespace brindlex {
+
 namespace {
 
 // Most sections are far shorter than this: one read each.
@@ -86,3 +88,5 @@ const HeaderSection* headerSectionOf(uint32_t block) {
     headers.readFound = found != headers.places.end() && found->block == block && readSection(headers, *found, headers.read);
     return headers.readFound ? &headers.read : nullptr;
 }
+
+}  // namespace brindlex

@@ -9,6 +9,8 @@
 
 #include "qwk/headers_dat.h"
 
+namespace brindlex {
+
 // HEADERS.DAT is read no further than this many times the size of
 // MESSAGES.DAT (a section is far shorter than the message it describes),
 // at least HEADERS_DAT_LEAST_BYTES: a file of garbage costs no more.
@@ -26,3 +28,5 @@ const HeaderSection* headerSectionOf(uint32_t block);
 // Forgets HEADERS.DAT's sections and the walk of MESSAGES.DAT: at close,
 // and wherever MESSAGES.DAT is written anew.
 void forgetPacketMessages();
+
+}  // namespace brindlex

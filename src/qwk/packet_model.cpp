@@ -1,5 +1,7 @@
 #include "qwk/packet_model.h"
 
+namespace brindlex {
+
 PacketModel& packetModel() {
     static PacketModel model = {{}, {0, -1, {}}, {}, {}, {}, {}};
     return model;
@@ -8,3 +10,5 @@ PacketModel& packetModel() {
 OpenPacket& openPacketState() { return packetModel().packet; }
 MessageIndex& messageIndex() { return packetModel().index; }
 MessageLines& messageLines() { return packetModel().lines; }
+
+}  // namespace brindlex

@@ -9,6 +9,8 @@
 #include "qwk/packet_links.h"
 #include "qwk/packet_search.h"
 
+namespace brindlex {
+
 struct PacketModel {
     OpenPacket packet;   // the facts, the conference table and its list lines
     MessageIndex index;  // the messages of the conference being read
@@ -20,3 +22,5 @@ struct PacketModel {
 
 // packet_model.cpp
 PacketModel& packetModel();
+
+}  // namespace brindlex

@@ -12,6 +12,8 @@
 #include "qwk/packet_messages.h"
 #include "qwk/packet_model.h"
 
+namespace brindlex {
+
 namespace {
 
 // A message is decoded whole to be looked at, up to this many bytes: far
@@ -155,3 +157,5 @@ int foundPlaceOf(uint32_t block) {
                                [](const FoundMessage& message, uint32_t wanted) { return message.block < wanted; });
     return at != found.end() && at->block == block ? static_cast<int>(at - found.begin()) : -1;
 }
+
+}  // namespace brindlex

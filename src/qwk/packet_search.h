@@ -11,6 +11,8 @@
 
 #include "qwk/text_search.h"
 
+namespace brindlex {
+
 // A message found, and the table position of the conference to read it
 // in (the personal slot for a search of personal mail); its From and
 // Subject as far as the list of what was found shows them.
@@ -72,3 +74,5 @@ void forgetLastSearch();
 // The place of the message of that header block in the last search's
 // found list; -1 when it is not there.
 int foundPlaceOf(uint32_t block);
+
+}  // namespace brindlex

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+namespace brindlex {
+
 namespace {
 
 // rename without replacing what is there; where the file system cannot
@@ -39,3 +41,5 @@ std::string replyAsideText(const ReplyAside& aside) {
     if (aside.kept) return "The old reply packet is kept as\n\r" + aside.keptAs;
     return "The old reply packet could not be kept aside:\n\r" + aside.problem;
 }
+
+}  // namespace brindlex

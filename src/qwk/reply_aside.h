@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace brindlex {
+
 constexpr int REPLY_ASIDE_NAMES = 1000;
 
 struct ReplyAside {
@@ -21,3 +23,5 @@ ReplyAside keepReplyPacketAside(const std::string& replyPacket);
 // The lines for the status window or a box: where the old packet now is,
 // or why it could not be kept.
 std::string replyAsideText(const ReplyAside& aside);
+
+}  // namespace brindlex

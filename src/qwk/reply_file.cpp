@@ -9,6 +9,8 @@
 
 #include "services/files.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr uint8_t QWK_INACTIVE = 0xE2;
@@ -144,3 +146,5 @@ void finishReplyRewrite(const std::string& replyName, const std::string& heading
     }
     putHeadingsInPlace(headingsName);
 }
+
+}  // namespace brindlex

@@ -12,6 +12,8 @@
 
 #include "qwk/formats.h"
 
+namespace brindlex {
+
 struct StoredReply {
     QwkHeader header;
     std::string blocks;  // its text blocks as stored, whole blocks of 128 bytes
@@ -52,3 +54,5 @@ bool rewriteReplyFiles(const std::string& replyName, const std::string& replyByt
 // reply file it was written for, and new files of a rewrite that had not
 // happened are removed. Called before the reply files are read or packed.
 void finishReplyRewrite(const std::string& replyName, const std::string& headingsName);
+
+}  // namespace brindlex

@@ -6,6 +6,8 @@
 #include "qwk/formats.h"
 #include "qwk/headers_dat.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr size_t NAME_FIELD = sizeof QwkHeader{}.toName;
@@ -78,3 +80,5 @@ std::vector<ReplyHeading> storedReplyHeadings(std::string_view replyFile, std::s
     }
     return headings;
 }
+
+}  // namespace brindlex

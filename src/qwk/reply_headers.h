@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brindlex {
+
 constexpr const char* REPLY_HEADERS_MEMBER = "HEADERS.DAT";
 constexpr const char* REPLY_HEADERS_EXTENSION = ".HDR";
 
@@ -41,3 +43,5 @@ std::string replyHeadersDat(const std::vector<ReplyHeading>& headings);
 // 25-character header fields. The walk stops at a header whose block count
 // is no number or runs past the end.
 std::vector<ReplyHeading> storedReplyHeadings(std::string_view replyFile, std::string_view headersDat);
+
+}  // namespace brindlex

@@ -1,5 +1,7 @@
 #include "qwk/reply_members.h"
 
+namespace brindlex {
+
 std::string replyMemberName(const std::string& bbsId, const ReplyMember& member) { return bbsId + member.extension; }
 
 std::string replyMemberName(const std::string& bbsId, ReplyMemberKind kind) {
@@ -13,3 +15,5 @@ std::string replyMemberStoredName(const std::string& bbsId, const ReplyMember& m
 }
 
 std::string replyPacketName(const std::string& bbsId) { return bbsId + ".REP"; }
+
+}  // namespace brindlex

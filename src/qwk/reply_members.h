@@ -11,6 +11,8 @@
 
 #include "qwk/reply_headers.h"
 
+namespace brindlex {
+
 enum ReplyMemberKind { REPLY_MESSAGES, REPLY_DELETIONS, REPLY_HEADINGS };
 
 struct ReplyMember {
@@ -36,3 +38,5 @@ std::string replyMemberStoredName(const std::string& bbsId, const ReplyMember& m
 // "MYBBS.REP": the reply packet, kept aside as MYBBS.RE0 ... when an old
 // one must make room.
 std::string replyPacketName(const std::string& bbsId);
+
+}  // namespace brindlex

@@ -10,6 +10,8 @@
 #include "config/config.h"
 #include "qwk/archiver.h"
 
+namespace brindlex {
+
 struct Session {
     std::string workDir;        // absolute; empty when the settings name no usable one
     std::string replyArea;      // as set: ends in '/'
@@ -22,3 +24,5 @@ struct Session {
 // The session the settings describe, the work directory made absolute
 // against startupDir.
 Session sessionOf(const Config& settings, const std::string& startupDir);
+
+}  // namespace brindlex

@@ -7,6 +7,8 @@
 #include "qwk/formats.h"
 #include "qwk/text_output.h"
 
+namespace brindlex {
+
 namespace {
 
 // A block is looked at as two windows of 64 bytes.
@@ -145,3 +147,5 @@ size_t lastBlockLength(const char* block) {
     }
     return 0;
 }
+
+}  // namespace brindlex

@@ -9,6 +9,8 @@
 
 #include "qwk/formats.h"
 
+namespace brindlex {
+
 void claimRoom(TextOutput& out, uint64_t bytes) {
     // Never the last of a disk: other programs need it more than the speed.
     struct statvfs disk;
@@ -64,3 +66,5 @@ bool closeOutput(TextOutput& out) {
     out.descriptor = -1;
     return !out.failed;
 }
+
+}  // namespace brindlex

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace brindlex {
+
 constexpr size_t OUTPUT_BYTES = 1 << 20;  // gathered before each write
 // The text scan reads and writes whole 64-byte windows: the buffers have
 // this much room past their last byte.
@@ -70,3 +72,4 @@ void putLiteral(TextOutput& out, const char (&text)[N]) {
     putRaw(out, text, N - 1);
 }
 
+}  // namespace brindlex

@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace brindlex {
+
 namespace {
 
 // The letters beyond ASCII that code page 437 has in both cases: small,
@@ -143,3 +145,5 @@ bool rawMayHold(const uint8_t* bytes, size_t size, const SearchPattern& pattern)
     if (pattern.folded.empty()) return false;
     return scanForKey(bytes, size, pattern.asciiKey);
 }
+
+}  // namespace brindlex

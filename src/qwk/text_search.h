@@ -12,6 +12,8 @@
 #include "qwk/long_fields.h"
 #include "qwk/message_text.h"
 
+namespace brindlex {
+
 // The longest text the Find dialog takes.
 constexpr size_t SEARCH_TEXT_MOST = 60;
 
@@ -38,3 +40,5 @@ bool messageShowsPattern(const LongFields& fields, const MessageText& text, cons
 // must be decoded and looked at; false that it cannot match. A pattern
 // without ASCII always asks for a look.
 bool rawMayHold(const uint8_t* bytes, size_t size, const SearchPattern& pattern);
+
+}  // namespace brindlex

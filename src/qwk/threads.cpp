@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace brindlex {
+
 namespace {
 
 // The conference and number of a message as one key.
@@ -142,3 +144,5 @@ std::vector<ThreadRow> buildThreadFrom(std::vector<int> answered, int shown) {
     }
     return rows;
 }
+
+}  // namespace brindlex

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brindlex {
+
 // The links of one message, ids kept as hashes so a record stays small.
 struct MessageLink {
     uint64_t id = 0;       // of this message; 0 when it has none
@@ -43,3 +45,5 @@ std::vector<int> answeredLinks(const std::vector<MessageLink>& links);
 std::vector<ThreadRow> buildThread(const std::vector<MessageLink>& links, int shown);
 // The same from what answeredLinks gave, for a caller that keeps it.
 std::vector<ThreadRow> buildThreadFrom(std::vector<int> answered, int shown);
+
+}  // namespace brindlex

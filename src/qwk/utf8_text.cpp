@@ -4,6 +4,8 @@
 
 #include "services/cp437.h"
 
+namespace brindlex {
+
 namespace {
 
 // Control bytes that move the cursor, end a line or a DOS file, or start
@@ -66,3 +68,5 @@ std::string utf8FieldToCp437(std::string_view text) {
         [&](char) { cells += UTF8_SUBSTITUTE; });
     return cells;
 }
+
+}  // namespace brindlex

@@ -11,6 +11,8 @@
 #include "qwk/kludge_lines.h"
 #include "services/cp437.h"
 
+namespace brindlex {
+
 constexpr char UTF8_SUBSTITUTE = '?';
 
 // utf8_text.cpp
@@ -44,3 +46,5 @@ void forEachUtf8Char(std::string_view text, OnChar&& onChar, OnStray&& onStray) 
         at += static_cast<size_t>(length);
     }
 }
+
+}  // namespace brindlex

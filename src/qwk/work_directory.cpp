@@ -3,6 +3,8 @@
 #include "services/files.h"
 #include "services/process_dirs.h"
 
+namespace brindlex {
+
 std::string workDirectoryOf(const Config& settings, const std::string& startupDir) {
     // The work directory is emptied file by file: it has to be a directory
     // of its own inside workArea, never workArea itself or a place above it.
@@ -21,3 +23,5 @@ std::string workPath(const std::string& name) {
     const std::string dir = workDirectory();
     return dir.empty() ? "" : dir + "/" + name;
 }
+
+}  // namespace brindlex

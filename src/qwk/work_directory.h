@@ -8,6 +8,8 @@
 
 #include "config/config.h"
 
+namespace brindlex {
+
 // work_directory.cpp
 // workArea + workDirName, made absolute against startupDir; empty when
 // workDirName is not a plain name (empty, "." or "..", or holding a '/').
@@ -17,3 +19,5 @@ std::string workDirectory();
 // A file of the work directory: a bare name joined to the work directory,
 // an absolute path as it stands; empty when there is no work directory.
 std::string workPath(const std::string& name);
+
+}  // namespace brindlex

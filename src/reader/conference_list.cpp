@@ -8,6 +8,8 @@
 #include "reader/stored_list.h"
 #include "ui/events.h"
 
+namespace brindlex {
+
 ConferenceChoice chooseConference(bool withFind) {
     int picked = pickConference(withFind);
     if (picked == PICK_FIND) return {CONFERENCE_FIND, -1};
@@ -38,3 +40,5 @@ void readPersonalMail() {
     loadConferenceIndex(slot);
     runReader();
 }
+
+}  // namespace brindlex

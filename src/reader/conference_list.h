@@ -2,6 +2,8 @@
 // that read them.
 #pragma once
 
+namespace brindlex {
+
 // What choosing a conference to read came to.
 enum ConferenceOutcome {
     CONFERENCE_LEFT,    // the list was left, or it is empty
@@ -24,3 +26,5 @@ ConferenceChoice chooseConference(bool withFind = false);
 void readQwkMail();
 // Mail "Personal Mail": the reader on the personal pseudo-conference.
 void readPersonalMail();
+
+}  // namespace brindlex

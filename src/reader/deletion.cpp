@@ -11,6 +11,8 @@
 #include "reader/reader_commands.h"
 #include "ui/window.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr int DELETED_ROW = 2;
@@ -121,3 +123,5 @@ void toggleDeletion(MessageRef message) {
     if (removeRecord(record)) setMessageFlag(message, ' ');
     removeIfEmpty();
 }
+
+}  // namespace brindlex

@@ -24,6 +24,8 @@
 #include "ui/events.h"
 #include "ui/window.h"
 
+namespace brindlex {
+
 namespace {
 
 const std::string RULE = "\n" + std::string(70, '-') + "\n";
@@ -157,3 +159,5 @@ bool askSaveName(char* name) {
     std::snprintf(name, SAVE_NAME_BYTES, "%s", typed);
     return true;
 }
+
+}  // namespace brindlex

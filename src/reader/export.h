@@ -7,6 +7,8 @@
 
 #include "qwk/message_index.h"
 
+namespace brindlex {
+
 constexpr int SAVE_NAME_BYTES = 81;
 
 // export.cpp
@@ -37,3 +39,5 @@ bool askSaveName(char* name);
 // Mail "Save Text ...": converts the packet when needed, asks for a name
 // and copies MESSAGES.TXT there.
 void saveMessagesText();
+
+}  // namespace brindlex

@@ -15,6 +15,8 @@
 #include "ui/keys.h"
 #include "ui/picklist.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr int FIND_DIALOG_LEFT = 10, FIND_DIALOG_TOP = 7, FIND_DIALOG_RIGHT = 69;
@@ -184,3 +186,5 @@ bool findNext(MessageRef& message) {
     }
     return openFound(next, message);
 }
+
+}  // namespace brindlex

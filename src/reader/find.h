@@ -8,6 +8,8 @@
 #include "qwk/message_index.h"
 #include "qwk/packet_search.h"
 
+namespace brindlex {
+
 // find.cpp
 // F2 in the conference list: a search of the whole packet, then the found
 // list; each message chosen is read in the reader, and the list comes back
@@ -23,3 +25,5 @@ bool findNext(MessageRef& message);
 // The found list's line of a message: conference, number, From, Subject,
 // in the list's inner width.
 std::string foundLine(const FoundMessage& found);
+
+}  // namespace brindlex

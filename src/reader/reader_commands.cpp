@@ -19,6 +19,8 @@
 #include "ui/keys.h"
 #include "ui/picklist.h"
 
+namespace brindlex {
+
 namespace {
 
 enum ClickCondition { ALWAYS, CTRL_HELD, ALT_HELD, NOT_LAST, NOT_FIRST };
@@ -137,8 +139,8 @@ void carryOut(uint16_t command, MessageRef message, PageState& page) {
     case KEY_ALT_F: formattedReplyOn(); break;
     case KEY_CTRL_F: setFormattedReply(false); break;
     case KEY_F8: toggleDeletion(message); break;
-    case KEY_F10: closePacket(CLOSE_SAVE_REPLIES); break;
-    case KEY_ALT_F10: closePacket(CLOSE_UPDATE); break;
+    case KEY_F10: closePacketOnScreen(CLOSE_SAVE_REPLIES); break;
+    case KEY_ALT_F10: closePacketOnScreen(CLOSE_UPDATE); break;
     case KEY_ALT_R: showStoredReplies(); break;
     case KEY_ALT_T: keepShownTagline(); break;
     default: break;
@@ -224,3 +226,5 @@ ReaderStep readMessage(MessageRef& message) {
         return step;
     }
 }
+
+}  // namespace brindlex

@@ -9,6 +9,8 @@
 #include "qwk/message_index.h"
 #include "ui/events.h"
 
+namespace brindlex {
+
 // One request to the mail door to delete a message: 6 bytes, little-endian.
 struct DeletionRecord {
     uint8_t bytes[6];  // conference number (2), message number (low 24 bits of 4)
@@ -42,3 +44,5 @@ void toggleDeletion(MessageRef message);
 // Writes replyMark into MESSAGES.DAT and memory, and shows "Deleted" or
 // blanks at row 2, column 71.
 void setMessageFlag(MessageRef message, uint8_t flag);
+
+}  // namespace brindlex

@@ -10,6 +10,8 @@
 #include "ui/console.h"
 #include "ui/events.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr uint8_t RIGHT_INDICATOR = 16;  // ►
@@ -118,3 +120,5 @@ void pageBack(PageState& page, MessageRef message) {
     if (page.nextLine < 0) page.nextLine = 0;
     drawPage(page, message);
 }
+
+}  // namespace brindlex

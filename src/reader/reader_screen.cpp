@@ -17,6 +17,8 @@
 #include "ui/keys.h"
 #include "ui/window.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr int MARK_COLUMN = 71;
@@ -325,3 +327,5 @@ void runReaderFrom(int first) {
     writeCells(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, savedScreen);
     setAttribute(static_cast<uint8_t>(colors.lightGray * 16 + colors.black));
 }
+
+}  // namespace brindlex

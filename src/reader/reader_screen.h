@@ -9,6 +9,8 @@
 #include "qwk/formats.h"
 #include "qwk/message_index.h"
 
+namespace brindlex {
+
 constexpr int TEXT_AREA_TOP = 7;
 constexpr int TEXT_AREA_BOTTOM = 24;
 constexpr int TEXT_AREA_ROWS = 18;
@@ -61,3 +63,5 @@ PageState openingPage(MessageRef message);
 void drawPage(PageState& page, MessageRef message);
 void pageForward(PageState& page, MessageRef message);
 void pageBack(PageState& page, MessageRef message);
+
+}  // namespace brindlex

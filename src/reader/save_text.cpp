@@ -11,6 +11,8 @@
 #include "reader/export.h"
 #include "services/files.h"
 
+namespace brindlex {
+
 namespace {
 
 bool sameFile(FILE* file, const char* name) {
@@ -43,3 +45,5 @@ void saveMessagesText() {
     std::fclose(from);
     if (!ok) showFileError();
 }
+
+}  // namespace brindlex

@@ -12,6 +12,8 @@
 #include "ui/keys.h"
 #include "ui/picklist.h"
 
+namespace brindlex {
+
 namespace {
 
 const char* const DELETE_CHOICES[] = {"Delete This Reply", "Keep It"};
@@ -119,3 +121,5 @@ void showStoredReplies() {
     if (replies.file.replies.empty()) showStoredListNotice("\n\r       No replies are stored.");
     mouseShow();
 }
+
+}  // namespace brindlex

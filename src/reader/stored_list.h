@@ -7,6 +7,8 @@
 
 #include "composer/stored_replies.h"
 
+namespace brindlex {
+
 // stored_list.cpp
 // Alt-R in the conference list and the reader: the "Replies" list, or a
 // notice when there is none. The screen is as it was afterwards.
@@ -28,3 +30,5 @@ void viewStoredReply(const StoredReplies& replies, size_t index);
 // Alt-T in the reader: the tag line of the message shown into TAGLINES,
 // and a box that says what came of it.
 void keepShownTagline();
+
+}  // namespace brindlex

@@ -15,6 +15,8 @@
 #include "ui/keys.h"
 #include "ui/window.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr int PAGE_STEP = TEXT_AREA_ROWS - 1;  // the line at the seam shows on both pages
@@ -96,3 +98,5 @@ void viewStoredReply(const StoredReplies& replies, size_t index) {
     mouseHide();
     restoreConsole(console);
 }
+
+}  // namespace brindlex

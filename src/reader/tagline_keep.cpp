@@ -7,6 +7,8 @@
 #include "qwk/message_index.h"
 #include "reader/stored_list.h"
 
+namespace brindlex {
+
 namespace {
 
 std::vector<std::string> shownLines() {
@@ -37,3 +39,5 @@ void keepShownTagline() {
                                     "\n\rThe disk may be full or its directory read-only.")
                                        .c_str());
 }
+
+}  // namespace brindlex

@@ -15,6 +15,8 @@
 #include "ui/events.h"
 #include "ui/picklist.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr int LINE_WIDTH = 69;
@@ -103,3 +105,5 @@ bool chooseFromThread(MessageRef& message) {
         return moveReaderTo(picked.block, conference, true, message);
     }
 }
+
+}  // namespace brindlex

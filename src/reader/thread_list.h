@@ -8,6 +8,8 @@
 #include "qwk/message_index.h"
 #include "qwk/packet_links.h"
 
+namespace brindlex {
+
 // thread_list.cpp
 // True when a message of the thread was chosen: message names it (its
 // conference's index loaded when the one held does not have it).
@@ -15,3 +17,5 @@ bool chooseFromThread(MessageRef& message);
 // A line of the thread list: number (or "reply" for one stored), the
 // indentation of its depth, From and Subject.
 std::string threadLine(const ThreadMessage& message, const std::string& from, const std::string& subject);
+
+}  // namespace brindlex

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+namespace brindlex {
+
 namespace {
 
 // The standard mapping of code page 437 to Unicode, with the glyphs the PC
@@ -224,3 +226,5 @@ std::string cp437LinesToUtf8(const std::string& text) {
 std::string utf8LinesToCp437(const std::string& text) {
     return convertEachLine(text, [](const std::string& line) { return isUtf8InPractice(line) ? utf8ToCp437(line) : line; });
 }
+
+}  // namespace brindlex

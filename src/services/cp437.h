@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace brindlex {
+
 // UTF-8 text of the glyph of a byte; 0x00 is a blank. Never a control byte.
 std::string_view cp437Glyph(uint8_t byte);
 
@@ -52,3 +54,5 @@ std::string cp437LinesToUtf8(const std::string& text);
 // other line kept byte for byte: for an editor that saved UTF-8 although
 // it was given code page 437, around the lines it left as they were.
 std::string utf8LinesToCp437(const std::string& text);
+
+}  // namespace brindlex

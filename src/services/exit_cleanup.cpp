@@ -11,6 +11,8 @@
 
 #include "services/process_dirs.h"
 
+namespace brindlex {
+
 namespace {
 
 // A private directory holds a stage directory and the archiver's files:
@@ -90,3 +92,5 @@ void runExitCleanup() {
     close(parent);
     rmdir(cleanup.dir);
 }
+
+}  // namespace brindlex

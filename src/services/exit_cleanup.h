@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace brindlex {
+
 // exit_cleanup.cpp
 // The directory removed, tree and all, at an exit signal; "" for none. A
 // path too long to hold is not taken.
@@ -18,3 +20,5 @@ void setExitCleanupProgram(int processGroup);
 // From a signal handler: the program killed and reaped, then the
 // directory removed. Async-signal-safe.
 void runExitCleanup();
+
+}  // namespace brindlex

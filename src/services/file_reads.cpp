@@ -6,6 +6,8 @@
 
 #include "services/files.h"
 
+namespace brindlex {
+
 // Read into the text itself, its room doubled as it fills: a buffer on the
 // stack would leave its pages with the program for the rest of the run.
 std::string readUpTo(int descriptor, size_t most) {
@@ -22,3 +24,5 @@ std::string readUpTo(int descriptor, size_t most) {
     bytes.resize(done);
     return bytes;
 }
+
+}  // namespace brindlex

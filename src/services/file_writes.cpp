@@ -9,6 +9,8 @@
 
 #include "services/files.h"
 
+namespace brindlex {
+
 namespace {
 
 // The mode the new file gets: the old file's, else what the umask allows.
@@ -75,3 +77,5 @@ bool replaceFileAtomically(const char* directory, const std::string& target, con
     syncDirectory(directory);
     return true;
 }
+
+}  // namespace brindlex

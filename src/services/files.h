@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace brindlex {
+
 // paths.cpp
 // The current directory, empty when it cannot be read.
 std::string currentDir();
@@ -91,3 +93,4 @@ void removeStalePrivateDirs(const std::string& parent, const std::string& prefix
 // The directory part of a path ("." when there is none).
 std::string parentDir(const std::string& path);
 
+}  // namespace brindlex

@@ -10,6 +10,8 @@
 
 #include "services/files.h"
 
+namespace brindlex {
+
 namespace {
 
 bool sameLetter(char a, char b) {
@@ -117,3 +119,5 @@ std::string absolutePath(const std::string& path) {
     if (!getcwd(buffer, sizeof buffer)) return path;
     return path.empty() ? std::string(buffer) : std::string(buffer) + "/" + path;
 }
+
+}  // namespace brindlex

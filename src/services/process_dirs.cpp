@@ -1,5 +1,7 @@
 #include "services/process_dirs.h"
 
+namespace brindlex {
+
 ProcessDirs& processDirs() {
     static ProcessDirs dirs;
     return dirs;
@@ -9,3 +11,5 @@ ExitCleanup& exitCleanup() {
     static ExitCleanup cleanup{0, -1, {}};
     return cleanup;
 }
+
+}  // namespace brindlex

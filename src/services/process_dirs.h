@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace brindlex {
+
 struct ProcessDirs {
     std::string initial;    // the current directory at start, which stays the program's own
     std::string startup;    // home of BRINDLEX.INI and the default of the areas; no trailing '/'
@@ -26,3 +28,5 @@ ExitCleanup& exitCleanup();
 inline const char* initialDir() { return processDirs().initial.c_str(); }
 inline const char* startupDir() { return processDirs().startup.c_str(); }
 inline const char* commandProcessor() { return processDirs().processor.c_str(); }
+
+}  // namespace brindlex

@@ -19,6 +19,8 @@
 
 extern char** environ;
 
+namespace brindlex {
+
 namespace {
 
 // Variables through which the user's shell setup would change what the
@@ -318,3 +320,5 @@ int runAndWait(const char* const* arguments, const std::string& cwd) {
     sigaction(SIGQUIT, &oldQuit, nullptr);
     return exitStatus;
 }
+
+}  // namespace brindlex

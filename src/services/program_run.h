@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace brindlex {
+
 // program_run.cpp
 constexpr int ARCHIVER_TIMEOUT_SECONDS = 60;
 
@@ -67,3 +69,5 @@ void killProgram(RunningProgram& program);
 // Ctrl-\ meanwhile, so they reach the child. The exit status, or -1 when
 // it did not start or did not exit normally.
 int runAndWait(const char* const* arguments, const std::string& cwd = "");
+
+}  // namespace brindlex

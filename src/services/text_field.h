@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace brindlex {
+
 // Copies what fits of text into a field of size bytes: at most size - 1
 // characters, always NUL-ended.
 inline void copyText(char* field, size_t size, std::string_view text) {
@@ -33,3 +35,5 @@ inline bool startsWith(std::string_view text, std::string_view prefix) {
     if (!prefix.empty() && text[0] != prefix[0]) return false;
     return text.substr(0, prefix.size()) == prefix;
 }
+
+}  // namespace brindlex

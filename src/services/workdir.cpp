@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <ctime>
 
+namespace brindlex {
+
 namespace {
 
 int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
@@ -137,3 +139,5 @@ std::string parentDir(const std::string& given) {
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
+
+}  // namespace brindlex

@@ -3,6 +3,8 @@
 #include "shell/desktop.h"
 #include "ui/screen.h"
 
+namespace brindlex {
+
 namespace {
 
 // The picture as text: each character stands for one cell of the picture.
@@ -93,3 +95,5 @@ const uint8_t* backgroundPicture() {
     static const Picture picture = buildPicture();
     return picture.cells;
 }
+
+}  // namespace brindlex

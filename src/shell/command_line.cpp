@@ -10,6 +10,8 @@
 
 #include "config/config.h"
 
+namespace brindlex {
+
 namespace {
 
 // "/T", "/t" or a longer word that begins with them; a word with a further
@@ -123,3 +125,5 @@ bool answerWithoutScreen(const CommandLine& line, int& exitStatus) {
     }
     return false;
 }
+
+}  // namespace brindlex

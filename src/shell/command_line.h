@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace brindlex {
+
 // Exit status for a command line the program does not understand.
 constexpr int EXIT_USAGE = 2;
 
@@ -41,3 +43,5 @@ std::string packetFileProblem(const std::string& path);
 // gives the exit status. False when the program is to run, which needs the
 // screen.
 bool answerWithoutScreen(const CommandLine& line, int& exitStatus);
+
+}  // namespace brindlex

@@ -18,6 +18,8 @@
 #include "shell/desktop.h"
 #include "shell/external.h"
 
+namespace brindlex {
+
 namespace {
 
 void mailTerminal() { runTerminal(nullptr); }
@@ -103,3 +105,5 @@ CommandOutcome runMenuCommand(MenuId menu, int item) {
     if (row->run) row->run();
     return COMMAND_DONE;
 }
+
+}  // namespace brindlex

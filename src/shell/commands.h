@@ -2,6 +2,8 @@
 // condition under which it runs and the function that does the work.
 #pragma once
 
+namespace brindlex {
+
 enum MenuId : int { MENU_FILE = 0, MENU_MAIL = 1, MENU_CONFIGURE = 2, MENU_HELP = 3, MENU_COUNT = 4 };
 
 // When a command may run; otherwise picking it does nothing at all.
@@ -32,3 +34,5 @@ bool guardHolds(CommandGuard guard);
 bool hasPersonalMail();
 // Runs the command of the item picked from a menu (item 0 runs nothing).
 CommandOutcome runMenuCommand(MenuId menu, int item);
+
+}  // namespace brindlex

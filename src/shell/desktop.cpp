@@ -5,6 +5,8 @@
 #include "ui/console.h"
 #include "ui/events.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr uint8_t DESKTOP_SHADE = 0xB0;
@@ -39,3 +41,5 @@ void drawDesktop() {
     writeBarText(BAR_NAME, 1, attributeOf(colors.yellow, colors.lightGray));
     writeBarText(BAR_MENUS, BAR_MENUS_COLUMN, attributeOf(colors.black, colors.white));
 }
+
+}  // namespace brindlex

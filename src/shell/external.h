@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace brindlex {
+
 // The terminal command line is built in a field of this size: the
 // configured command with the start-up argument appended.
 constexpr int TERMINAL_COMMAND_BYTES = 100;
@@ -32,3 +34,5 @@ bool buildTerminalCommand(const char* terminalCommand, const char* argument, std
 // happens when terminalCommand is empty; a command line too long for its
 // field is not run and a box says so.
 void runTerminal(const char* argument = nullptr);
+
+}  // namespace brindlex

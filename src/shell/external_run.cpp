@@ -10,6 +10,8 @@
 #include "ui/console.h"
 #include "ui/outside_run.h"
 
+namespace brindlex {
+
 void setTextMode() {
     setWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
     setAttribute(0x07);
@@ -48,3 +50,5 @@ void runTerminal(const char* argument) {
     const bool inTerminalPath = settings.terminalPath[0] && isDirectory(settings.terminalPath);
     runShown(commandLine.c_str(), nullptr, inTerminalPath ? std::string(settings.terminalPath) : outsideStartDir());
 }
+
+}  // namespace brindlex

@@ -8,6 +8,8 @@
 #include "ui/console.h"
 #include "ui/terminal_backend.h"
 
+using namespace brindlex;
+
 int main(int argc, char** argv) {
     CommandLine line = parseCommandLine(argc, argv);
     int exitStatus = 0;

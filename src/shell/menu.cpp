@@ -9,6 +9,8 @@
 #include "ui/keys.h"
 #include "ui/picklist.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr char MARK = static_cast<char>(PICK_MARK);
@@ -126,3 +128,5 @@ void runMainMenu() {
         if (asksExit && confirmExit()) return;
     }
 }
+
+}  // namespace brindlex

@@ -5,6 +5,8 @@
 #include "shell/commands.h"
 #include "ui/events.h"
 
+namespace brindlex {
+
 // What one event of the loop asks for.
 enum MenuTarget : int {
     TARGET_NONE = -1,
@@ -32,3 +34,5 @@ const DropDownMenu& dropDownMenu(MenuId menu);
 InputEvent showShellNotice(const char* title, const char* text);
 // Runs until the user confirms the exit.
 void runMainMenu();
+
+}  // namespace brindlex

@@ -26,6 +26,8 @@
 #include "ui/console.h"
 #include "ui/events.h"
 
+namespace brindlex {
+
 namespace {
 
 std::string withoutTrailingSlash(std::string path) {
@@ -159,9 +161,11 @@ void openPacketFile(const std::string& path) {
 void shutDown() {
     // Replies that cannot be saved stay in the work directory, which then
     // is not empty and so survives the removal below.
-    if (packetInfo().packetOpen) closePacket(CLOSE_FULL);
+    if (packetInfo().packetOpen) closePacketOnScreen(CLOSE_FULL);
     releaseWorkDir(workDirectory());
     mouseHide();
     setTextMode();
     presentScreen();
 }
+
+}  // namespace brindlex

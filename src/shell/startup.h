@@ -5,6 +5,8 @@
 
 #include "shell/command_line.h"
 
+namespace brindlex {
+
 // The longest start-up directory that still leaves room for the '/' and the
 // NUL of the 80-byte area settings it is the default of.
 constexpr int STARTUP_DIR_MAX_CHARS = 78;
@@ -31,3 +33,5 @@ void openPacketFile(const std::string& path);
 // After the confirmed exit: closes an open packet, removes the work
 // directory when it is the program's own and empty, goes back to initialDir and clears the screen.
 void shutDown();
+
+}  // namespace brindlex

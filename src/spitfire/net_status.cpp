@@ -12,6 +12,8 @@
 #include "ui/events.h"
 #include "ui/window.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr NetStatusChoice LOCAL_FIRST[NET_STATUS_CHOICES] = {
@@ -114,3 +116,5 @@ bool askDeleteOriginal() {
     const char* items[] = {"Delete Original", "Retain Original"};
     return runChoiceDialog("Delete Original Message", 15, 3, items, 2) == 1;
 }
+
+}  // namespace brindlex

@@ -8,6 +8,8 @@
 #include "qwk/formats.h"
 #include "qwk/message_index.h"
 
+namespace brindlex {
+
 // The routing of one message; only packets of the Lakota door offer a choice.
 enum NetStatus : int16_t { NET_LOCAL_ECHO, NET_MAIL, NET_ROUTED, NET_CANCEL = -1 };
 
@@ -37,3 +39,5 @@ bool askNodeNumber(char* node, int conferenceIndex);
 void showCannotVerify();
 // True for "Delete Original"; "Retain Original" and Esc keep the message.
 bool askDeleteOriginal();
+
+}  // namespace brindlex

@@ -4,6 +4,8 @@
 #include "spitfire/queue_notice.h"
 #include "ui/window.h"
 
+namespace brindlex {
+
 namespace {
 
 // Fixed colours: the notice looks the same in both colour modes.
@@ -23,3 +25,5 @@ void showQueueChange(QueueChange change) {
                                    NOTICE_TITLE_ATTRIBUTE, text});
     showNoticeWindow(box);
 }
+
+}  // namespace brindlex

@@ -7,6 +7,8 @@
 
 #include "ui/screen.h"
 
+namespace brindlex {
+
 constexpr int MOUSE_LEFT = 0;
 constexpr int MOUSE_RIGHT = 1;
 
@@ -45,3 +47,5 @@ struct Backend {
     virtual void suspend() = 0;
     virtual void resume(const ScreenGrid& grid) = 0;
 };
+
+}  // namespace brindlex

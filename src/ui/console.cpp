@@ -6,6 +6,8 @@
 
 #include "ui/ui_state.h"
 
+namespace brindlex {
+
 namespace {
 
 UiState theUi{};
@@ -183,3 +185,5 @@ uint32_t clockTicks() { return theUi.console.backend->ticks(); }
 void playTone(int hertz, int milliseconds) { theUi.console.backend->tone(hertz, milliseconds); }
 void silenceSpeaker() { theUi.console.backend->silence(); }
 void presentScreen() { theUi.console.backend->present(theUi.console.grid); }
+
+}  // namespace brindlex

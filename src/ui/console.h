@@ -8,6 +8,8 @@
 #include "ui/backend.h"
 #include "ui/screen.h"
 
+namespace brindlex {
+
 struct ConsoleWindow {
     int left, top, right, bottom;  // absolute, 1-based, inclusive
 };
@@ -71,3 +73,5 @@ uint32_t clockTicks();
 void playTone(int hertz, int milliseconds);
 void silenceSpeaker();
 void presentScreen();  // show the grid now
+
+}  // namespace brindlex

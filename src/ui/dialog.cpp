@@ -4,6 +4,8 @@
 
 #include "ui/events.h"
 
+namespace brindlex {
+
 namespace {
 
 // What boxes and lists share: the place, the colours, the frame, the shadow.
@@ -127,3 +129,5 @@ int16_t runBoxedList(const DialogLayout& boxLayout, const ListLayout& listLayout
     restoreConsole(before);
     return choice;
 }
+
+}  // namespace brindlex

@@ -10,6 +10,8 @@
 #include "ui/picklist.h"
 #include "ui/window.h"
 
+namespace brindlex {
+
 struct DialogLayout {
     int16_t left, top, right, bottom;
     int16_t foreground, background;
@@ -80,3 +82,5 @@ int16_t runDropList(const ListLayout& layout, const char* const* items, int coun
 // console goes back. Returns the 1-based choice, 0 on Esc or when the box
 // does not fit.
 int16_t runBoxedList(const DialogLayout& box, const ListLayout& list, const char* const* items, int count);
+
+}  // namespace brindlex

@@ -6,6 +6,8 @@
 #include "ui/events.h"
 #include "ui/keys.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr int ENTRY_TEXT_MAX = 80;
@@ -169,3 +171,5 @@ bool editEntryField(EntryField& field, char* out) {
         appendCharacter(field, character);
     }
 }
+
+}  // namespace brindlex

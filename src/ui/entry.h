@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace brindlex {
+
 enum EntryMode : int16_t {
     ENTRY_TEXT = 0,
     ENTRY_DIGITS = 1,
@@ -37,3 +39,5 @@ void prefillEntryField(EntryField& field, const char* initial);
 // True with the text copied into out (an empty string for an empty text);
 // false when cancelled with out untouched. out holds at least 81 bytes.
 bool editEntryField(EntryField& field, char* out);
+
+}  // namespace brindlex

@@ -4,6 +4,8 @@
 #include "ui/keys.h"
 #include "ui/ui_state.h"
 
+namespace brindlex {
+
 namespace {
 
 DescriptorWatch& watched() { return uiState().watch; }
@@ -91,3 +93,5 @@ void chirp() {
     for (int hertz = 500; hertz <= 670; hertz += 34) playTone(hertz, 14);
     silenceSpeaker();
 }
+
+}  // namespace brindlex

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace brindlex {
+
 using InputEvent = uint16_t;
 
 constexpr InputEvent EVENT_NONE = 0;
@@ -49,3 +51,5 @@ bool withinDoubleClick();
 
 // Six rising tones, as the help screens play when they open.
 void chirp();
+
+}  // namespace brindlex

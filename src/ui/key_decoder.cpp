@@ -9,6 +9,8 @@
 #include "ui/events.h"
 #include "ui/keys.h"
 
+namespace brindlex {
+
 namespace {
 
 // A control sequence longer than this is noise, not a key.
@@ -237,3 +239,5 @@ DecodeResult decodeInput(std::string_view pending, int waitedMs) {
     if (byte < 0x80) return keyResult(1, keyForCharacter(static_cast<char>(byte)), 0);
     return decodeNonAscii(pending, waitedMs);
 }
+
+}  // namespace brindlex

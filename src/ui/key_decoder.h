@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+namespace brindlex {
+
 // How long a lone Esc byte waits for the rest of a sequence.
 constexpr int ESC_TIMEOUT_MS = 25;
 
@@ -53,3 +55,5 @@ uint16_t modifiedKey(uint16_t key, uint8_t shift);
 // bits the sequence adds; modifiedKey gives the code the program sees.
 std::span<const KeySequence> xtermKeySequences();
 std::span<const KeySequence> linuxConsoleKeySequences();
+
+}  // namespace brindlex

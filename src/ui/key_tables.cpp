@@ -7,6 +7,8 @@
 #include "ui/key_decoder.h"
 #include "ui/keys.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr uint16_t KEY_F11 = 0x8500;
@@ -178,3 +180,5 @@ uint16_t keyForCharacter(char character) {
     if (code < 0x20 || code > 0x7E) return code;
     return static_cast<uint16_t>(asciiScanCodes[code - 0x20] << 8 | code);
 }
+
+}  // namespace brindlex

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace brindlex {
+
 constexpr uint16_t KEY_ENTER = 0x1C0D;
 constexpr uint16_t KEY_ESC = 0x011B;
 constexpr uint16_t KEY_BACKSPACE = 0x0E08;
@@ -53,3 +55,5 @@ constexpr uint8_t keyCharacter(uint16_t key) { return static_cast<uint8_t>(key &
 // key_tables.cpp: the code of a printable ASCII character, with its scan
 // code on a US keyboard; other bytes are returned as they are.
 uint16_t keyForCharacter(char character);
+
+}  // namespace brindlex

@@ -3,6 +3,8 @@
 #include "services/program_run.h"
 #include "ui/console.h"
 
+namespace brindlex {
+
 int runTakingTerminal(const char* const* arguments, const std::string& cwd) {
     ScreenGrid saved = console().grid;
     backend().suspend();
@@ -30,3 +32,5 @@ int runShown(const char* commandLine, const char* fileName, const std::string& c
     const char* arguments[] = {"/bin/sh", "-c", line.c_str(), nullptr};
     return runTakingTerminal(arguments, cwd);
 }
+
+}  // namespace brindlex

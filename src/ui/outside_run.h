@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace brindlex {
+
 // outside_run.cpp
 // Runs the argument vector in the foreground with the terminal handed over,
 // starting in cwd (empty: the current directory), then shows the screen
@@ -20,3 +22,5 @@ std::string shellQuote(const std::string& name);
 // was not found), -1 when it did not start or did not exit normally; only
 // the composer looks at it.
 int runShown(const char* commandLine, const char* fileName = nullptr, const std::string& cwd = "");
+
+}  // namespace brindlex

@@ -4,6 +4,8 @@
 #include "ui/events.h"
 #include "ui/keys.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr uint8_t SCROLL_UP_ARROW = 24;
@@ -265,3 +267,5 @@ void markPickItem(PickList& list, bool on) {
         putCell(column, row, getCell(column, row).character, attribute);
     mouseShow();
 }
+
+}  // namespace brindlex

@@ -7,6 +7,8 @@
 
 #include "ui/window.h"
 
+namespace brindlex {
+
 enum PickDecorations : int16_t {
     PICK_PLAIN = 0,
     PICK_SCROLLBAR = 1,
@@ -48,3 +50,5 @@ int runPickList(PickList& list, const char* const* items, int count);
 bool openPickList(PickList& list);
 void drawPickItems(PickList& list, const PickItems& items);
 void markPickItem(PickList& list, bool on);
+
+}  // namespace brindlex

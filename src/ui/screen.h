@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace brindlex {
+
 constexpr int SCREEN_COLUMNS = 80;
 constexpr int SCREEN_ROWS = 25;
 constexpr int SCREEN_CELLS = SCREEN_COLUMNS * SCREEN_ROWS;
@@ -27,3 +29,5 @@ struct ScreenGrid {
 
 inline Cell& cellAt(ScreenGrid& grid, int column, int row) { return grid.cells[row - 1][column - 1]; }
 inline Cell cellAt(const ScreenGrid& grid, int column, int row) { return grid.cells[row - 1][column - 1]; }
+
+}  // namespace brindlex

@@ -20,6 +20,8 @@
 #include "ui/key_decoder.h"
 #include "ui/keys.h"
 
+namespace brindlex {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -425,3 +427,5 @@ void stopTerminalBackend() {
     terminal.signalPipe[0] = terminal.signalPipe[1] = -1;
     terminal.started = false;
 }
+
+}  // namespace brindlex

@@ -9,6 +9,8 @@
 #include "ui/backend.h"
 #include "ui/screen.h"
 
+namespace brindlex {
+
 // terminal_backend.cpp: start and stop
 //
 // Enters full-screen mode and returns the backend to attach, or nullptr when
@@ -63,3 +65,5 @@ OutputProfile loadOutputProfile();
 // and back to the terminal as the shell had it.
 std::string enterSequence(const OutputProfile& profile);
 std::string leaveSequence(const OutputProfile& profile);
+
+}  // namespace brindlex

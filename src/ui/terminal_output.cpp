@@ -7,6 +7,8 @@
 #include "services/cp437.h"
 #include "ui/terminal_backend.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr const char* RESET_AND_CLEAR = "\x1b[0m\x1b[H\x1b[2J";
@@ -280,3 +282,5 @@ std::string leaveSequence(const OutputProfile& profile) {
     out += profile.wrapOn + profile.showCursor + profile.leaveFullScreen;
     return out;
 }
+
+}  // namespace brindlex

@@ -13,6 +13,8 @@
 #include <curses.h>
 #include <term.h>
 
+namespace brindlex {
+
 namespace {
 
 // A terminfo string with its padding worked out, or "" when the terminal
@@ -76,3 +78,4 @@ OutputProfile loadOutputProfile() {
     return profile;
 }
 
+}  // namespace brindlex

@@ -6,6 +6,8 @@
 #include "ui/console.h"
 #include "ui/events.h"
 
+namespace brindlex {
+
 struct DescriptorWatch {
     int fd = -1;
     void (*onReady)() = nullptr;
@@ -19,3 +21,5 @@ struct UiState {
 
 // console.cpp, where the console's writes reach it directly.
 UiState& uiState();
+
+}  // namespace brindlex

@@ -5,6 +5,8 @@
 #include "ui/console.h"
 #include "ui/events.h"
 
+namespace brindlex {
+
 namespace {
 
 // One row per style, in the order the frame is described by frameCharacters.
@@ -189,3 +191,5 @@ void fillCells(uint8_t character, int foreground, int background, int column, in
     moveCursor(column, row);
     repeatCell(character, static_cast<uint8_t>(background * 16 + foreground), count);
 }
+
+}  // namespace brindlex

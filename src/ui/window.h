@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace brindlex {
+
 enum FrameStyle : int16_t {
     FRAME_NONE = 0,
     FRAME_SINGLE = 1,
@@ -57,3 +59,5 @@ void clearWindowArea(const WindowHead& window);
 // leaves the console window and attribute as they were.
 void putTextAt(const char* text, int row, int column, uint8_t attribute);
 void fillCells(uint8_t character, int foreground, int background, int column, int row, int count);
+
+}  // namespace brindlex

@@ -13,6 +13,8 @@
 #include "qwk/member_file.h"
 #include "support/message_lines.h"
 
+namespace brindlex {
+
 namespace compose_test {
 
 inline const std::string TAG = std::string(1, '\xE3') + " * Brindlex #1.6 * Tagged" + '\xE3';
@@ -75,3 +77,5 @@ struct ComposeTest : ComposerTest {
 };
 
 }  // namespace compose_test
+
+}  // namespace brindlex

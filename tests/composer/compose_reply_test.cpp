@@ -3,6 +3,8 @@
 #include "support/scripted_backend.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 using namespace compose_test;

@@ -10,6 +10,8 @@
 #include "support/scripted_backend.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 using namespace compose_test;

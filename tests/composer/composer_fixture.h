@@ -18,6 +18,8 @@
 #include "support/screen_test.h"
 #include "support/work_dir.h"
 
+namespace brindlex {
+
 struct ComposerTest : ScreenTest {
     std::string workDir;
     std::string previousDir;
@@ -82,3 +84,5 @@ struct ComposerTest : ScreenTest {
     static std::string read(const std::string& name) { return fixture::readFile(name); }
     static void write(const std::string& name, const std::string& bytes) { fixture::writeFile(name, bytes); }
 };
+
+}  // namespace brindlex

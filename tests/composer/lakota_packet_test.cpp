@@ -9,6 +9,8 @@
 #include "qwk/packet_session.h"
 #include "qwk/screens/close_screen.h"
 
+using namespace brindlex;
+
 namespace {
 
 struct LakotaPacketTest : packet_session::PacketSession {
@@ -58,7 +60,7 @@ TEST_F(LakotaPacketTest, RoutedReplyDeletingTheOriginalAndAnAddRequest) {
     sendAddRequest();
     EXPECT_TRUE(packet_session::wasShown(script, "The Selected Conference Has Been Added To Your Queue"));
 
-    ASSERT_EQ(closePacket(CLOSE_SAVE_REPLIES), CLOSE_DONE);
+    ASSERT_EQ(closePacketOnScreen(CLOSE_SAVE_REPLIES), CLOSE_DONE);
     std::string unpacked = fixture::makeTempDir("brx-lakota-rep");
     ASSERT_TRUE(extractArchive(reply + "SPITBBS.REP", unpacked).ok);
     std::string file = fixture::readFile(unpacked + "/SPITBBS.MSG");

@@ -11,6 +11,8 @@
 #include "support/message_lines.h"
 #include "services/cp437.h"
 
+using namespace brindlex;
+
 namespace {
 
 const std::string D(int count) { return std::string(static_cast<size_t>(count), '\xCD'); }

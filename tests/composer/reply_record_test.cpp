@@ -10,6 +10,8 @@
 #include "composer_fixture.h"
 #include "support/scripted_backend.h"
 
+using namespace brindlex;
+
 namespace {
 
 const char E3 = '\xE3';

@@ -13,6 +13,8 @@
 #include "services/files.h"
 #include "support/file_size_limit.h"
 
+using namespace brindlex;
+
 namespace {
 
 using namespace compose_test;

@@ -10,6 +10,8 @@
 #include "services/process_dirs.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 using namespace compose_test;

@@ -14,6 +14,8 @@
 #include "support/file_size_limit.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 // Runs onBox while the store-again box waits for its answer, the given time.

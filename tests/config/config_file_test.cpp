@@ -19,6 +19,8 @@
 #include "ini_sample.h"
 #include "ui/backend.h"
 
+using namespace brindlex;
+
 using namespace ini_sample;
 namespace fs = std::filesystem;
 

@@ -10,6 +10,8 @@
 #include "config/config.h"
 #include "ini_sample.h"
 
+using namespace brindlex;
+
 using namespace ini_sample;
 namespace fs = std::filesystem;
 

@@ -5,6 +5,8 @@
 
 #include "config/dialogs/dialog_frame.h"
 
+using namespace brindlex;
+
 TEST(WrapText, BreaksAtBlanksAfterSlashesAndKeepsTheTextsOwnLines) {
     struct Case {
         std::string text;

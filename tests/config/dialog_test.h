@@ -10,6 +10,8 @@
 #include "support/screen_test.h"
 #include "ui/keys.h"
 
+namespace brindlex {
+
 struct DialogTest : ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
@@ -28,3 +30,5 @@ struct DialogTest : ScreenTest {
         script.queueKey(KEY_ENTER);
     }
 };
+
+}  // namespace brindlex

@@ -10,6 +10,8 @@
 #include "config/dialogs/dialogs.h"
 #include "dialog_test.h"
 
+using namespace brindlex;
+
 // The work directory is emptied at every close: no area may be in it, nor
 // empty (the work directory while a packet is open). A refused area is told
 // and offered again with its old value.

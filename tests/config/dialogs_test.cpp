@@ -11,6 +11,8 @@
 #include "support/screen_test.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 uint8_t characterAt(int column, int row) { return static_cast<uint8_t>(screenRowText(row, column, column)[0]); }

@@ -13,6 +13,8 @@
 #include "config/config.h"
 #include "support/screen_test.h"
 
+namespace brindlex {
+
 namespace ini_sample {
 
 namespace fs = std::filesystem;
@@ -90,3 +92,5 @@ struct ConfigFileTest : ScreenTest {
 };
 
 }  // namespace ini_sample
+
+}  // namespace brindlex

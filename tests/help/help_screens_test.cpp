@@ -10,6 +10,8 @@
 #include "ui/keys.h"
 #include "ui/window.h"
 
+using namespace brindlex;
+
 namespace {
 
 struct HelpTest : ScreenTest {

@@ -7,6 +7,8 @@
 
 #include "archiver_fixture.h"
 
+using namespace brindlex;
+
 namespace {
 
 using namespace archiver_test;

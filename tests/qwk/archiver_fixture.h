@@ -15,6 +15,8 @@
 #include "qwk/archiver.h"
 #include "services/files.h"
 
+namespace brindlex {
+
 namespace archiver_test {
 
 namespace fs = std::filesystem;
@@ -68,3 +70,5 @@ struct ArchiverTest : ::testing::Test {
     }
 };
 }  // namespace archiver_test
+
+}  // namespace brindlex

@@ -11,6 +11,8 @@
 #include "qwk/block_input.h"
 #include "qwk/formats.h"
 
+using namespace brindlex;
+
 namespace {
 
 // A file of numbered blocks longer than a mapped window, and a partial

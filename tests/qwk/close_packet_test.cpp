@@ -17,6 +17,8 @@
 #include "qwk/screens/open_screen.h"
 #include "services/files.h"
 
+using namespace brindlex;
+
 namespace {
 
 using packet_session::PacketSession;
@@ -95,7 +97,7 @@ struct ClosePacketTest : PacketSession {
 TEST_F(ClosePacketTest, FullCloseWithNothingToSaveShowsNoWindow) {
     openWith();
     int presentsBefore = script.presents;
-    EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    EXPECT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
     EXPECT_EQ(script.presents, presentsBefore);
     EXPECT_TRUE(workIsEmpty());
     EXPECT_FALSE(packetInfo().packetOpen);
@@ -136,7 +138,7 @@ TEST_F(ClosePacketTest, ReplyPacketHoldsWhatTheWorkDirectoryHeldForEveryArchiver
             if (each.replies) writeWork("FIXTURE.MSG", repliesText);
             if (each.deletions) writeWork("FIXTURE.SDR", deletions);
             if (each.headings) writeWork("FIXTURE.HDR", headings);
-            EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+            EXPECT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
             EXPECT_TRUE(packet_session::wasShownAt(script, 10, each.column, each.firstText, 0x70));
             if (each.deletions) {
                 EXPECT_TRUE(packet_session::wasShownAt(script, 10, 27, "Saving Deletion Record ...", 0x70));
@@ -184,14 +186,14 @@ TEST_F(ClosePacketTest, UpdateModesDecideWhenThePacketFileIsTouched) {
             openWith(compression);
             markWorkCopy();
             writeWork("FIXTURE.MSG", repliesText);
-            EXPECT_EQ(closePacket(each.closeMode), CLOSE_DONE);
+            EXPECT_EQ(closePacketOnScreen(each.closeMode), CLOSE_DONE);
             EXPECT_EQ(packetHasMark(), each.updated);
             EXPECT_EQ(packet_session::wasShownAt(script, 10, 28, "Updating Qwk Packet ...", 0x70), each.updated);
             EXPECT_TRUE(wasShown(script, each.title));
             EXPECT_EQ(packetInfo().packetOpen, each.staysOpen);
             EXPECT_EQ(inWork("FIXTURE.MSG"), each.staysOpen);
             EXPECT_EQ(sortedNames(download + "FIXTURE.QWK").size(), 5u) << "no member lost or added";
-            if (packetInfo().packetOpen) closePacket(CLOSE_FULL);
+            if (packetInfo().packetOpen) closePacketOnScreen(CLOSE_FULL);
         }
     }
 }
@@ -203,7 +205,7 @@ TEST_F(ClosePacketTest, UpdateGoesToTheDirectoryThePacketCameFrom) {
     std::string elsewhere = root + "/elsewhere/";
     mkdir(elsewhere.c_str(), 0700);
     packet_session::copyInto(config().downloadArea, elsewhere);
-    EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    EXPECT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
     EXPECT_TRUE(packetHasMark());
     EXPECT_NE(access((elsewhere + "FIXTURE.QWK").c_str(), F_OK), 0);
 }
@@ -214,7 +216,7 @@ TEST_F(ClosePacketTest, RepliesThatCannotBeSavedStayAndThePacketStaysOpen) {
     writeWork("FIXTURE.SDR", deletions);
     packet_session::copyInto(config().replyArea, root + "/no-such-area/");
     script.queueKey(KEY_ENTER);
-    EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_REPLIES_KEPT);
+    EXPECT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_REPLIES_KEPT);
     EXPECT_TRUE(wasShown(script, "Replies Not Saved"));
     EXPECT_TRUE(wasShown(script, "The replies are kept in the work directory."));
     EXPECT_TRUE(packetInfo().packetOpen);
@@ -223,7 +225,7 @@ TEST_F(ClosePacketTest, RepliesThatCannotBeSavedStayAndThePacketStaysOpen) {
     EXPECT_TRUE(inWork("CONTROL.DAT"));
     // Once the area is there again, the next close saves them.
     packet_session::copyInto(config().replyArea, reply);
-    EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    EXPECT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
     EXPECT_EQ(sortedNames(replyPacket()), (Names{"FIXTURE.MSG", "FIXTURE.SDR"}));
 }
 
@@ -238,7 +240,7 @@ TEST_F(ClosePacketTest, AFailedBuildLeavesTheOldReplyPacketAsItWas) {
     mkdir(empty.c_str(), 0700);
     setenv("PATH", empty.c_str(), 1);
     script.queueKey(KEY_ENTER);
-    int outcome = closePacket(CLOSE_SAVE_REPLIES);
+    int outcome = closePacketOnScreen(CLOSE_SAVE_REPLIES);
     setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(outcome, CLOSE_REPLIES_KEPT);
     EXPECT_EQ(fixture::readFile(reply + "FIXTURE.RE0"), before) << "declined at the open, so kept aside";
@@ -280,7 +282,7 @@ TEST_F(FullDiskTest, ReplyPacketThatDoesNotFitKeepsTheRepliesAndTheOldPacket) {
         openWithReplyPacketAt(oldPacket, compression);
         writeWork("FIXTURE.MSG", replies);
         script.queueKey(KEY_ENTER);
-        EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_REPLIES_KEPT);
+        EXPECT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_REPLIES_KEPT);
         EXPECT_TRUE(wasShown(script, "Replies Not Saved"));
         EXPECT_TRUE(wasShown(script, "the disk is full"));
         EXPECT_TRUE(packetInfo().packetOpen);
@@ -299,7 +301,7 @@ TEST_F(ClosePacketTest, LeftoverRepliesOfAnAbnormalEndArePackedBeforeEmptying) {
     ASSERT_TRUE(fixture::writeFile(root + "/OLD.MSG", "old"));
     ASSERT_TRUE(fixture::packFiles(1, root, {"OLD.MSG"}, reply + "OTHERBBS.REP"));
     script.queueKey(KEY_ENTER);  // the box
-    EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    EXPECT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
     EXPECT_TRUE(wasShown(script, "Replies Recovered"));
     EXPECT_TRUE(wasShown(script, reply + "OTHERBBS.REP"));
     EXPECT_TRUE(wasShown(script, "The old reply packet is kept as"));

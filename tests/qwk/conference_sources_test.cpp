@@ -12,6 +12,8 @@
 #include "qwk/open_packet.h"
 #include "qwk/screens/close_screen.h"
 
+using namespace brindlex;
+
 namespace {
 
 using packet_session::PacketSession;
@@ -68,7 +70,7 @@ TEST_F(PacketSession, EveryConferenceAndMessageWhateverTheIndexNames) {
         for (int slot = 0; slot < 7; ++slot)
             EXPECT_EQ(loadedBlocks(slot), blocksOf(packet, tableEntry(slot).number)) << slot;
         EXPECT_EQ(loadedBlocks(packetInfo().personalSlot), std::vector<uint32_t>{fixture::headerBlocks(packet)[4]});
-        ASSERT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+        ASSERT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
     }
 }
 
@@ -97,7 +99,7 @@ TEST_F(PacketSession, YourConferencesScopeKeepsThoseWithMail) {
         ASSERT_EQ(open(), OPEN_OK);
         EXPECT_EQ(tableCounts(), (std::vector<std::string>{"0:2", "1:4", "2:3", "1000:3", "4321:2", "40000:2"}));
         EXPECT_EQ(packetInfo().personalSlot, 6);
-        ASSERT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+        ASSERT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
     }
 }
 
@@ -126,7 +128,7 @@ TEST_F(PacketSession, MessagesOfUnlistedConferencesAreFiledOrLeftOut) {
         EXPECT_EQ(tableEntry(1).messageCount, indexed ? 4 : 3);
         EXPECT_EQ(packetInfo().totalMessages, indexed ? 15 : 14);
         EXPECT_EQ(loadedBlocks(1).size(), indexed ? 4u : 3u);
-        ASSERT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+        ASSERT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "fixture/fixture.h"
 #include "qwk/control_file.h"
 
+using namespace brindlex;
+
 namespace {
 
 std::string controlText(const std::vector<std::string>& lines) {

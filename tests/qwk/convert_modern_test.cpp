@@ -7,6 +7,8 @@
 #include "packet_session.h"
 #include "qwk/screens/text_conversion.h"
 
+using namespace brindlex;
+
 namespace {
 
 using packet_session::PacketSession;

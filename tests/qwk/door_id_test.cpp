@@ -10,6 +10,8 @@
 #include "qwk/packet.h"
 #include "support/work_dir.h"
 
+using namespace brindlex;
+
 namespace {
 
 struct DoorTest : ::testing::Test {

@@ -5,6 +5,8 @@
 #include "fixture/fixture.h"
 #include "qwk/formats.h"
 
+using namespace brindlex;
+
 namespace {
 
 TEST(MbfToLong, DecodesIndexBlockNumbers) {

@@ -11,6 +11,8 @@
 #include "fixture/fixture.h"
 #include "qwk/archiver.h"
 
+using namespace brindlex;
+
 namespace {
 
 // Bytes no archiver can make smaller.

@@ -6,6 +6,8 @@
 #include "fixture/fixture.h"
 #include "qwk/headers_dat.h"
 
+using namespace brindlex;
+
 namespace {
 
 using namespace std::string_literals;

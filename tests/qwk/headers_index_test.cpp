@@ -13,6 +13,8 @@
 #include "qwk/packet_messages.h"
 #include "support/work_dir.h"
 
+using namespace brindlex;
+
 namespace {
 
 std::vector<SectionPlace> placesOf(const std::string& text, uint64_t messageBlocks, size_t piece) {

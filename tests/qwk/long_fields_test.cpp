@@ -5,6 +5,8 @@
 
 #include "qwk/long_fields.h"
 
+using namespace brindlex;
+
 namespace {
 
 QwkHeader headerWith(const char* to, const char* from, const char* subject) {

@@ -9,6 +9,8 @@
 #include "services/cp437.h"
 #include "support/file_size_limit.h"
 
+using namespace brindlex;
+
 namespace {
 
 struct RecodeTest : testing::Test {

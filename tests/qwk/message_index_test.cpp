@@ -6,6 +6,8 @@
 #include "qwk/message_index.h"
 #include "reader/reader_test.h"
 
+using namespace brindlex;
+
 namespace {
 
 using MessageIndexTest = ReaderTest;

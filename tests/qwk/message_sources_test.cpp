@@ -8,6 +8,8 @@
 #include "fixture/fixture.h"
 #include "qwk/message_sources.h"
 
+using namespace brindlex;
+
 namespace {
 
 TEST(IndexNames, AnyZeroPaddingInAnyCase) {

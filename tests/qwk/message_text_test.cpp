@@ -7,6 +7,8 @@
 #include "qwk/message_text.h"
 #include "qwk/utf8_text.h"
 
+using namespace brindlex;
+
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -11,6 +11,8 @@
 #include "qwk/screens/close_screen.h"
 #include "qwk/screens/open_screen.h"
 
+using namespace brindlex;
+
 namespace {
 
 using packet_session::PacketSession;
@@ -118,7 +120,7 @@ TEST_F(PacketSession, PacketWithoutAUsableBoardIdOpensAndSaysRepliesCannotBeSave
         EXPECT_TRUE(wasShown(script, "No Board Id"));
         EXPECT_TRUE(wasShown(script, "but replies to them cannot be saved."));
         EXPECT_TRUE(packetInfo().packetOpen);
-        ASSERT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+        ASSERT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
     }
     // A usable one brings no notice.
     ASSERT_TRUE(makePacket(packet_session::threeConferences()));
@@ -168,7 +170,7 @@ TEST_F(FailureTest, WorkDirectoryNameThatIsNoDirectoryOfItsOwn) {
         SCOPED_TRACE(name);
         packet_session::copyInto(config().workDirName, name);
         expectFailure(OPEN_NO_WORK_DIR, "Error: Can't create temporary subdirectory");
-        EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+        EXPECT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
         EXPECT_EQ(fixture::readFile(root + "/KEEP.TXT"), "the user's own file");
     }
 }
@@ -232,7 +234,7 @@ TEST_F(PacketSession, HostileMembersNeverLeaveTheWorkDirectory) {
         EXPECT_FALSE(lstat((workDir() + "/LINK.TXT").c_str(), &info) == 0 && S_ISLNK(info.st_mode));
         EXPECT_FALSE(inWork("sub"));
         EXPECT_EQ(packetInfo().conferenceCount, 3);
-        ASSERT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+        ASSERT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
     }
 }
 
@@ -270,7 +272,7 @@ TEST_F(PacketSession, DamagedControlFilesStillOpenSoundly) {
         EXPECT_LT(std::strlen(info.bbsName), sizeof info.bbsName);
         EXPECT_LT(std::strlen(info.bbsId), sizeof info.bbsId);
         EXPECT_EQ(info.personalSlot, info.conferenceCount);
-        ASSERT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+        ASSERT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
     }
 }
 
@@ -289,7 +291,7 @@ TEST_F(PacketSession, AMessagesFileThatFailsToUnpackIsToldAndThePacketKept) {
     EXPECT_TRUE(script.scriptEmpty());
     EXPECT_TRUE(wasShown(script, "MESSAGES.DAT could not be unpacked"));
     EXPECT_FALSE(inWork("MESSAGES.DAT"));
-    EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    EXPECT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
     EXPECT_EQ(fixture::readFile(download + "FIXTURE.QWK"), bytes);
 }
 

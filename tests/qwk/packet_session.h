@@ -30,6 +30,8 @@
 #include "ui/events.h"
 #include "ui/keys.h"
 
+namespace brindlex {
+
 namespace packet_session {
 
 // The scripted backend, keeping a copy of the screen each time the program
@@ -183,3 +185,5 @@ inline fixture::Packet threeConferences() {
 }
 
 }  // namespace packet_session
+
+}  // namespace brindlex

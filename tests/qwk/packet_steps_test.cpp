@@ -16,6 +16,8 @@
 #include "qwk/session.h"
 #include "ui/console.h"
 
+using namespace brindlex;
+
 namespace {
 
 struct PacketStepsTest : testing::Test, packet_session::PacketDirs {

@@ -7,6 +7,8 @@
 
 #include "fixture/fixture.h"
 
+using namespace brindlex;
+
 namespace {
 
 fixture::Reply reply(const std::string& subject, std::vector<std::string> lines) {

@@ -3,6 +3,8 @@
 #include "fixture/fixture.h"
 #include "qwk/reply_headers.h"
 
+using namespace brindlex;
+
 namespace {
 
 TEST(ReplyHeadings, OnlyLongUtf8OrAnsweringRepliesNeedThem) {

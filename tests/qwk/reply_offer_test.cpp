@@ -11,6 +11,8 @@
 #include "qwk/open_packet.h"
 #include "qwk/screens/close_screen.h"
 
+using namespace brindlex;
+
 namespace {
 
 using packet_session::PacketSession;
@@ -51,7 +53,7 @@ TEST_F(ReplyPacketTest, EnterContinuesTheReplyPacketForEveryArchiver) {
         EXPECT_EQ(fixture::readFile(workDir() + "/FIXTURE.HDR"), replyHeadings);
         // Only the reply files are taken from it.
         EXPECT_NE(fixture::readFile(workDir() + "/MESSAGES.DAT"), "not from the reply packet");
-        ASSERT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+        ASSERT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
     }
 }
 
@@ -80,7 +82,7 @@ TEST_F(ReplyPacketTest, AReplyPacketNotContinuedIsKeptAsideUnderTheNextNumber) {
         EXPECT_TRUE(wasShown(script, "The old reply packet is kept as"));
         EXPECT_TRUE(wasShown(script, reply + c.keptAs));
         EXPECT_EQ(wasShown(script, "The reply packet could not be unpacked:"), !c.readable);
-        ASSERT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+        ASSERT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
     }
     EXPECT_NE(fixture::readFile(reply + "FIXTURE.RE0"), fixture::readFile(reply + "FIXTURE.RE2"));
 }
@@ -100,7 +102,7 @@ TEST_F(ReplyPacketTest, AReplyPacketIsKeptAsidePastTheTenBoardNames) {
     EXPECT_EQ(fixture::readFile(reply + "FIXTURE.RE10"), std::string(4096, 'x'));
     EXPECT_EQ(fixture::readFile(reply + "FIXTURE.RE9"), "earlier");
     EXPECT_TRUE(wasShown(script, reply + "FIXTURE.RE10"));
-    ASSERT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    ASSERT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
 }
 
 }  // namespace

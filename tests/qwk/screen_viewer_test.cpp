@@ -10,6 +10,8 @@
 #include "support/work_dir.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 struct Rendered {

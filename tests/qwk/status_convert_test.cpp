@@ -11,6 +11,8 @@
 #include "qwk/screens/packet_status.h"
 #include "qwk/screens/text_conversion.h"
 
+using namespace brindlex;
+
 namespace {
 
 using packet_session::PacketSession;
@@ -298,7 +300,7 @@ TEST_F(PacketSession, StatusShowsTheFactsAndThePersonalCount) {
         EXPECT_EQ(gridRow(status, 13, 21, 53), "This Packet contains 3 messages. ");
         std::string personal = each.line;
         EXPECT_EQ(gridRow(status, 14, 21, 20 + int(personal.size()) + 1), personal + " ");
-        EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+        EXPECT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "qwk/formats.h"
 #include "qwk/text_output.h"
 
+using namespace brindlex;
+
 namespace {
 
 // The blocks as the conversion promises them, byte by byte.

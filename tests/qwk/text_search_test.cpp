@@ -8,6 +8,8 @@
 #include "qwk/message_text.h"
 #include "qwk/text_search.h"
 
+using namespace brindlex;
+
 namespace {
 
 QwkHeader headerWith(const char* from, const char* to, const char* subject) {

@@ -5,6 +5,8 @@
 
 #include "qwk/threads.h"
 
+using namespace brindlex;
+
 namespace {
 
 // A message of conference 1: its number, what number it refers to, and

@@ -14,6 +14,8 @@
 #include "qwk/screens/close_screen.h"
 #include "qwk/screens/open_screen.h"
 
+using namespace brindlex;
+
 namespace {
 
 using packet_session::PacketSession;
@@ -31,7 +33,7 @@ TEST_F(PacketSession, AWorkDirectoryHoldingTheUsersFilesIsNeverEmptied) {
     EXPECT_TRUE(wasShown(script, "already holds files that Brindlex did not put there"));
     EXPECT_TRUE(wasShown(script, download.substr(0, download.size() - 1)));
     EXPECT_FALSE(packetInfo().packetOpen);
-    EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    EXPECT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
     releaseWorkDir(root + "/download");
     EXPECT_EQ(fixture::readFile(download + "NOTES.TXT"), "the user's own file");
     EXPECT_GT(fixture::readFile(download + "FIXTURE.QWK").size(), 0u);
@@ -43,7 +45,7 @@ TEST_F(PacketSession, AWorkDirectoryHoldingTheUsersFilesIsNeverEmptied) {
     mkdir(empty.c_str(), 0700);
     packet_session::copyInto(config().workDirName, "EMPTY");
     ASSERT_EQ(open(), OPEN_OK);
-    EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    EXPECT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
     releaseWorkDir(empty);
     struct stat info;
     EXPECT_EQ(stat(empty.c_str(), &info), 0);
@@ -74,7 +76,7 @@ TEST_F(PacketSession, AWorkDirectoryOnAnotherFileSystemOpensAndContinuesReplies)
     EXPECT_TRUE(inWork("CONTROL.DAT"));
     EXPECT_TRUE(inWork("MESSAGES.DAT"));
     EXPECT_EQ(fixture::readFile(workDir() + "/FIXTURE.MSG"), replies);
-    EXPECT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    EXPECT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
     releaseWorkDir(workDir());
     struct stat info;
     EXPECT_EQ(stat(lostFound.c_str(), &info), 0);

@@ -5,6 +5,8 @@
 #include "reader_test.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 using ConferenceListTest = ReaderTest;

@@ -11,6 +11,8 @@
 #include "services/process_dirs.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 struct ExportTest : ReaderTest {

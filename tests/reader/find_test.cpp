@@ -13,6 +13,8 @@
 #include "reader_test.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 struct FindTest : ReaderTest {

@@ -7,6 +7,8 @@
 #include "reader_test.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 using ModernMessageTest = ReaderTest;

@@ -8,6 +8,8 @@
 #include "ui/backend.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 using ReaderCommandsTest = ReaderTest;

@@ -6,6 +6,8 @@
 #include "reader_test.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 using ReaderScreenTest = ReaderTest;

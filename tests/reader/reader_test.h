@@ -20,6 +20,8 @@
 #include "support/screen_test.h"
 #include "support/work_dir.h"
 
+namespace brindlex {
+
 struct ReaderTest : ScreenTest {
     std::string workDir;
     std::string previousDir;
@@ -135,3 +137,5 @@ inline fixture::Packet packetWithMessages(int count, int conference = 1, const s
     }
     return packet;
 }
+
+}  // namespace brindlex

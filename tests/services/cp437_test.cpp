@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace brindlex;
+
 namespace {
 
 struct GlyphCase {

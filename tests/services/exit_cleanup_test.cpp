@@ -10,6 +10,8 @@
 #include "fixture/fixture.h"
 #include "services/program_run.h"
 
+using namespace brindlex;
+
 namespace {
 
 bool exists(const std::string& path) {

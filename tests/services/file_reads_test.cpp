@@ -5,6 +5,8 @@
 #include "fixture/fixture.h"
 #include "services/files.h"
 
+using namespace brindlex;
+
 namespace {
 
 // Past one read's buffer, the bound holds to the byte; a shorter file is

@@ -10,6 +10,8 @@
 #include "fixture/fixture.h"
 #include "services/files.h"
 
+using namespace brindlex;
+
 namespace {
 
 namespace fs = std::filesystem;

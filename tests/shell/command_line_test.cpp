@@ -17,6 +17,8 @@
 #include "shell/startup.h"
 #include "support/screen_test.h"
 
+using namespace brindlex;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -97,7 +99,7 @@ struct PacketFileTest : ScreenTest {
         loadConfig(startupDir());
     }
     void TearDown() override {
-        if (packetInfo().packetOpen) closePacket(CLOSE_FULL);
+        if (packetInfo().packetOpen) closePacketOnScreen(CLOSE_FULL);
         ScreenTest::TearDown();
         EXPECT_EQ(chdir(before.c_str()), 0);
         fixture::removeAll(root);

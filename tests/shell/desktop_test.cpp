@@ -11,6 +11,8 @@
 #include "support/scoped_environment.h"
 #include "support/screen_test.h"
 
+using namespace brindlex;
+
 namespace fs = std::filesystem;
 
 namespace {

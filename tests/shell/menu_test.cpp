@@ -13,6 +13,8 @@
 #include "support/screen_test.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 struct MenuTest : ScreenTest {

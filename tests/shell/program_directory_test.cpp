@@ -13,6 +13,8 @@
 #include "qwk/packet_session.h"
 #include "qwk/screens/close_screen.h"
 
+using namespace brindlex;
+
 namespace {
 
 struct ProgramDirectoryTest : packet_session::PacketSession {
@@ -41,7 +43,7 @@ TEST_F(ProgramDirectoryTest, OpenConferenceReplyAndCloseLeaveItWhereItStarted) {
     EXPECT_EQ(currentDirectory(), started) << "after the reply was stored";
     EXPECT_EQ(fixture::readFile(where), workDir() + "\n");
     EXPECT_NE(fixture::readFile(replyFileName()).find("Yes."), std::string::npos);
-    ASSERT_EQ(closePacket(CLOSE_FULL), CLOSE_DONE);
+    ASSERT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
     EXPECT_EQ(currentDirectory(), started) << "after the close";
     EXPECT_EQ(access((reply + "FIXTURE.REP").c_str(), F_OK), 0);
 }

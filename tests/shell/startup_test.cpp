@@ -21,6 +21,8 @@
 #include "support/screen_test.h"
 #include "ui/outside_run.h"
 
+using namespace brindlex;
+
 namespace fs = std::filesystem;
 
 namespace {

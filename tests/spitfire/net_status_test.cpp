@@ -10,6 +10,8 @@
 #include "support/screen_test.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 struct LakotaTest : ScreenTest {

@@ -7,6 +7,8 @@
 
 #include <csignal>
 
+namespace brindlex {
+
 struct FileSizeLimit {
     rlimit before{};
     void (*previousHandler)(int) = SIG_DFL;
@@ -29,3 +31,5 @@ struct FileSizeLimit {
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 };
+
+}  // namespace brindlex

@@ -7,6 +7,8 @@
 
 #include "qwk/message_index.h"
 
+namespace brindlex {
+
 inline MessageLines& setMessageLines(MessageLines& lines, const std::vector<std::string>& text) {
     lines = MessageLines{};
     for (const std::string& line : text) {
@@ -16,3 +18,5 @@ inline MessageLines& setMessageLines(MessageLines& lines, const std::vector<std:
     lines.lineCount = static_cast<int32_t>(text.size());
     return lines;
 }
+
+}  // namespace brindlex

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace brindlex {
+
 struct ScopedEnvironment {
     std::string name;
     std::string old;
@@ -19,3 +21,5 @@ struct ScopedEnvironment {
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 };
+
+}  // namespace brindlex

@@ -9,6 +9,8 @@
 
 #include "ui/console.h"
 
+namespace brindlex {
+
 inline std::string screenRowText(int row, int fromColumn = 1, int toColumn = 80) {
     std::string text;
     for (int column = fromColumn; column <= toColumn; ++column)
@@ -34,3 +36,5 @@ inline std::string screenDump() {
     }
     return dump;
 }
+
+}  // namespace brindlex

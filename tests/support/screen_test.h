@@ -8,6 +8,8 @@
 #include "ui/console.h"
 #include "ui/events.h"
 
+namespace brindlex {
+
 struct ScreenTest : ::testing::Test {
     ScriptedBackend script;
 
@@ -19,3 +21,5 @@ struct ScreenTest : ::testing::Test {
         if (HasFailure()) std::cerr << screenDump();
     }
 };
+
+}  // namespace brindlex

@@ -15,6 +15,8 @@
 #include "ui/backend.h"
 #include "ui/keys.h"  // keyForCharacter, for the tests that queue text
 
+namespace brindlex {
+
 struct ScriptExhausted {};
 
 struct RecordedTone {
@@ -157,3 +159,5 @@ inline bool ScriptedBackend::waitForInputOr(const ScreenGrid& grid, int fd, int 
     waitForInput(grid);
     return false;
 }
+
+}  // namespace brindlex

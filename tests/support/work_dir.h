@@ -7,8 +7,12 @@
 
 #include "config/config.h"
 
+namespace brindlex {
+
 inline void useAsWorkDirectory(const std::string& dir) {
     const size_t slash = dir.find_last_of('/');
     std::snprintf(config().workArea, sizeof config().workArea, "%s", dir.substr(0, slash + 1).c_str());
     std::snprintf(config().workDirName, sizeof config().workDirName, "%s", dir.substr(slash + 1).c_str());
 }
+
+}  // namespace brindlex

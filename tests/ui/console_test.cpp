@@ -1,5 +1,7 @@
 #include "support/screen_test.h"
 
+using namespace brindlex;
+
 namespace {
 
 struct ConsoleTest : ScreenTest {};

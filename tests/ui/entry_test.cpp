@@ -6,6 +6,8 @@
 #include "ui/entry.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 // The field stands in a console window whose top-left cell is (11, 5):

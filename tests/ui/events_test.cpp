@@ -1,6 +1,8 @@
 #include "support/screen_test.h"
 #include "ui/keys.h"
 
+using namespace brindlex;
+
 namespace {
 
 struct EventsTest : ScreenTest {};

@@ -7,6 +7,8 @@
 #include "ui/keys.h"
 #include "ui/picklist.h"
 
+using namespace brindlex;
+
 namespace {
 
 constexpr int LEFT = 10;

@@ -10,6 +10,8 @@
 #include "support/scoped_environment.h"
 #include "ui/terminal_backend.h"
 
+using namespace brindlex;
+
 namespace {
 
 // Just enough of a terminal to replay what the encoder sends: cursor

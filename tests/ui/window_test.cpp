@@ -3,6 +3,8 @@
 #include "support/screen_test.h"
 #include "ui/window.h"
 
+using namespace brindlex;
+
 namespace {
 
 struct WindowTest : ScreenTest {

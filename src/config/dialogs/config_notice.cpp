@@ -7,6 +7,8 @@
 #include "config/dialogs/dialogs.h"
 #include "ui/events.h"
 
+namespace brindlex {
+
 namespace {
 
 void showSettingsNotice(const char* title, const std::string& text) {
@@ -48,3 +50,5 @@ void tellConfigProblems() {
     if (!report.keepProblem.empty()) text += "\n\r" + wrapText("The file could not be kept aside: " + report.keepProblem);
     showSettingsNotice("Settings", text);
 }
+
+}  // namespace brindlex

@@ -8,6 +8,8 @@
 #include "config/config.h"
 #include "services/text_field.h"
 
+namespace brindlex {
+
 namespace {
 
 // Decimal digits only, as the digit fields allow; stops before it could
@@ -127,3 +129,5 @@ std::string wrapText(const std::string& text, size_t width) {
     }
     return lines + text.substr(at);
 }
+
+}  // namespace brindlex

@@ -11,6 +11,8 @@
 #include "ui/dialog.h"
 #include "ui/entry.h"
 
+namespace brindlex {
+
 // Colours that some dialogs keep in either colour mode.
 constexpr int16_t TITLE_BLACK_ON_BRIGHT_WHITE = 0xF0;
 constexpr int16_t LIGHT_GRAY_IN_BOTH_SCHEMES = 7;
@@ -50,3 +52,5 @@ uint16_t askProblemNotice(const char* title, const char* text, const char* closi
 // A text (or a path) in lines of at most width characters ("\n\r" between
 // them), broken at a blank or after a '/' where there is one.
 std::string wrapText(const std::string& text, size_t width = 56);
+
+}  // namespace brindlex

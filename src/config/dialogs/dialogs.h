@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace brindlex {
+
 // dialogs_paths.cpp
 // With a packet open the work directory is not offered: it must not move
 // under the packet.
@@ -43,3 +45,5 @@ void showForeignWorkDir(const std::string& workDir);
 void showAreaInWorkDir(int area);
 // At start-up: what loading BRINDLEX.INI found wrong, when anything.
 void tellConfigProblems();
+
+}  // namespace brindlex

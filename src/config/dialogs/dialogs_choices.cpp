@@ -6,6 +6,8 @@
 #include "config/dialogs/dialogs.h"
 #include "ui/events.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr int16_t LIST_LEFT = 33;
@@ -81,3 +83,5 @@ void chooseConferenceScope() {
     const int16_t choice = runChoiceList(LIST_LEFT, LIST_TOP, 58, 5, items, marked, 2);
     if (choice != 0) config().conferenceScope = static_cast<int16_t>(choice - 1);
 }
+
+}  // namespace brindlex

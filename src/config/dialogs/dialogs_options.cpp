@@ -5,6 +5,8 @@
 #include "config/dialogs/dialogs.h"
 #include "ui/events.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr int16_t SHORTEST_FORMAT_LENGTH = 20;
@@ -69,3 +71,5 @@ void showFileError() {
                "\n\n\r      ERROR : Cannot Open Output File\n\n\r      Canceling Operation..."
                "\n\n\r              press any key"});
 }
+
+}  // namespace brindlex

@@ -8,6 +8,8 @@
 #include "config/dialogs/dialogs.h"
 #include "config/work_owner.h"
 
+namespace brindlex {
+
 namespace {
 
 // Directory fields stop one short of the 79 characters a setting holds, so
@@ -142,3 +144,5 @@ void editPacketExtension() {
                     "\n\n\n\r          Press <ESC> to Quit"},
                    dialogField(5, 30, PACKET_EXT_WIDTH, ENTRY_LONG_UPPER, PACKET_EXT_WIDTH), config().packetExt);
 }
+
+}  // namespace brindlex

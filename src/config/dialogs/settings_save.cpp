@@ -4,9 +4,13 @@
 #include "ui/backend.h"
 #include "ui/console.h"
 
+namespace brindlex {
+
 bool saveSettings(const char* startupDir) {
     const bool leftShiftDown = (shiftState() & SHIFT_LEFT) != 0;
     if (saveConfig(startupDir, leftShiftDown)) return true;
     showFileError();
     return false;
 }
+
+}  // namespace brindlex

@@ -11,6 +11,8 @@
 #include "ui/events.h"
 #include "ui/window.h"
 
+namespace brindlex {
+
 namespace {
 
 struct ProgressStep {
@@ -82,7 +84,7 @@ void tellProblem(const CloseProblem& problem) {
 
 Session currentSession() { return sessionOf(config(), startupDir()); }
 
-CloseOutcome closePacket(CloseMode mode) {
+CloseOutcome closePacketOnScreen(CloseMode mode) {
     Progress shown{};
     const CloseView screens = {
         [&shown](CloseMode stepMode, CloseStep step) { openProgress(shown, stepMode, step); },
@@ -92,4 +94,6 @@ CloseOutcome closePacket(CloseMode mode) {
     return closePacket(currentSession(), mode, screens);
 }
 
-void runCloseCommand() { closePacket(CLOSE_FULL); }
+void runCloseCommand() { closePacketOnScreen(CLOSE_FULL); }
+
+}  // namespace brindlex

@@ -4,11 +4,15 @@
 
 #include "qwk/close_packet.h"
 
+namespace brindlex {
+
 // close_screen.cpp
 // The session the settings in use describe, as each open and close takes
 // it when it begins.
 Session currentSession();
-// closePacket with the packet's windows and boxes.
-CloseOutcome closePacket(CloseMode mode);
+// The close step with the packet's windows and boxes.
+CloseOutcome closePacketOnScreen(CloseMode mode);
 // File "Close".
 void runCloseCommand();
+
+}  // namespace brindlex

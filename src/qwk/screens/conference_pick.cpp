@@ -11,6 +11,8 @@
 #include "ui/picklist.h"
 #include "ui/screen.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr int CLASSIC_LEFT = 26;
@@ -85,3 +87,5 @@ int pickConference(bool withFind) {
     if (list.endedBy == KEY_ALT_R) return PICK_REPLIES;
     return list.endedBy == KEY_F2 ? PICK_FIND : chosen;
 }
+
+}  // namespace brindlex

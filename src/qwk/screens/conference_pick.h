@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace brindlex {
+
 // What pickConference gives when F2 asked for Find, or Alt-R for the
 // stored replies, instead of a choice.
 constexpr int16_t PICK_FIND = -1;
@@ -13,3 +15,5 @@ constexpr int16_t PICK_REPLIES = -2;
 // was left or is empty; with withFind (the list for reading), PICK_FIND
 // when F2 was pressed and PICK_REPLIES when Alt-R was.
 int pickConference(bool withFind = false);
+
+}  // namespace brindlex

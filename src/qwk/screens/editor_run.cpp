@@ -13,6 +13,8 @@
 #include "services/files.h"
 #include "ui/outside_run.h"
 
+namespace brindlex {
+
 namespace {
 
 // A saved text larger than this is not looked into: no message is that
@@ -63,3 +65,5 @@ EditorRun runEditorOn(const char* fileName, bool boardText, bool keepsUtf8) {
     run.textConverted = false;
     return run;
 }
+
+}  // namespace brindlex

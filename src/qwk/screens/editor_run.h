@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+namespace brindlex {
+
 // editor_run.cpp
 // How a run of the editor went.
 struct EditorRun {
@@ -26,3 +28,5 @@ constexpr int SHELL_COMMAND_NOT_FOUND = 127;
 // UTF-8 whole, so that nothing typed is lost; any other text comes back as
 // code page 437 as ever.
 EditorRun runEditorOn(const char* fileName, bool boardText = false, bool keepsUtf8 = false);
+
+}  // namespace brindlex

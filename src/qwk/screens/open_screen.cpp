@@ -19,6 +19,8 @@
 #include "ui/keys.h"
 #include "ui/picklist.h"
 
+namespace brindlex {
+
 namespace {
 
 void printFailure(const char* text, const ArchiveResult* why) {
@@ -122,7 +124,7 @@ OpenResult openAndRead(const std::string& directory, const char* rawName) {
     if (!claimWorkDir(workDir)) {
         writeString("\n\n\rError: Can't create temporary subdirectory");
         result = OPEN_NO_WORK_DIR;
-    } else if (closePacket(CLOSE_FULL) != CLOSE_DONE || packetInfo().packetOpen) {
+    } else if (closePacketOnScreen(CLOSE_FULL) != CLOSE_DONE || packetInfo().packetOpen) {
         writeString("\n\n\rReplies left in the work directory could not be\n\rsaved, so the packet was not opened.");
         result = OPEN_REPLIES_KEPT;
     } else {
@@ -153,6 +155,8 @@ void runOpenCommand() {
     buildPacketList(config().downloadArea, config().packetExt, list);
     int choice = choosePacket(list);
     if (choice <= 0 || choice > static_cast<int>(list.names.size())) return;
-    if (closePacket(CLOSE_FULL) != CLOSE_DONE) return;
+    if (closePacketOnScreen(CLOSE_FULL) != CLOSE_DONE) return;
     openPacket(list.names[static_cast<size_t>(choice - 1)].c_str());
 }
+
+}  // namespace brindlex

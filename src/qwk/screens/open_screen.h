@@ -7,6 +7,8 @@
 
 #include "qwk/open_packet.h"
 
+namespace brindlex {
+
 // open_screen.cpp
 // Opens the packet of that name in downloadArea. The user has seen the
 // outcome in the status window.
@@ -17,3 +19,5 @@ OpenResult openPacketIn(const std::string& directory, const char* name);
 // File "Open": the pick list, the full close of the open packet, and the
 // open of the chosen one.
 void runOpenCommand();
+
+}  // namespace brindlex

@@ -10,6 +10,8 @@
 #include "ui/events.h"
 #include "ui/screen.h"
 
+namespace brindlex {
+
 namespace {
 
 TextWindow statusWindow(const char* text) { return packetWindow(11, 5, 69, 15, "Status on Mail Packet", text); }
@@ -81,3 +83,5 @@ std::string noticeReason(const std::string& reason) {
     }
     return rest.empty() ? first : first + "\n\r" + rest;
 }
+
+}  // namespace brindlex

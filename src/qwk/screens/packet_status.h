@@ -6,6 +6,8 @@
 
 #include "ui/dialog.h"
 
+namespace brindlex {
+
 // packet_status.cpp
 // The windows of the packet's own steps: no frame, a shadow, black on
 // light gray, the title as a bar in black on white.
@@ -31,3 +33,5 @@ std::string noticeReason(const std::string& reason);
 // File "Qwk Packet Status": the status window with the facts, or the
 // notice that no packet is open, until a key.
 void runPacketStatusCommand();
+
+}  // namespace brindlex

@@ -13,6 +13,8 @@
 #include "ui/console.h"
 #include "ui/events.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr size_t MAX_SCREEN_FILE_BYTES = 4 << 20;
@@ -237,3 +239,5 @@ void showScreenFile(const char* name) {
 void showWelcomeScreen() { showScreenFile(packetInfo().welcomeFile); }
 void showBulletinScreen() { showScreenFile(packetInfo().newsFile); }
 void showLogOffScreen() { showScreenFile(packetInfo().goodbyeFile); }
+
+}  // namespace brindlex

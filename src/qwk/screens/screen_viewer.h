@@ -6,6 +6,8 @@
 
 #include "ui/screen.h"
 
+namespace brindlex {
+
 // screen_viewer.cpp
 // Draws the bytes onto the grid as the DOS console with ANSI.SYS would
 // show them, from the top left in light gray on black: SGR colours, cursor
@@ -22,3 +24,5 @@ void showScreenFile(const char* name);
 void showWelcomeScreen();
 void showBulletinScreen();
 void showLogOffScreen();
+
+}  // namespace brindlex

@@ -9,6 +9,8 @@
 #include "ui/keys.h"
 #include "ui/window.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr int SEARCH_PROGRESS_LEFT = 15;
@@ -58,3 +60,5 @@ bool runSearchWithProgress(PacketSearch& search, size_t stepBytes) {
     }
     return finished;
 }
+
+}  // namespace brindlex

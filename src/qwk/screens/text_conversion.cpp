@@ -7,6 +7,8 @@
 #include "qwk/screens/packet_status.h"
 #include "ui/console.h"
 
+namespace brindlex {
+
 namespace {
 
 constexpr const char* PACKET_ERROR = "\rPacket Error !             ";
@@ -73,3 +75,5 @@ void runReadTextCommand() {
     if (!packetInfo().textConverted && !convertToText()) return;
     if (config().editorCommand[0]) runEditorOn(TEXT_FILE_NAME);
 }
+
+}  // namespace brindlex

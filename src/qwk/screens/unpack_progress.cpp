@@ -9,6 +9,8 @@
 #include "ui/events.h"
 #include "ui/window.h"
 
+namespace brindlex {
+
 namespace {
 
 // How often the byte count is redrawn while the unpacker runs.
@@ -62,3 +64,5 @@ ArchiveResult waitForMessagesWithProgress() {
     }
     return waitForMessages();
 }
+
+}  // namespace brindlex

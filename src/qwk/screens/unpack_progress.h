@@ -6,6 +6,8 @@
 
 #include "qwk/archiver.h"
 
+namespace brindlex {
+
 // unpack_progress.cpp
 // From now on every wait for input reaps the unpacker as soon as it ends.
 void watchMessagesUnpacking();
@@ -14,3 +16,5 @@ void stopWatchingMessagesUnpacking();
 // Waits for the unpacking to end, showing the bytes done in a window that
 // follows resizes; how it ended. The watch ends with it.
 ArchiveResult waitForMessagesWithProgress();
+
+}  // namespace brindlex
