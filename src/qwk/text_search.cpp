@@ -107,15 +107,13 @@ bool scanForKey(const uint8_t* bytes, size_t size, const std::string& key) {
 
 }  // namespace
 
-uint8_t foldCp437(uint8_t byte) { return FOLD.small[byte]; }
-
 SearchPattern makeSearchPattern(std::string_view typed) {
     SearchPattern pattern;
     for (char c : typed) {
         auto byte = static_cast<uint8_t>(c);
         if (isControl(byte)) continue;
         if (pattern.folded.size() == SEARCH_TEXT_MOST) break;
-        pattern.folded += static_cast<char>(foldCp437(byte));
+        pattern.folded += static_cast<char>(FOLD.small[byte]);
     }
     pattern.asciiKey = longestAsciiRun(pattern.folded);
     return pattern;

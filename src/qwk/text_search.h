@@ -26,8 +26,6 @@ struct SearchPattern {
 };
 
 // text_search.cpp
-// The small form of a code page 437 byte.
-uint8_t foldCp437(uint8_t byte);
 // The typed text as a pattern: control bytes dropped, cut to the longest
 // the dialog takes. An empty folded text finds nothing.
 SearchPattern makeSearchPattern(std::string_view typed);
