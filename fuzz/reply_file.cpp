@@ -1,9 +1,8 @@
 // A reply file as a continued reply packet brings it, with the packet's
-// HEADERS.DAT: its replies walked header by header, their whole fields
-// taken from their sections, and the file written anew from them. The
-// input is the length of HEADERS.DAT (two bytes, little-endian), its
-// bytes, then the reply file. The file is also read back into records,
-// to be listed, shown, edited and deleted.
+// HEADERS.DAT: read back into its records, to be listed, shown, edited and
+// deleted, their whole fields taken from their sections, and the headings
+// file written anew from them. The input is the length of HEADERS.DAT (two
+// bytes, little-endian), its bytes, then the reply file.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -21,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t headersSize = std::min<size_t>(size - 2, data[0] | data[1] << 8);
     std::string_view headers(reinterpret_cast<const char*>(data) + 2, headersSize);
     std::string_view file(reinterpret_cast<const char*>(data) + 2 + headersSize, size - 2 - headersSize);
+    ReplyFileImage image = parseReplyFile(file);
+    std::vector<ReplyHeading> headings = storedReplyHeadings(image, headers);
+    if (headings.size() != image.replies.size()) __builtin_trap();  // a heading for every record
     uint64_t next = 128;
-    std::vector<ReplyHeading> headings = storedReplyHeadings(file, headers);
     for (const ReplyHeading& heading : headings) {
         // Every heading is a whole header block of the file, after the one before.
         if (heading.offset < next || heading.offset % 128 != 0 || heading.offset + 128 > file.size()) __builtin_trap();
@@ -36,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();  // a section for every reply
     // The records give the file back byte for byte, each reply a whole
     // number of blocks where it stood.
-    ReplyFileImage image = parseReplyFile(file);
     std::vector<uint64_t> offsets;
     for (const StoredReply& reply : image.replies) {
         if (reply.blocks.size() % 128 != 0) __builtin_trap();

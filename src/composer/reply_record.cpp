@@ -103,7 +103,7 @@ bool headingsToAdd(const std::string& headersName, const std::string& replyName,
     if (workFileExists(replyName.c_str()) &&
         readWorkFile(replyName.c_str(), replies, MAX_REPLY_FILE_BYTES) != TEXT_READ_OK)
         return false;
-    std::vector<ReplyHeading> headings = storedReplyHeadings(replies, "");
+    std::vector<ReplyHeading> headings = storedReplyHeadings(parseReplyFile(replies), "");
     headings.push_back(heading);
     sections = replyHeadersDat(headings);
     return true;

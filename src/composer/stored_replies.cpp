@@ -16,24 +16,6 @@ namespace {
 
 std::string headingsFileName() { return workPath(replyHeadersFileName(packetInfo().bbsId)); }
 
-// The heading of each whole record; a record the headings' walk did not
-// reach has its 25-character fields.
-std::vector<ReplyHeading> headingsOf(const ReplyFileImage& image, std::string_view replyBytes,
-                                     std::string_view headersBytes) {
-    std::vector<ReplyHeading> walked = storedReplyHeadings(replyBytes, headersBytes), headings;
-    for (size_t i = 0; i < image.replies.size(); ++i) {
-        const StoredReply& reply = image.replies[i];
-        if (i < walked.size() && walked[i].offset == reply.offset) {
-            headings.push_back(walked[i]);
-            continue;
-        }
-        const QwkHeader& header = reply.header;
-        headings.push_back({reply.offset, trimmedField(header.toName, sizeof header.toName),
-                            trimmedField(header.subject, sizeof header.subject)});
-    }
-    return headings;
-}
-
 bool rewrite(StoredReplies& changed) {
     const std::string replyName = replyFileName();
     if (replyName.empty()) return false;
@@ -58,7 +40,7 @@ RepliesRead readStoredReplies(StoredReplies& replies) {
     replies.file = parseReplyFile(bytes);
     std::string headings;
     if (readWorkFile(headingsFileName().c_str(), headings, MAX_REPLY_FILE_BYTES) != TEXT_READ_OK) headings.clear();
-    replies.headings = headingsOf(replies.file, bytes, headings);
+    replies.headings = storedReplyHeadings(replies.file, headings);
     return replies.file.replies.empty() ? REPLIES_NONE : REPLIES_READ;
 }
 

@@ -167,7 +167,7 @@ ArchiveResult stageHeadings(const std::string& workDir, const std::string& bbsId
     if (!readSmallReplyFile(workDir + "/" + replyMemberName(bbsId, REPLY_MESSAGES), replies) ||
         !readSmallReplyFile(workDir + "/" + name, headings))
         return copyFile(workDir + "/" + name, stage + "/" + stored);
-    std::string whole = replyHeadersDat(storedReplyHeadings(replies, headings));
+    std::string whole = replyHeadersDat(storedReplyHeadings(parseReplyFile(replies), headings));
     any = !whole.empty();
     if (!any) return archiveSuccess();
     if (whole.size() > INT32_MAX ||

@@ -1,7 +1,5 @@
 #include "qwk/reply_headers.h"
 
-#include <cstring>
-
 #include "qwk/field_value.h"
 #include "qwk/formats.h"
 #include "qwk/headers_dat.h"
@@ -55,19 +53,14 @@ std::string replyHeadersDat(const std::vector<ReplyHeading>& headings) {
     return text;
 }
 
-std::vector<ReplyHeading> storedReplyHeadings(std::string_view replyFile, std::string_view headersDat) {
+std::vector<ReplyHeading> storedReplyHeadings(const ReplyFileImage& replyFile, std::string_view headersDat) {
     HeaderSections sections = parseHeadersDat(headersDat);
     std::vector<ReplyHeading> headings;
-    // Block 1 holds the board id; the first reply's header is block 2.
-    uint64_t offset = QWK_BLOCK;
-    while (offset + QWK_BLOCK <= replyFile.size()) {
-        QwkHeader header;
-        std::memcpy(&header, replyFile.data() + offset, sizeof header);
-        long blocks = fieldNumber(header.blockCount, sizeof header.blockCount);
-        if (blocks < 1 || static_cast<uint64_t>(blocks) > (replyFile.size() - offset) / QWK_BLOCK) break;
-        ReplyHeading heading{offset, fieldTextTrimmed(header.toName, sizeof header.toName),
+    for (const StoredReply& reply : replyFile.replies) {
+        const QwkHeader& header = reply.header;
+        ReplyHeading heading{reply.offset, fieldTextTrimmed(header.toName, sizeof header.toName),
                              fieldTextTrimmed(header.subject, sizeof header.subject)};
-        auto found = sections.find(offset);
+        auto found = sections.find(reply.offset);
         if (found != sections.end()) {
             const HeaderSection& section = found->second;
             heading.utf8 = section.charset == CHARSET_UTF8;
@@ -76,7 +69,6 @@ std::vector<ReplyHeading> storedReplyHeadings(std::string_view replyFile, std::s
             heading.inReplyTo = section.inReplyTo;
         }
         headings.push_back(std::move(heading));
-        offset += static_cast<uint64_t>(blocks) * QWK_BLOCK;
     }
     return headings;
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "qwk/reply_file.h"
+
 namespace brindlex {
 
 constexpr const char* REPLY_HEADERS_MEMBER = "HEADERS.DAT";
@@ -37,11 +39,9 @@ std::string replyHeadingSection(const ReplyHeading& heading);
 // The whole file for the replies of a reply file, a section each; empty
 // when none of them needs one.
 std::string replyHeadersDat(const std::vector<ReplyHeading>& headings);
-// The replies of a reply file as they are stored: walked header by header,
-// each with its whole fields, Utf8 and In-Reply-To from its section of
-// headersDat (the reply packet's HEADERS.DAT, may be empty), else its
-// 25-character header fields. The walk stops at a header whose block count
-// is no number or runs past the end.
-std::vector<ReplyHeading> storedReplyHeadings(std::string_view replyFile, std::string_view headersDat);
+// The heading of each record of a reply file as it is stored: its whole
+// fields, Utf8 and In-Reply-To from its section of headersDat (the reply
+// packet's HEADERS.DAT, may be empty), else its 25-character header fields.
+std::vector<ReplyHeading> storedReplyHeadings(const ReplyFileImage& replyFile, std::string_view headersDat);
 
 }  // namespace brindlex

@@ -53,7 +53,7 @@ TEST(ReplyHeadings, WalkTheRepliesOfAReplyFileWithTheirSections) {
     first.lines = {"One line."};
     second.lines = std::vector<std::string>(30, std::string(60, 'x'));  // several text blocks
     std::string file = fixture::replyMsg("MYBBS", {first, second, first});
-    std::vector<ReplyHeading> headings = storedReplyHeadings(file, "");
+    std::vector<ReplyHeading> headings = storedReplyHeadings(parseReplyFile(file), "");
     ASSERT_EQ(headings.size(), 3u);
     EXPECT_EQ(headings[0].offset, 128u);
     EXPECT_EQ(headings[0].to, "SAM SYSOP");
@@ -69,7 +69,7 @@ TEST(ReplyHeadings, WalkTheRepliesOfAReplyFileWithTheirSections) {
     whole[1].utf8 = true;
     whole[2].inReplyTo = "<3@board>";
     std::string written = replyHeadersDat(whole);
-    std::vector<ReplyHeading> read = storedReplyHeadings(file, written);
+    std::vector<ReplyHeading> read = storedReplyHeadings(parseReplyFile(file), written);
     ASSERT_EQ(read.size(), 3u);
     for (size_t i = 0; i < read.size(); ++i) {
         EXPECT_EQ(read[i].to, whole[i].to) << i;
@@ -92,7 +92,8 @@ TEST(ReplyHeadings, WalkTheRepliesOfAReplyFileWithTheirSections) {
         {"block count of zero", file.substr(0, 128 + 116) + "0     " + file.substr(128 + 122), 0},
         {"block count past the end", file.substr(0, 128 + 116) + "999999" + file.substr(128 + 122), 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(storedReplyHeadings(c.bytes, written).size(), c.replies) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(storedReplyHeadings(parseReplyFile(c.bytes), written).size(), c.replies) << c.what;
 }
 
 }  // namespace
