@@ -17,6 +17,7 @@
 #include "qwk/packet.h"
 #include "qwk/reply_file.h"
 #include "qwk/reply_headers.h"
+#include "qwk/reply_members.h"
 #include "qwk/work_directory.h"
 #include "services/cp437.h"
 
@@ -149,7 +150,7 @@ std::string replyFileName() {
     // The board names the file; a name no reply packet could be made of (none
     // at all, or one that could leave the work directory) is refused.
     if (!hasUsableBoardId()) return "";
-    return workPath(std::string(packetInfo().bbsId) + ".MSG");
+    return workPath(replyMemberName(packetInfo().bbsId, REPLY_MESSAGES));
 }
 
 void padField(char* text, int width, char fill) {
@@ -227,7 +228,7 @@ StoreResult storeReply(const Composition& composition, int blockCount) {
         return STORE_BLOCKS_UNWRITABLE;
     std::string name = replyFileName();
     if (name.empty()) return STORE_REPLY_UNWRITABLE;
-    const std::string headersName = workPath(replyHeadersFileName(packetInfo().bbsId));
+    const std::string headersName = workPath(replyMemberName(packetInfo().bbsId, REPLY_HEADINGS));
     finishReplyRewrite(name, headersName);
     FileBefore replies, headers;
     if (!examine(name, replies) || !examine(headersName, headers)) return STORE_REPLY_UNWRITABLE;

@@ -7,6 +7,7 @@
 #include "composer/reply_record.h"
 #include "composer/work_file.h"
 #include "qwk/packet.h"
+#include "qwk/reply_members.h"
 #include "qwk/work_directory.h"
 #include "services/cp437.h"
 
@@ -14,7 +15,7 @@ namespace brindlex {
 
 namespace {
 
-std::string headingsFileName() { return workPath(replyHeadersFileName(packetInfo().bbsId)); }
+std::string headingsFileName() { return workPath(replyMemberName(packetInfo().bbsId, REPLY_HEADINGS)); }
 
 bool rewrite(StoredReplies& changed) {
     const std::string replyName = replyFileName();

@@ -29,8 +29,6 @@ std::string hexOffset(uint64_t offset) {
 
 }  // namespace
 
-std::string replyHeadersFileName(const std::string& bbsId) { return bbsId + REPLY_HEADERS_EXTENSION; }
-
 bool needsReplyHeadings(const ReplyHeading& heading) {
     return heading.to.size() > NAME_FIELD || heading.subject.size() > SUBJECT_FIELD || heading.utf8 ||
            !heading.inReplyTo.empty();

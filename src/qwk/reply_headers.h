@@ -28,8 +28,6 @@ struct ReplyHeading {
 };
 
 // reply_headers.cpp
-// "MYBBS.HDR" for the board id "MYBBS".
-std::string replyHeadersFileName(const std::string& bbsId);
 // Whether this reply needs a section: a To or a Subject longer than its
 // header field, UTF-8, or an answered Message-ID.
 bool needsReplyHeadings(const ReplyHeading& heading);

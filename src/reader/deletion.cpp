@@ -7,6 +7,7 @@
 #include "qwk/message_index.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
+#include "qwk/reply_members.h"
 #include "qwk/work_directory.h"
 #include "reader/reader_commands.h"
 #include "ui/window.h"
@@ -96,7 +97,7 @@ DeletionRecord makeDeletionRecord(uint16_t conferenceNumber, long messageNumber)
 std::string deletionFileName() {
     // Named after the board like the reply packet it goes into; none without a usable id.
     if (!hasUsableBoardId()) return "";
-    return workPath(std::string(packetInfo().bbsId) + ".SDR");
+    return workPath(replyMemberName(packetInfo().bbsId, REPLY_DELETIONS));
 }
 
 void setMessageFlag(MessageRef message, uint8_t flag) {

@@ -34,7 +34,6 @@ TEST(ReplyHeadings, SectionIsNamedByTheHeaderOffsetAndAlwaysSaysUtf8) {
     EXPECT_EQ(replyHeadingSection({512, "A\r\n[80]", "B\nTo=X\x01\x85", false, "<1\r\n[80]>"}),
               "[200]\r\nUtf8=false\r\nTo=A  [80]\r\nSubject=B To=X \x85\r\nIn-Reply-To=<1  [80]>\r\n");
     EXPECT_EQ(replyHeadingSection({512, "A\xC2\x85" "B", "x", true}), "[200]\r\nUtf8=true\r\nTo=A B\r\nSubject=x\r\n");
-    EXPECT_EQ(replyHeadersFileName("MYBBS"), "MYBBS.HDR");
 }
 
 TEST(ReplyHeadings, TheWholeFileHasASectionForEveryReplyOnceOneNeedsIt) {
