@@ -4,8 +4,13 @@
 //   chooses it to its first message on the screen (mm: its letter list,
 //   then the first letter), the median of three entries; then the
 //   processor time to reach its last message with End, the median of
-//   three (mm: End in the letter list and Enter, once; mm 0.52 ends there
-//   with 100,000 letters, and the row says so);
+//   three. mm's letter window has no key to the last letter: its End is
+//   End in the letter list and Enter on the last letter, and counts where
+//   that letter is on the screen. mm lists all letters, read or not, as
+//   Brindlex's reader has them, so each entry's list is the same. Both
+//   get End as their terminal (an xterm, as TERM says) sends it: tmux's
+//   own End is read by mm as Escape, which leaves its letter list for the
+//   area list;
 // - private memory (smaps_rollup's Private_Clean + Private_Dirty, the
 //   most of the samples after the open and after the entry) with a
 //   packet of 100,000 and of 300,000 messages open and its conference
@@ -109,16 +114,14 @@ double brindlexEnter(tmux_pane::Pane& pane) {
     return millisecondsBetween(start, seen);
 }
 
-// The processor time of the keys, the last one's answer waited for.
-double processorOf(tmux_pane::Pane& pane, const std::vector<std::pair<std::string, std::string>>& steps) {
+// End in the reader: its processor time; NAN unless the last message shows.
+double brindlexEnd(tmux_pane::Pane& pane) {
     double before = tmux_pane::processorMs(pane);
-    for (const auto& [key, answer] : steps) {
-        tmux_pane::keys(pane, key);
-        if (answer.empty() ? !tmux_pane::waitForAnswer(pane, QUIET_MS) : !tmux_pane::waitFor(pane, answer, TIMEOUT_MS))
-            return NAN;
-        tmux_pane::settle(pane, QUIET_MS);
-    }
-    return tmux_pane::processorMs(pane) - before;
+    tmux_pane::keys(pane, tmux_pane::XTERM_END);
+    if (!tmux_pane::waitForAnswer(pane, QUIET_MS)) return NAN;
+    double used = tmux_pane::processorMs(pane) - before;
+    if (tmux_pane::screen(pane).find("Message : 100000") != std::string::npos) return used;
+    return reader_panes::notMeasured(pane, "large packets: Brindlex's End", "not at the last message");
 }
 
 double medianOf(std::vector<double> values) {
@@ -133,7 +136,7 @@ void brindlexEntering(double& enterMs, double& endMs) {
     if (brindlexAtConferences(pane, ENTERING, what)) {
         for (int entry = 0; entry < ENTRIES; ++entry) {
             entries.push_back(brindlexEnter(pane));
-            ends.push_back(processorOf(pane, {{"End", ""}}));
+            ends.push_back(brindlexEnd(pane));
             tmux_pane::keys(pane, "Escape");
             if (!tmux_pane::waitFor(pane, "Choose Conference", TIMEOUT_MS)) break;
             tmux_pane::settle(pane, QUIET_MS);
@@ -167,13 +170,35 @@ bool multiMailKey(tmux_pane::Pane& pane, const char* key, const char* text, Cloc
     return false;
 }
 
+// Whether mm shows the last letter of its list: "Msg#: n (k of k)".
+bool multiMailAtLastLetter(tmux_pane::Pane& pane) {
+    std::string screen = tmux_pane::screen(pane);
+    size_t open = screen.find('(', std::min(screen.find("Msg#:"), screen.size()));
+    unsigned shown = 0, of = 0;
+    return open != std::string::npos && std::sscanf(screen.c_str() + open, "(%u of %u)", &shown, &of) == 2 &&
+           shown == of;
+}
+
+// From the letter list: End there and Enter on the last letter, their
+// processor time; NAN unless the last letter shows.
+double multiMailEnd(tmux_pane::Pane& pane) {
+    double before = tmux_pane::processorMs(pane);
+    if (!multiMailKey(pane, tmux_pane::XTERM_END, "by subject") || !multiMailKey(pane, "Enter", "Msg#:"))
+        return reader_panes::notMeasured(pane, "large packets: mm's End", "no letter");
+    double used = tmux_pane::processorMs(pane) - before;
+    if (multiMailAtLastLetter(pane)) return used;
+    return reader_panes::notMeasured(pane, "large packets: mm's End", "not at the last letter");
+}
+
 // mm's entry is its two steps: Enter to the letter list, Enter to the first
-// letter; each timed to its last bytes. Its End: End in the letter list,
-// then Enter on the last letter.
+// letter; each timed to its last bytes. Then its End from the letter list,
+// and back to the top of the list and the area list for the next entry.
 void multiMailEntering(double& enterMs, double& endMs) {
     tmux_pane::Pane pane;
-    std::vector<double> entries;
-    if (reader_panes::multiMailToAreas(pane, dir, ENTERING.name, nullptr)) {
+    std::vector<double> entries, ends;
+    // All letters, read or not: the list and its last letter stay the same
+    // from entry to entry.
+    if (reader_panes::multiMailToAreas(pane, dir, ENTERING.name, nullptr, "--LetterMode All")) {
         tmux_pane::settle(pane, MM_QUIET_MS);
         bool going = multiMailKey(pane, "Down", "Active Areas");
         for (int entry = 0; going && entry < ENTRIES; ++entry) {
@@ -184,19 +209,16 @@ void multiMailEntering(double& enterMs, double& endMs) {
             going = going && multiMailKey(pane, "Enter", "Msg#:", &shown);
             if (going) entries.push_back(toList + millisecondsBetween(start, shown));
             going = going && multiMailKey(pane, "Escape", "by subject");
-            if (going && entry == 0) {
-                double before = tmux_pane::processorMs(pane);
-                if (multiMailKey(pane, "End", "by subject") && multiMailKey(pane, "Enter", "of 100000)"))
-                    endMs = tmux_pane::processorMs(pane) - before;
-                going = multiMailKey(pane, "Escape", "by subject") && multiMailKey(pane, "Home", "by subject");
-            }
-            going = going && multiMailKey(pane, "Escape", "Active Areas");
+            if (going) ends.push_back(multiMailEnd(pane));
+            going = going && multiMailKey(pane, "Escape", "by subject") &&
+                    multiMailKey(pane, tmux_pane::XTERM_HOME, "by subject") &&
+                    multiMailKey(pane, "Escape", "Active Areas");
         }
         if (entries.empty()) reader_panes::notMeasured(pane, "large packets: mm's entry", "no letter");
-        else if (std::isnan(endMs)) std::printf("large packets: mm ended at End and Enter in its list of 100,000 letters: no reference for End\n");
     }
     tmux_pane::close(pane);
     enterMs = medianOf(entries);
+    endMs = medianOf(ends);
 }
 
 // The most private memory of the samples: after the open and after the
@@ -267,11 +289,13 @@ int main(int argc, char** argv) {
     double enterMs = NAN, endMs = NAN, mmEnterMs = NAN, mmEndMs = NAN;
     brindlexEntering(enterMs, endMs);
     if (haveMm) multiMailEntering(mmEnterMs, mmEndMs);
+    if (!std::isnan(mmEndMs))
+        std::printf("large packets: mm's End is End in its letter list and Enter on the last letter, its letter "
+                    "window having no key to the last letter\n");
     rows.push_back({"100,000-message conference: entered to its first message vs mm", "ms", enterMs, mmEnterMs,
                     TargetKind::RATIO_AT_MOST, 0.3});
     rows.push_back({"100,000-message conference: End, processor time vs mm", "ms", endMs, mmEndMs,
                     TargetKind::RATIO_AT_MOST, 0.3});
-    if (haveMm && std::isnan(mmEndMs)) rows.back().referenceNote = "mm ended";
     // mm's figure for a packet with index files stands beside the same
     // packet without them, which mm cannot read.
     double mmWithIndexes = NAN;

@@ -80,13 +80,14 @@ inline bool brindlexToConferences(tmux_pane::Pane& pane) {
     return true;
 }
 
-// mm on its own home (under dir) started on the packet dir/packet.
+// mm on its own home (under dir) started on the packet dir/packet, with
+// options of its command line before it ("--LetterMode All").
 inline bool openMultiMail(tmux_pane::Pane& pane, const std::string& dir, const std::string& packet,
-                          Clock::time_point* started) {
+                          Clock::time_point* started, const std::string& options = "") {
     std::string home = dir + "/mm-home";
     std::system(("mkdir -p " + tmux_pane::quoted(home)).c_str());
     std::string command =
-        "env HOME=" + tmux_pane::quoted(home) + " TERM=xterm-256color mm " + tmux_pane::quoted(dir + "/" + packet);
+        "env HOME=" + tmux_pane::quoted(home) + " TERM=xterm-256color mm " + options + " " + tmux_pane::quoted(dir + "/" + packet);
     if (!tmux_pane::open(pane, "mm", command, dir)) return false;
     Clock::time_point start = tmux_pane::start(pane);
     if (started) *started = start;
@@ -94,9 +95,10 @@ inline bool openMultiMail(tmux_pane::Pane& pane, const std::string& dir, const s
 }
 
 // The time from mm's start to its area list.
-inline bool multiMailToAreas(tmux_pane::Pane& pane, const std::string& dir, const std::string& packet, double* ms) {
+inline bool multiMailToAreas(tmux_pane::Pane& pane, const std::string& dir, const std::string& packet, double* ms,
+                             const std::string& options = "") {
     Clock::time_point start;
-    if (!openMultiMail(pane, dir, packet, &start)) return false;
+    if (!openMultiMail(pane, dir, packet, &start, options)) return false;
     Clock::time_point seen;
     if (!tmux_pane::waitFor(pane, "Active Areas", TIMEOUT_MS, &seen)) return false;
     if (ms) *ms = millisecondsBetween(start, seen);

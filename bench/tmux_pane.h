@@ -200,6 +200,12 @@ inline void keys(Pane& pane, const std::string& names) {
     (void)!write(pane.controlIn, command.data(), command.size());
 }
 
+// Home and End as the panes' terminal (TERM=xterm-256color) sends them.
+// tmux's own Home and End are a VT220's (ESC [ 1 ~, ESC [ 4 ~), which a
+// curses program told it runs in an xterm reads as Escape and three keys.
+constexpr const char* XTERM_HOME = "-H 1b 4f 48";
+constexpr const char* XTERM_END = "-H 1b 4f 46";
+
 inline std::string screen(Pane& pane) { return tmux(pane.server, "capture-pane -p -t bench:0"); }
 
 // The program's processor time so far, in milliseconds (all its threads).
