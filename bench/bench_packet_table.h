@@ -7,6 +7,7 @@
 
 #include "fixture/fixture.h"
 #include "qwk/packet.h"
+#include "qwk/screens/session_access.h"
 
 namespace brindlex {
 

@@ -7,6 +7,7 @@
 
 #include "config/color_scheme.h"
 #include "config/config.h"
+#include "qwk/screens/session_access.h"
 
 namespace brindlex {
 
@@ -20,6 +21,7 @@ inline void useBenchWorkDirectory(const std::string& dir) {
     const size_t slash = dir.find_last_of('/');
     setBenchField(config().workArea, dir.substr(0, slash + 1));
     setBenchField(config().workDirName, dir.substr(slash + 1));
+    packetSession().workDir = dir;
 }
 
 inline void useBenchSettings(const std::string& root, const std::string& download, const std::string& reply) {
@@ -29,6 +31,7 @@ inline void useBenchSettings(const std::string& root, const std::string& downloa
     setBenchField(settings.replyArea, reply);
     setBenchField(settings.workArea, root + "/");
     setBenchField(settings.workDirName, "BRDXTEMP");
+    packetSession().workDir = root + "/BRDXTEMP";
     setBenchField(settings.packetExt, "QWK");
     settings.compression = COMPRESSION_PKZIP;
     settings.updateMode = UPDATE_NEVER;

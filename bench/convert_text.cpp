@@ -20,6 +20,7 @@
 #include "config/config.h"
 #include "fixture/fixture.h"
 #include "qwk/packet.h"
+#include "qwk/screens/session_access.h"
 #include "qwk/screens/text_conversion.h"
 #include "services/files.h"
 #include "support/scripted_backend.h"

@@ -25,6 +25,7 @@
 #include "qwk/packet_links.h"
 #include "qwk/packet_messages.h"
 #include "qwk/packet_search.h"
+#include "qwk/screens/session_access.h"
 #include "reader/thread_list.h"
 #include "services/files.h"
 #include "services/program_run.h"
@@ -49,18 +50,18 @@ struct EscBackend : ScriptedBackend {
 std::string usePacket(const fixture::Packet& packet, const char* name) {
     std::string root = fixture::makeTempDir(name);
     fixture::writeMembers(packet, root);
-    releaseMessagesFile();
-    forgetPacketMessages();
-    forgetLastSearch();
-    forgetConferenceLinks();
+    releaseMessagesFile(packetModel().files);
+    forgetPacketMessages(packetModel().files);
+    forgetLastSearch(lastSearch());
+    forgetConferenceLinks(packetModel().links);
     fillPacketTable(packet);
     useBenchWorkDirectory(root);
     return root;
 }
 
 void leavePacket(const std::string& root) {
-    releaseMessagesFile();
-    freeConferenceIndex();
+    releaseMessagesFile(packetModel().files);
+    freeConferenceIndex(messageIndex());
     fixture::removeAll(root);
 }
 
@@ -75,8 +76,8 @@ double timeGrep(const std::string& file, std::string& count) {
 
 size_t timeFind(double& elapsed) {
     Clock::time_point start = Clock::now();
-    PacketSearch search = startPacketSearch(WORD, -1);
-    while (!continuePacketSearch(search)) {
+    PacketSearch search = startPacketSearch(packetSession(), WORD, -1);
+    while (!continuePacketSearch(packetSession(), search)) {
     }
     elapsed = millisecondsSince(start);
     return search.found.size();
@@ -142,11 +143,11 @@ double timeThread(int position) {
 
 void threadFigure() {
     std::string root = usePacket(threadPacket(), "brx-bench-thread");
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     // The first F9 in a conference gathers its links; the later ones use them.
     std::vector<double> firsts;
     for (int run = 0; run < RUNS; ++run) {
-        forgetConferenceLinks();
+        forgetConferenceLinks(packetModel().links);
         firsts.push_back(timeThread(5));
     }
     double first = median(firsts);

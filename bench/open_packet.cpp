@@ -28,6 +28,7 @@
 #include "qwk/packet.h"
 #include "qwk/screens/close_screen.h"
 #include "qwk/screens/open_screen.h"
+#include "qwk/screens/session_access.h"
 #include "services/files.h"
 #include "shell/startup.h"
 #include "support/scripted_backend.h"

@@ -24,6 +24,7 @@
 #include "qwk/packet.h"
 #include "qwk/screens/close_screen.h"
 #include "qwk/screens/open_screen.h"
+#include "qwk/screens/session_access.h"
 #include "qwk/screens/text_conversion.h"
 #include "services/files.h"
 #include "shell/startup.h"

@@ -23,6 +23,7 @@
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
 #include "qwk/screens/close_screen.h"
+#include "qwk/screens/session_access.h"
 #include "reader/reader_screen.h"
 #include "services/files.h"
 #include "support/scripted_backend.h"
@@ -155,9 +156,9 @@ int main() {
     fillPacketState();
 
     Clock::time_point start = Clock::now();
-    for (int i = 0; i < INDEX_LOADS; ++i) loadConferenceIndex(i % CONFERENCES);
+    for (int i = 0; i < INDEX_LOADS; ++i) loadConferenceIndex(packetSession(), i % CONFERENCES);
     double indexMs = millisecondsSince(start) / INDEX_LOADS;
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
 
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return 0;
@@ -187,7 +188,7 @@ int main() {
     drain.join();
     close(pipeEnds[0]);
 
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     double referenceMs = referenceReads(SHOWN_MESSAGES);
     long peakKb = peakResidentKilobytes();
 

@@ -3,13 +3,14 @@
 
 #include "fuzz_input.h"
 #include "qwk/door_id.h"
+#include "qwk/screens/session_access.h"
 
 using namespace brindlex;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     enterFuzzWorkDir();
     writeMember("DOOR.ID", data, size);
-    detectLakotaDoor();
-    readControlInfo();
+    detectLakotaDoor(workDirectory());
+    readControlInfo(workDirectory(), packetInfo());
     return 0;
 }

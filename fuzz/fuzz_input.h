@@ -10,6 +10,7 @@
 #include <string>
 
 #include "config/config.h"
+#include "qwk/screens/session_access.h"
 
 namespace brindlex {
 
@@ -28,6 +29,7 @@ inline void enterFuzzWorkDir() {
     const size_t slash = pattern.find_last_of('/');
     std::snprintf(config().workArea, sizeof config().workArea, "%s", pattern.substr(0, slash + 1).c_str());
     std::snprintf(config().workDirName, sizeof config().workDirName, "%s", pattern.substr(slash + 1).c_str());
+    packetSession().workDir = pattern;
     entered = true;
 }
 

@@ -9,25 +9,26 @@
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
 #include "qwk/packet_messages.h"
+#include "qwk/screens/session_access.h"
 
 namespace brindlex {
 
 inline void readOneConference(int number, uint32_t messageCount) {
     // The members were written anew for this input, as an open unpacks them.
-    releaseMessagesFile();
-    forgetPacketMessages();
+    releaseMessagesFile(packetModel().files);
+    forgetPacketMessages(packetModel().files);
     OpenPacket& packet = openPacketState();
     std::memset(&packet.info, 0, sizeof packet.info);
     packet.info.conferenceCount = 1;
     packet.info.packetOpen = true;
     packet.conferences = {{number, messageCount, "FUZZ"}};
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     for (int position = 0; position < messageIndex().count; ++position) {
-        gotoLine(position);
-        loadMessageLines(position);
-        freeMessageLines();
+        gotoLine(packetSession(), position);
+        loadMessageLines(packetSession(), position);
+        freeMessageLines(messageLines());
     }
-    freeConferenceIndex();
+    freeConferenceIndex(messageIndex());
 }
 
 }  // namespace brindlex

@@ -6,8 +6,11 @@
 # Reads every include, in quotes or in angle brackets (those that name a
 # layer's folder), and every target_link_libraries of a layer's library in
 # the CMake files of the project around SOURCE_ROOT. An include through a
-# macro cannot be followed and counts as broken. Prints each break as
-# "file:line: reason" and exits 1 when there is one.
+# macro cannot be followed and counts as broken. The packet code below its
+# screens (src/qwk but src/qwk/screens) is handed what it works on: a call
+# there of an accessor of the program's state (the README's state map)
+# breaks the order too. Prints each break as "file:line: reason" and exits
+# 1 when there is one.
 set -euo pipefail
 
 table="$(cd "$(dirname "$0")/.." && pwd)/cmake/layers.txt"
@@ -19,13 +22,21 @@ root=${1%/}
 [ -d "$root" ] || { echo "check_layers: no directory $root" >&2; exit 2; }
 [ -f "$table" ] || { echo "check_layers: no layer table $table" >&2; exit 2; }
 project=$(dirname "$root")
+# The accessors of the program's state, by name.
+accessors='config|configVariant|configReport|colorScheme|processDirs|exitCleanup|initialDir|startupDir'
+accessors+='|commandProcessor|packetSession|currentSession|packetModel|openPacketState|packetInfo|messageIndex'
+accessors+='|messageLines|lastSearch|workDirectory|workPath|uiState|console|mouseState|exportCounter|repliesSinceUpdate'
+accessor_call="(^|[^._[:alnum:]>])($accessors)[[:space:]]*\\("
 
 # The lines to judge, each "kind<TAB>file:line:text": the include lines of
-# src/, then each target_link_libraries call of the CMake files (outside
-# build trees, where a CMakeCache.txt lies), joined onto one line.
+# src/, the packet code's calls of a state accessor, then each
+# target_link_libraries call of the CMake files (outside build trees, where
+# a CMakeCache.txt lies), joined onto one line.
 {
     (cd "$root" && find . \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
         xargs -0 -r grep -HnE '^[[:space:]]*#[[:space:]]*include([[:space:]]|["<])' | sed 's|^\./|include\t|') || true
+    (cd "$root" && find . -path ./qwk/screens -prune -o -path './qwk/*' \( -name '*.h' -o -name '*.cpp' \) -print0 |
+        sort -z | xargs -0 -r grep -HnE "$accessor_call" | sed 's|^\./|state\t|') || true
     find "$project" \( -name .git -o -type d -exec test -e '{}/CMakeCache.txt' ';' \) -prune -o \
         \( -name CMakeLists.txt -o -name '*.cmake' \) -type f -print | sort | while read -r file; do
         awk -v file="${file#"$project"/}" '
@@ -33,7 +44,7 @@ project=$(dirname "$root")
             open { call = call " " $0; if (index($0, ")")) { open = 0; sub(/\).*/, "", call); print "link\t" file ":" start ":" call } }
         ' "$file"
     done
-} | awk -v root="$root" -v table="$(grep '^[a-z]' "$table")" '
+} | awk -v root="$root" -v accessor="$accessor_call" -v table="$(grep '^[a-z]' "$table")" '
     BEGIN {
         count = split(table, rows, "\n")
         for (i = 1; i <= count; ++i) {
@@ -64,6 +75,13 @@ project=$(dirname "$root")
         tab = index($0, "\t"); kind = substr($0, 1, tab - 1); rest = substr($0, tab + 1)
         colon = index(rest, ":"); file = substr(rest, 1, colon - 1); rest = substr(rest, colon + 1)
         colon = index(rest, ":"); line = substr(rest, 1, colon - 1); text = substr(rest, colon + 1)
+    }
+    kind == "state" {
+        match(text, accessor)
+        called = substr(text, RSTART, RLENGTH); sub(/^[^[:alpha:]]/, "", called); sub(/[[:space:]]*\($/, "", called)
+        print root "/" file ":" line ": qwk calls " called "(): a packet step is handed what it uses"
+        ++broken
+        next
     }
     kind == "link" {
         where = file ":" line ": "

@@ -19,6 +19,7 @@
 #include "qwk/packet.h"
 #include "qwk/screens/editor_run.h"
 #include "qwk/screens/conference_pick.h"
+#include "qwk/screens/session_access.h"
 #include "qwk/work_directory.h"
 #include "services/cp437.h"
 #include "spitfire/net_status.h"
@@ -57,7 +58,7 @@ void showMarkNotSaved() {
 // MESSAGE.XXX anew with the given text, as a DOS text file.
 bool createMessageText(const std::string& text) {
     std::remove(workPath(MESSAGE_TEXT_FILE).c_str());
-    FILE* file = openMember(MESSAGE_TEXT_FILE, "wb");
+    FILE* file = openMember(workPath(MESSAGE_TEXT_FILE), "wb");
     if (!file) return false;
     bool written = writeBytes(file, dosText(text));
     return closeChecked(file) && written;
@@ -105,12 +106,12 @@ bool prepareReply(Composition& composition, MessageRef answered) {
     composition.answered = answered;
     composition.conferenceIndex = answered.conference;
     const uint32_t block = messageIndex().entries[static_cast<size_t>(answered.position)].block;
-    const QwkHeader header = messageHeader(answered.position);
+    const QwkHeader header = messageHeader(packetSession(), answered.position);
     composition.netStatus = askNetStatus(&header);
     if (composition.netStatus == NET_CANCEL) return false;
     // The whole names and subject, as the packet carries them beyond the
     // header's 25 characters; the reply's header takes what fits.
-    LongFields whole = messageLongFields(header, block);
+    LongFields whole = messageLongFields(packetSession(), header, block);
     composition.to = trimTrailingSpace(whole.from);
     composition.subject = trimTrailingSpace(whole.subject);
     composition.answeredRecipient = trimTrailingSpace(whole.to);
@@ -129,7 +130,7 @@ bool prepareReply(Composition& composition, MessageRef answered) {
     // A UTF-8 message is quoted with its own characters where the reply can
     // keep them: to a board that reads UTF-8, through an editor that does.
     bool utf8Quote = utf8Board && localeIsUtf8() && (whole.utf8 || !whole.fromUtf8.empty() || !whole.toUtf8.empty());
-    std::string quote = utf8Quote ? utf8ReplyQuote(composition, messageUtf8Lines(answered.position)) : replyQuote(composition);
+    std::string quote = utf8Quote ? utf8ReplyQuote(composition, messageUtf8Lines(packetSession(), answered.position)) : replyQuote(composition);
     if (!createMessageText(quote)) {
         showFileError();
         return false;

@@ -7,6 +7,7 @@
 #include "config/dialogs/dialog_frame.h"
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
+#include "qwk/screens/session_access.h"
 #include "ui/console.h"
 #include "ui/entry.h"
 #include "ui/events.h"

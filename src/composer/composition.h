@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qwk/message_index.h"
+#include "qwk/screens/session_access.h"
 #include "spitfire/net_status.h"
 
 namespace brindlex {
@@ -51,7 +52,7 @@ struct Composition {
 
 // The header of the message a reply answers; none for the other kinds.
 inline std::optional<QwkHeader> answeredHeaderOf(const Composition& composition) {
-    return composition.kind == COMPOSE_REPLY ? answeredHeader(composition.answered) : std::nullopt;
+    return composition.kind == COMPOSE_REPLY ? answeredHeader(packetSession(), composition.answered) : std::nullopt;
 }
 
 }  // namespace brindlex

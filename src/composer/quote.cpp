@@ -7,6 +7,7 @@
 #include "config/config.h"
 #include "qwk/control_file.h"
 #include "qwk/packet.h"
+#include "qwk/screens/session_access.h"
 #include "services/cp437.h"
 
 namespace brindlex {

@@ -18,6 +18,7 @@
 #include "qwk/reply_file.h"
 #include "qwk/reply_headers.h"
 #include "qwk/reply_members.h"
+#include "qwk/screens/session_access.h"
 #include "qwk/work_directory.h"
 #include "services/cp437.h"
 
@@ -149,7 +150,7 @@ std::string blocksOf(const std::string& body) {
 std::string replyFileName() {
     // The board names the file; a name no reply packet could be made of (none
     // at all, or one that could leave the work directory) is refused.
-    if (!hasUsableBoardId()) return "";
+    if (!hasUsableBoardId(packetInfo())) return "";
     return workPath(replyMemberName(packetInfo().bbsId, REPLY_MESSAGES));
 }
 
@@ -161,7 +162,7 @@ void padField(char* text, int width, char fill) {
 }
 
 StoreResult appendTagline(const std::string& tagline) {
-    FILE* file = openMember(MESSAGE_TEXT_FILE, "r+b");
+    FILE* file = openMember(workPath(MESSAGE_TEXT_FILE), "r+b");
     if (!file) return STORE_TEXT_UNREADABLE;
     long size = fileLength(file);
     long at = size;
@@ -188,7 +189,7 @@ int makeTextBlocks(StoreResult& result, Composition& composition) {
     std::string text = textOfDosFile(bytes);
     composition.utf8 = goesOutAsUtf8(composition, text);
     std::string blocks = composition.utf8 ? utf8TextBlocks(text) : textBlocks(text);
-    FILE* file = openMember(MESSAGE_BLOCK_FILE, "wb");
+    FILE* file = openMember(workPath(MESSAGE_BLOCK_FILE), "wb");
     bool written = file && writeBytes(file, blocks);
     if (file && !closeChecked(file)) written = false;
     if (!written) {
@@ -260,7 +261,7 @@ bool markReplied(MessageRef answered, bool deleteFromQueue) {
     MessageEntry& entry = index.entries[static_cast<size_t>(answered.position)];
     const uint8_t mark = deleteFromQueue ? REPLY_MARK_BOTH : REPLY_MARK_REPLIED;
     entry.replyMark = mark;
-    return writeHeaderByte(entry.block, REPLY_MARK_OFFSET, mark);
+    return writeHeaderByte(packetSession(), entry.block, REPLY_MARK_OFFSET, mark);
 }
 
 int& repliesSinceUpdate() {

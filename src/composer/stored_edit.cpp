@@ -10,6 +10,7 @@
 #include "qwk/member_file.h"
 #include "qwk/reply_file.h"
 #include "qwk/screens/editor_run.h"
+#include "qwk/screens/session_access.h"
 #include "qwk/work_directory.h"
 
 namespace brindlex {
@@ -23,7 +24,7 @@ void tellUnchanged(const char* why) {
 
 bool writeEditorText(const std::string& text) {
     std::remove(workPath(MESSAGE_TEXT_FILE).c_str());
-    FILE* file = openMember(MESSAGE_TEXT_FILE, "wb");
+    FILE* file = openMember(workPath(MESSAGE_TEXT_FILE), "wb");
     if (!file) return false;
     bool written = writeBytes(file, text);
     return closeChecked(file) && written;

@@ -8,6 +8,7 @@
 #include "composer/work_file.h"
 #include "qwk/packet.h"
 #include "qwk/reply_members.h"
+#include "qwk/screens/session_access.h"
 #include "qwk/work_directory.h"
 #include "services/cp437.h"
 

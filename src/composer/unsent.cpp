@@ -14,6 +14,7 @@
 #include "composer/work_file.h"
 #include "config/config.h"
 #include "config/dialogs/dialog_frame.h"
+#include "qwk/screens/session_access.h"
 #include "qwk/work_directory.h"
 #include "services/files.h"
 #include "ui/keys.h"

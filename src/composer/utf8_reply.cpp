@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "qwk/member_file.h"
+#include "qwk/screens/session_access.h"
 #include "services/cp437.h"
 
 namespace brindlex {
@@ -17,7 +18,7 @@ std::string inUtf8(const Composition& composition, const std::string& utf8, cons
 }  // namespace
 
 bool boardReadsUtf8Replies() {
-    int descriptor = openMemberDescriptor("HEADERS.DAT", "rb", nullptr);
+    int descriptor = openMemberDescriptor(workPath("HEADERS.DAT"), "rb", nullptr);
     if (descriptor < 0) return false;
     close(descriptor);
     return true;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "qwk/member_file.h"
+#include "qwk/screens/session_access.h"
 #include "qwk/work_directory.h"
 #include "services/files.h"
 
@@ -33,7 +34,7 @@ TextReadResult readWorkFile(const char* name, std::string& bytes, long maxBytes)
     long size = workFileSize(name);
     if (size < 0) return TEXT_READ_FAILED;
     if (size > maxBytes) return TEXT_READ_TOO_LARGE;
-    FILE* file = openMember(name, "rb");
+    FILE* file = openMember(workPath(name), "rb");
     if (!file) return TEXT_READ_FAILED;
     bytes.resize(static_cast<size_t>(size));
     size_t got = size > 0 ? std::fread(bytes.data(), 1, bytes.size(), file) : 0;

@@ -13,7 +13,7 @@
 #include "config/work_owner.h"
 #include "qwk/archive_internal.h"
 #include "qwk/archiver.h"
-#include "qwk/packet_model.h"
+#include "qwk/packet_files.h"
 #include "services/files.h"
 
 namespace brindlex {
@@ -23,8 +23,6 @@ namespace {
 const char* const MESSAGES_NAME = "MESSAGES.DAT";
 
 enum class Selection { All, AllExcept, Only };
-
-MessagesUnpack& messagesRun() { return packetModel().files.unpack; }
 
 // The argument vector that unpacks the selected members flat into out.
 std::vector<std::string> extractArgv(ArchiveKind kind, const std::string& archive, const std::string& out,
@@ -96,10 +94,11 @@ ArchiveResult moveStagedFiles(const std::string& staging, const std::string& wor
 
 // A staging directory next to the work directory, so the files move by
 // rename. Those a crashed run left there (with copies of packet members)
-// go first; the background run's own is spared.
+// go first; the background run's own is younger than a stale one, as it
+// ends within the archivers' time limit.
 std::string makeStagingDir(const std::string& workDir) {
     std::string parent = parentDir(workDir);
-    removeStalePrivateDirs(parent, ".brx-unpack-", messagesRun().stagingDir);
+    removeStalePrivateDirs(parent, ".brx-unpack-");
     removeStalePrivateDirs(parent, ".brx-reply-");
     return makePrivateDir(parent, ".brx-unpack-");
 }
@@ -197,8 +196,7 @@ ArchiveResult extractInto(const Plan& plan, const std::string& archive, const st
     return finishExtraction(extraction, plan, workDir, selection, names);
 }
 
-void startMessagesRun(const Plan& plan, const std::string& archive, const std::string& workDir) {
-    MessagesUnpack& run = messagesRun();
+void startMessagesRun(MessagesUnpack& run, const Plan& plan, const std::string& archive, const std::string& workDir) {
     run.workDir = workDir;
     run.kind = plan.kind;
     run.allowed = allowedNames(plan.entries);
@@ -223,8 +221,7 @@ void startMessagesRun(const Plan& plan, const std::string& archive, const std::s
 
 // The background run ended with exitStatus (-1: killed or unknown): move
 // its file into place.
-void finishMessagesRun(int exitStatus, bool timedOut) {
-    MessagesUnpack& run = messagesRun();
+void finishMessagesRun(MessagesUnpack& run, int exitStatus, bool timedOut) {
     if (timedOut) {
         run.result = archiveFailure(ARCHIVE_TIMED_OUT, "unpacking MESSAGES.DAT did not finish in time");
     } else if (!runSucceeded(run.kind, exitStatus)) {
@@ -249,18 +246,17 @@ int millisecondsLeft(std::chrono::steady_clock::time_point deadline) {
 
 // One look at the background run; with block it sleeps in the kernel
 // until the run ends or its time is up.
-void checkMessagesRun(bool block) {
-    MessagesUnpack& run = messagesRun();
+void checkMessagesRun(MessagesUnpack& run, bool block) {
     while (run.program.pid > 0) {
         int exitStatus = -1;
         if (reapIfEnded(run.program, exitStatus)) {
-            finishMessagesRun(exitStatus, false);
+            finishMessagesRun(run, exitStatus, false);
             return;
         }
         int left = millisecondsLeft(run.deadline);
         if (left == 0) {
             killProgram(run.program);
-            finishMessagesRun(-1, true);
+            finishMessagesRun(run, -1, true);
             return;
         }
         if (!block) return;
@@ -278,16 +274,17 @@ ArchiveResult extractArchive(const std::string& archivePath, const std::string& 
     return extractInto(plan, archivePath, workDir, Selection::All, {});
 }
 
-ArchiveResult unpackPacket(const std::string& packetPath, const std::string& workDir) {
-    abandonMessages();
-    messagesRun().result = archiveSuccess();
+ArchiveResult unpackPacket(PacketFiles& files, const std::string& packetPath, const std::string& workDir) {
+    abandonMessages(files);
+    MessagesUnpack& run = files.unpack;
+    run.result = archiveSuccess();
     Plan plan;
     ArchiveResult planned = makePlan(packetPath, plan);
     if (!planned.ok) return planned;
     if (!plan.canSplit) {
         ArchiveResult whole = extractInto(plan, packetPath, workDir, Selection::All, {});
         if (whole.ok && memberPath(workDir, MESSAGES_NAME).empty())
-            messagesRun().result = archiveFailure(ARCHIVE_MISSING_MEMBER, "the packet holds no MESSAGES.DAT");
+            run.result = archiveFailure(ARCHIVE_MISSING_MEMBER, "the packet holds no MESSAGES.DAT");
         return whole;
     }
     // MESSAGES.DAT unpacks alongside the small members, so the whole packet
@@ -298,32 +295,32 @@ ArchiveResult unpackPacket(const std::string& packetPath, const std::string& wor
     const std::vector<std::string>& names = plan.kind == ARCHIVE_LHA ? plan.otherNames : plan.messageNames;
     Extraction small;
     if (others) small = startExtraction(plan, packetPath, workDir, selection, names);
-    startMessagesRun(plan, packetPath, workDir);
+    startMessagesRun(run, plan, packetPath, workDir);
     ArchiveResult first = others ? finishExtraction(small, plan, workDir, selection, names) : archiveSuccess();
-    if (!first.ok) abandonMessages();
+    if (!first.ok) abandonMessages(files);
     return first;
 }
 
-bool messagesPending() {
-    checkMessagesRun(false);
-    return messagesRun().program.pid > 0;
+bool messagesPending(PacketFiles& files) {
+    checkMessagesRun(files.unpack, false);
+    return files.unpack.program.pid > 0;
 }
 
-int messagesDescriptor() { return endDescriptor(messagesRun().program); }
+int messagesDescriptor(const PacketFiles& files) { return endDescriptor(files.unpack.program); }
 
-UnpackProgress messagesProgress() {
-    const MessagesUnpack& run = messagesRun();
+UnpackProgress messagesProgress(const PacketFiles& files) {
+    const MessagesUnpack& run = files.unpack;
     if (run.program.pid < 0) return {run.size, run.size};
     return {std::min(stagedBytes(run.stagingDir), run.size), run.size};
 }
 
-ArchiveResult waitForMessages() {
-    checkMessagesRun(true);
-    return messagesRun().result;
+ArchiveResult waitForMessages(PacketFiles& files) {
+    checkMessagesRun(files.unpack, true);
+    return files.unpack.result;
 }
 
-void abandonMessages() {
-    MessagesUnpack& run = messagesRun();
+void abandonMessages(PacketFiles& files) {
+    MessagesUnpack& run = files.unpack;
     if (run.program.pid > 0) {
         killProgram(run.program);
         removeTree(run.stagingDir);

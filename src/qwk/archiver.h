@@ -60,7 +60,9 @@ std::vector<std::string> listArchiveNames(const std::string& path);
 // The archiver's own integrity test.
 ArchiveResult testArchive(const std::string& path, ArchiveKind kind);
 
-// archive_extract.cpp: unpacking packets
+// archive_extract.cpp: unpacking packets; the background run of an open
+// packet is kept in its files (packet_files.h)
+struct PacketFiles;
 // Unpacks every member of the archive (of any of the three kinds) into
 // workDir under its stored name (case kept), keeping only plain regular
 // files; files already there under the same name are replaced. Members
@@ -70,26 +72,26 @@ ArchiveResult extractArchive(const std::string& archivePath, const std::string& 
 // Unpacks the packet in two phases: everything but MESSAGES.DAT at once,
 // then MESSAGES.DAT by a background run that waitForMessages() finishes.
 // A failure of the first phase is returned here and starts no second one.
-ArchiveResult unpackPacket(const std::string& packetPath, const std::string& workDir);
+ArchiveResult unpackPacket(PacketFiles& files, const std::string& packetPath, const std::string& workDir);
 // True while the background unpacking of MESSAGES.DAT still runs; never
 // blocks. When it has ended, its files are moved into place here.
-bool messagesPending();
+bool messagesPending(PacketFiles& files);
 // The background unpacking's end descriptor, for a poll set: readable when
 // it may have ended (messagesPending then reaps it); -1 when none runs.
-int messagesDescriptor();
+int messagesDescriptor(const PacketFiles& files);
 struct UnpackProgress {
     uint64_t done;   // bytes of MESSAGES.DAT unpacked so far
     uint64_t total;  // its size as listed (0 when the listing had none)
 };
-UnpackProgress messagesProgress();
+UnpackProgress messagesProgress(const PacketFiles& files);
 // Waits for the background unpacking of MESSAGES.DAT and reports how it
 // ended (ok at once when nothing is pending). Call before anything reads
 // MESSAGES.DAT or the packet is closed. The result of a finished run is
 // kept until the next unpackPacket or abandonMessages.
-ArchiveResult waitForMessages();
+ArchiveResult waitForMessages(PacketFiles& files);
 // Ends a background unpacking that is no longer wanted (a failed open) and
 // removes its staging directory.
-void abandonMessages();
+void abandonMessages(PacketFiles& files);
 
 // archive_result.cpp: moves a file by rename, or between file systems (a
 // work directory that is a mount point of its own) by a copy and the

@@ -19,6 +19,7 @@
 #include "qwk/packet_search.h"
 #include "qwk/reply_aside.h"
 #include "qwk/reply_members.h"
+#include "qwk/session.h"
 #include "services/files.h"
 
 namespace brindlex {
@@ -57,8 +58,8 @@ bool saveReplies(const Session& session, CloseMode mode, const std::string& bbsI
     return result.ok;
 }
 
-void updatePacket(const Session& session, CloseMode mode, const CloseView& view) {
-    const PacketInfo& info = packetInfo();
+void updatePacket(Session& session, CloseMode mode, const CloseView& view) {
+    const PacketInfo& info = session.model.packet.info;
     if (session.updateMode == UPDATE_NEVER) return;
     std::string messages = memberPath(session.workDir, "MESSAGES.DAT");
     if (messages.empty()) return;
@@ -87,7 +88,7 @@ std::set<std::string> leftoverBoards(const std::string& workDir) {
 // Replies of a run that ended abnormally go into their board's reply
 // packet; one already there holds replies of its own and is kept aside
 // first (and put back when the new one cannot be made). The user is told.
-bool saveLeftoverBoard(const Session& session, const std::string& bbsId, const CloseView& view) {
+bool saveLeftoverBoard(Session& session, const std::string& bbsId, const CloseView& view) {
     const std::string replyPacket = session.replyArea + replyPacketName(bbsId);
     const bool hadOld = isRegularEntry(replyPacket);
     ReplyAside aside{false, "", ""};
@@ -104,7 +105,7 @@ bool saveLeftoverBoard(const Session& session, const std::string& bbsId, const C
     return true;
 }
 
-bool saveLeftoverReplies(const Session& session, const CloseView& view) {
+bool saveLeftoverReplies(Session& session, const CloseView& view) {
     bool allSaved = true;
     for (const std::string& bbsId : leftoverBoards(session.workDir))
         if (!saveLeftoverBoard(session, bbsId, view)) allSaved = false;
@@ -113,8 +114,8 @@ bool saveLeftoverReplies(const Session& session, const CloseView& view) {
 
 }  // namespace
 
-void emptyWorkDirectory(const std::string& workDir) {
-    releaseMessagesFile();
+void emptyWorkDirectory(PacketFiles& files, const std::string& workDir) {
+    releaseMessagesFile(files);
     if (!isOwnWorkDir(workDir)) return;
     DIR* listing = opendir(workDir.c_str());
     if (!listing) return;
@@ -127,13 +128,13 @@ void emptyWorkDirectory(const std::string& workDir) {
     closedir(listing);
 }
 
-void releasePacket() {
-    releaseMessagesFile();
-    freeConferenceIndex();
-    forgetPacketMessages();
-    forgetLastSearch();
-    forgetConferenceLinks();
-    OpenPacket& packet = openPacketState();
+void releasePacket(PacketModel& model) {
+    releaseMessagesFile(model.files);
+    freeConferenceIndex(model.index);
+    forgetPacketMessages(model.files);
+    forgetLastSearch(model.search);
+    forgetConferenceLinks(model.links);
+    OpenPacket& packet = model.packet;
     std::vector<Conference>().swap(packet.conferences);
     PacketInfo& info = packet.info;
     info.personalSlot = 0;
@@ -143,24 +144,24 @@ void releasePacket() {
     info.packetOpen = false;
 }
 
-CloseOutcome closePacket(const Session& session, CloseMode mode, const CloseView& view) {
-    const PacketInfo& info = packetInfo();
+CloseOutcome closePacket(Session& session, CloseMode mode, const CloseView& view) {
+    const PacketInfo& info = session.model.packet.info;
     if (!info.packetOpen) {
         if (mode != CLOSE_FULL) return CLOSE_DONE;
         // Someone else's directory holds no replies of ours and is left alone.
         if (isOwnWorkDir(session.workDir) && !saveLeftoverReplies(session, view)) return CLOSE_REPLIES_KEPT;
-        emptyWorkDirectory(session.workDir);
-        releasePacket();
+        emptyWorkDirectory(session.model.files, session.workDir);
+        releasePacket(session.model);
         return CLOSE_DONE;
     }
-    waitForMessages();
+    waitForMessages(session.model.files);
     bool saved = saveReplies(session, mode, info.bbsId, view);
     if (mode == CLOSE_SAVE_REPLIES) return saved ? CLOSE_DONE : CLOSE_REPLIES_KEPT;
     updatePacket(session, mode, view);
     if (!saved) return CLOSE_REPLIES_KEPT;
     if (mode == CLOSE_UPDATE) return CLOSE_DONE;
-    emptyWorkDirectory(session.workDir);
-    releasePacket();
+    emptyWorkDirectory(session.model.files, session.workDir);
+    releasePacket(session.model);
     return CLOSE_DONE;
 }
 

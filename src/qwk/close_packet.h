@@ -56,12 +56,12 @@ struct CloseView {
 // May be called with no packet open: a full close then packs reply files
 // left in the work directory by a run that ended abnormally into their
 // reply packets before it empties the directory.
-CloseOutcome closePacket(const Session& session, CloseMode mode, const CloseView& view);
-// Deletes every file of the work directory (when it is the program's own);
-// the directory itself stays.
-void emptyWorkDirectory(const std::string& workDir);
+CloseOutcome closePacket(Session& session, CloseMode mode, const CloseView& view);
+// Deletes every file of the work directory (when it is the program's own),
+// MESSAGES.DAT let go of first; the directory itself stays.
+void emptyWorkDirectory(PacketFiles& files, const std::string& workDir);
 // The conference table, its lines and the reader's message index
 // released; the packet forgotten.
-void releasePacket();
+void releasePacket(PacketModel& model);
 
 }  // namespace brindlex

@@ -10,6 +10,7 @@
 
 #include "qwk/control_file.h"
 #include "qwk/open_packet.h"
+#include "qwk/session.h"
 #include "qwk/work_directory.h"
 #include "services/files.h"
 #include "services/text_field.h"
@@ -23,7 +24,7 @@ namespace {
 // than a small one.
 uint32_t countRecordsIn(const std::string& path) {
     constexpr size_t PIECE_RECORDS = 4096;
-    int descriptor = open(workPath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0) return 0;
     struct stat info;
     uint32_t records = 0;
@@ -47,23 +48,24 @@ uint32_t walkedCount(const MessageSources& sources, int number) {
     return found == sources.walkedCounts.end() ? 0 : found->second;
 }
 
-uint32_t messagesOf(const MessageSources& sources, int number) {
+uint32_t messagesOf(const std::string& workDir, const MessageSources& sources, int number) {
     auto index = sources.indexes.find(number);
-    return index == sources.indexes.end() ? walkedCount(sources, number) : countRecordsIn(index->second);
+    return index == sources.indexes.end() ? walkedCount(sources, number)
+                                          : countRecordsIn(workFilePath(workDir, index->second));
 }
 
 // CONTROL.DAT's pairs into the table. Under the your-conferences scope a
 // conference is kept when it has an index file or the walk found mail in it.
-ControlStatus readConferences(MessageSources& sources, ConferenceScope scope) {
-    std::string control = memberPath(workDirectory(), "CONTROL.DAT");
+ControlStatus readConferences(Session& session, MessageSources& sources) {
+    std::string control = memberPath(session.workDir, "CONTROL.DAT");
     if (control.empty()) return CONTROL_MISSING;
     ControlConferences listed{};
     KeepConference keep = nullptr;
-    if (scope == SCOPE_YOUR_CONFERENCES)
+    if (session.scope == SCOPE_YOUR_CONFERENCES)
         keep = [&sources](int number) { return sources.indexes.count(number) || walkedCount(sources, number); };
-    ControlStatus status = readControlFile(control, packetInfo(), listed, keep);
+    OpenPacket& packet = session.model.packet;
+    ControlStatus status = readControlFile(control, packet.info, listed, keep);
     if (status != CONTROL_OK) return status;
-    OpenPacket& packet = openPacketState();
     sources.walkWanted = listed.dropped > 0;
     packet.conferences.clear();
     packet.conferences.reserve(listed.entries.size() + 1);
@@ -75,17 +77,17 @@ ControlStatus readConferences(MessageSources& sources, ConferenceScope scope) {
     return CONTROL_OK;
 }
 
-void countMessages(const MessageSources& sources) {
-    OpenPacket& packet = openPacketState();
+void countMessages(Session& session, const MessageSources& sources) {
+    OpenPacket& packet = session.model.packet;
     PacketInfo& info = packet.info;
     uint64_t total = 0;
     for (Conference& conference : packet.conferences) {
-        conference.messageCount = messagesOf(sources, conference.number);
+        conference.messageCount = messagesOf(session.workDir, sources, conference.number);
         total += conference.messageCount;
     }
     info.totalMessages = static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX));
     info.personalSlot = 0;
-    std::string personalIndex = memberPath(workDirectory(), "PERSONAL.NDX");
+    std::string personalIndex = memberPath(session.workDir, "PERSONAL.NDX");
     if (personalIndex.empty()) return;
     info.personalSlot = info.conferenceCount;
     packet.conferences.push_back({PERSONAL_CONFERENCE, countRecordsIn(personalIndex), "PERSONAL"});
@@ -93,34 +95,37 @@ void countMessages(const MessageSources& sources) {
 
 }  // namespace
 
-MessageSources findMessageSources() {
+MessageSources findMessageSources(const std::string& workDir) {
     MessageSources sources;
-    sources.indexes = findIndexMembers(entryNames(workDirectory()));
+    sources.indexes = findIndexMembers(entryNames(workDir));
     return sources;
 }
 
-void walkMessages(MessageSources& sources) {
-    sources.walkedCounts = walkedCounts(packetWalk());
+void walkMessages(Session& session, MessageSources& sources) {
+    sources.walkedCounts = walkedCounts(packetWalk(session));
     sources.walked = true;
 }
 
-ControlStatus buildConferenceTable(MessageSources& sources, ConferenceScope scope) {
-    ControlStatus status = readConferences(sources, scope);
-    if (status == CONTROL_OK) countMessages(sources);
+ControlStatus buildConferenceTable(Session& session, MessageSources& sources) {
+    ControlStatus status = readConferences(session, sources);
+    if (status == CONTROL_OK) countMessages(session, sources);
     return status;
 }
 
-void completeConferenceTable(MessageSources& sources, ConferenceScope scope) {
+void completeConferenceTable(Session& session, MessageSources& sources) {
     if (sources.walked || !sources.walkWanted) return;
-    walkMessages(sources);
-    buildConferenceTable(sources, scope);
+    walkMessages(session, sources);
+    buildConferenceTable(session, sources);
 }
 
-uint32_t countIndexRecords(int tableIndexOrNumber) {
-    int slot = packetInfo().personalSlot;
-    std::string name = slot != 0 && tableIndexOrNumber == slot ? memberPath(workDirectory(), "PERSONAL.NDX")
-                                                                : conferenceIndexMember(tableIndexOrNumber);
-    return name.empty() ? 0 : countRecordsIn(name);
+uint32_t countIndexRecords(const Session& session, int tableIndexOrNumber) {
+    int slot = session.model.packet.info.personalSlot;
+    if (slot != 0 && tableIndexOrNumber == slot) {
+        std::string personal = memberPath(session.workDir, "PERSONAL.NDX");
+        return personal.empty() ? 0 : countRecordsIn(personal);
+    }
+    std::string name = conferenceIndexMember(session.workDir, tableIndexOrNumber);
+    return name.empty() ? 0 : countRecordsIn(workFilePath(session.workDir, name));
 }
 
 }  // namespace brindlex

@@ -17,6 +17,7 @@
 #include "qwk/message_text.h"
 #include "qwk/packet.h"
 #include "qwk/packet_messages.h"
+#include "qwk/session.h"
 #include "qwk/text_output.h"
 #include "qwk/work_directory.h"
 
@@ -27,10 +28,10 @@ namespace {
 static_assert(4 * BLOCK_RUN_MOST * QWK_BLOCK <= OUTPUT_BYTES, "a run with every byte doubled fits the output");
 constexpr long PROGRESS_EVERY = 256;              // messages between redraws of the counter
 
-void discardOutput(TextOutput& out) {
+void discardOutput(TextOutput& out, const std::string& path) {
     if (out.descriptor >= 0) close(out.descriptor);
     out.descriptor = -1;
-    unlink(workPath(TEXT_FILE_NAME).c_str());
+    unlink(path.c_str());
 }
 
 // A name or subject up to its first NUL, trailing blanks removed.
@@ -111,6 +112,8 @@ void putTextBlocks(TextOutput& out, const char* blocks, size_t count, bool endsM
 }
 
 struct Conversion {
+    Session& session;
+    std::string textPath;  // MESSAGES.TXT in the work directory
     ConvertResult result;
     ConvertProgress progress;
     long total() const { return result.publicMessages + result.privateMessages; }
@@ -142,14 +145,15 @@ MessageOutcome convertDecoded(BlockInput& in, TextOutput& out, const std::string
 struct ConferenceNames {
     std::vector<int32_t> slots = std::vector<int32_t>(UINT16_MAX + 1, -1);
 
-    ConferenceNames() {
-        const OpenPacket& packet = openPacketState();
+    const OpenPacket& packet;
+
+    explicit ConferenceNames(const OpenPacket& open) : packet(open) {
         for (int slot = packet.info.conferenceCount - 1; slot >= 0; --slot)
             slots[static_cast<uint16_t>(packet.conferences[static_cast<size_t>(slot)].number)] = slot;
     }
     std::string of(const QwkHeader& header) const {
         int slot = slots[headerConference(header)];
-        return slot >= 0 ? openPacketState().conferences[static_cast<size_t>(slot)].name
+        return slot >= 0 ? packet.conferences[static_cast<size_t>(slot)].name
                          : std::to_string(headerConference(header));
     }
 };
@@ -168,7 +172,7 @@ MessageOutcome convertMessage(BlockInput& in, TextOutput& out, const ConferenceN
     long textBlocks = static_cast<long>(messageSpan(header)) - 1;
     size_t wanted = std::min(static_cast<size_t>(textBlocks), BLOCK_RUN_MOST);
     size_t got = takeBlocks(in, wanted, data);
-    const HeaderSection* section = headerSectionOf(block);
+    const HeaderSection* section = headerSectionOf(counts.session, block);
     std::string_view top(data, got * QWK_BLOCK);
     if (got == wanted && needsDecoding(top, sectionCharset(section)))
         return convertDecoded(in, out, conference, header, section, std::string(top), textBlocks - static_cast<long>(got));
@@ -189,8 +193,7 @@ MessageOutcome convertMessage(BlockInput& in, TextOutput& out, const ConferenceN
 // The table position that was being read when the messages ran out, had
 // they followed each other conference by conference in table order; -1
 // when the file holds as many messages as the table counts.
-int shortConference(long converted) {
-    const OpenPacket& packet = openPacketState();
+int shortConference(const OpenPacket& packet, long converted) {
     long promised = 0;
     for (int slot = 0; slot < packet.info.conferenceCount; ++slot) {
         promised += packet.conferences[slot].messageCount;
@@ -204,16 +207,16 @@ int shortConference(long converted) {
 // message that could not be read, or when the file holds fewer messages
 // than the table counts.
 bool convertMessages(BlockInput& in, TextOutput& out, Conversion& counts) {
-    const ConferenceNames names;
+    const ConferenceNames names(counts.session.model.packet);
     MessageOutcome outcome;
     while ((outcome = convertMessage(in, out, names, counts)) == MESSAGE_WRITTEN) {
     }
-    int missing = shortConference(counts.total());
+    int missing = shortConference(counts.session.model.packet, counts.total());
     if (outcome == MESSAGE_NO_HEADER && missing < 0) return true;
     if (outcome == MESSAGE_NO_HEADER) {
         counts.result.outcome = CONVERT_NO_HEADER;
         counts.result.conferenceSlot = missing;
-        discardOutput(out);
+        discardOutput(out, counts.textPath);
     } else {
         counts.result.outcome = CONVERT_SHORT_TEXT;
         closeOutput(out);
@@ -224,31 +227,32 @@ bool convertMessages(BlockInput& in, TextOutput& out, Conversion& counts) {
 ConvertOutcome convertOpenFiles(BlockInput& in, TextOutput& out, Conversion& counts) {
     const char* copyright;
     if (takeBlocks(in, 1, copyright) != 1) {
-        discardOutput(out);
+        discardOutput(out, counts.textPath);
         return CONVERT_NO_COPYRIGHT;
     }
     if (!convertMessages(in, out, counts)) return counts.result.outcome;
     if (!closeOutput(out)) {
-        unlink(workPath(TEXT_FILE_NAME).c_str());
+        unlink(counts.textPath.c_str());
         return CONVERT_NOT_WRITTEN;
     }
     if (counts.total() == 0) {
-        unlink(workPath(TEXT_FILE_NAME).c_str());
+        unlink(counts.textPath.c_str());
         return CONVERT_NO_MESSAGES;
     }
-    packetInfo().textConverted = true;
+    counts.session.model.packet.info.textConverted = true;
     return CONVERT_DONE;
 }
 
 }  // namespace
 
-ConvertResult convertPacketText(ConvertProgress progress) {
-    Conversion counts{{CONVERT_DONE, 0, 0, 0}, progress};
+ConvertResult convertPacketText(Session& session, ConvertProgress progress) {
+    Conversion counts{session, workFilePath(session.workDir, TEXT_FILE_NAME), {CONVERT_DONE, 0, 0, 0}, progress};
+    if (counts.textPath.empty()) return {CONVERT_NOT_CREATED, 0, 0, 0};
     TextOutput out;
-    out.descriptor = open(workPath(TEXT_FILE_NAME).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    out.descriptor = open(counts.textPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (out.descriptor < 0) return {CONVERT_NOT_CREATED, 0, 0, 0};
-    putPacketLines(out, packetInfo());
-    FILE* messages = openMessagesFile("rb");
+    putPacketLines(out, session.model.packet.info);
+    FILE* messages = openMessagesFile(session, "rb");
     if (!messages) {
         closeOutput(out);
         return {CONVERT_NO_MESSAGES_FILE, 0, 0, 0};

@@ -6,6 +6,8 @@
 
 namespace brindlex {
 
+struct Session;
+
 constexpr const char* TEXT_FILE_NAME = "MESSAGES.TXT";
 
 enum ConvertOutcome : int16_t {
@@ -33,6 +35,6 @@ using ConvertProgress = void (*)(long messagesWritten);
 // textConverted when it is done. MESSAGES.TXT is removed after a failure,
 // except that what was written stays when MESSAGES.DAT could not be opened
 // or a message's text was cut short.
-ConvertResult convertPacketText(ConvertProgress progress);
+ConvertResult convertPacketText(Session& session, ConvertProgress progress);
 
 }  // namespace brindlex

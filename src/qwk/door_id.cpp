@@ -7,7 +7,6 @@
 
 #include "qwk/control_file.h"
 #include "qwk/packet.h"
-#include "qwk/work_directory.h"
 #include "services/files.h"
 #include "services/text_field.h"
 
@@ -19,8 +18,8 @@ constexpr const char* DOOR_FILE = "DOOR.ID";
 
 // The lines of DOOR.ID, a line longer than the limit taken as several
 // lines of at most DOOR_LINE_CHARS characters. False when there is none.
-bool readDoorLines(std::vector<std::string>& pieces) {
-    std::string path = memberPath(workDirectory(), DOOR_FILE);
+bool readDoorLines(const std::string& workDir, std::vector<std::string>& pieces) {
+    std::string path = memberPath(workDir, DOOR_FILE);
     std::vector<std::string> lines;
     if (path.empty() || !readDosTextLines(path, INT_MAX, lines)) return false;
     for (const std::string& line : lines) {
@@ -32,20 +31,19 @@ bool readDoorLines(std::vector<std::string>& pieces) {
 
 }  // namespace
 
-int16_t detectLakotaDoor() {
+int16_t detectLakotaDoor(const std::string& workDir) {
     std::vector<std::string> lines;
-    if (!readDoorLines(lines)) return 0;
+    if (!readDoorLines(workDir, lines)) return 0;
     int16_t count = 0;
     for (const std::string& line : lines)
         if (startsWith(line, "DOOR=LAKOTA")) ++count;
     return count;
 }
 
-int16_t readControlInfo() {
-    PacketInfo& info = packetInfo();
+int16_t readControlInfo(const std::string& workDir, PacketInfo& info) {
     info.controlName[0] = '\0';
     std::vector<std::string> lines;
-    if (!readDoorLines(lines)) return 0;
+    if (!readDoorLines(workDir, lines)) return 0;
     int16_t types = 0;
     for (const std::string& line : lines) {
         if (startsWith(line, "CONTROLTYPE=DROP")) types += 1;

@@ -1,7 +1,6 @@
 #include <strings.h>
 
 #include "qwk/message_sources.h"
-#include "qwk/work_directory.h"
 #include "services/files.h"
 
 namespace brindlex {
@@ -47,8 +46,8 @@ IndexMembers findIndexMembers(const std::vector<std::string>& names) {
     return members;
 }
 
-std::string conferenceIndexMember(int number) {
-    IndexMembers members = findIndexMembers(entryNames(workDirectory()));
+std::string conferenceIndexMember(const std::string& workDir, int number) {
+    IndexMembers members = findIndexMembers(entryNames(workDir));
     auto found = members.find(number);
     return found == members.end() ? std::string() : found->second;
 }

@@ -3,6 +3,7 @@
 #include "qwk/message_body.h"
 #include "qwk/message_index.h"
 #include "qwk/packet_messages.h"
+#include "qwk/session.h"
 #include "qwk/utf8_text.h"
 #include "services/cp437.h"
 
@@ -72,18 +73,18 @@ LongFields chooseLongFields(const QwkHeader& header, const HeaderSection* sectio
     return fields;
 }
 
-LongFields messageLongFields(const QwkHeader& header, uint32_t block) {
-    std::string body = readMessageBody(header, block, BODY_TOP_BYTES);
-    const HeaderSection* section = headerSectionOf(block);
+LongFields messageLongFields(Session& session, const QwkHeader& header, uint32_t block) {
+    std::string body = readMessageBody(session, header, block, BODY_TOP_BYTES);
+    const HeaderSection* section = headerSectionOf(session, block);
     return chooseLongFields(header, section, decodeMessageText(body, sectionCharset(section)));
 }
 
-LongFields shownLongFields(const QwkHeader& header, uint32_t block) {
-    const MessageLines& lines = messageLines();
+LongFields shownLongFields(Session& session, const QwkHeader& header, uint32_t block) {
+    const MessageLines& lines = session.model.lines;
     MessageText taken;
     taken.kludges = lines.kludges;
     taken.utf8 = lines.utf8;
-    return chooseLongFields(header, headerSectionOf(block), taken);
+    return chooseLongFields(header, headerSectionOf(session, block), taken);
 }
 
 }  // namespace brindlex

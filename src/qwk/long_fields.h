@@ -14,6 +14,8 @@
 
 namespace brindlex {
 
+struct Session;
+
 struct LongFields {
     std::string to, from, subject;
     // As the board wrote them (empty when it gave none), for a reply's
@@ -32,10 +34,10 @@ LongFields chooseLongFields(const QwkHeader& header, const HeaderSection* sectio
 // The charset HEADERS.DAT gives the message, CHARSET_UNMARKED when none.
 BodyCharset sectionCharset(const HeaderSection* section);
 // For the message whose header block is at block in MESSAGES.DAT of the
-// open packet (the work directory is the current directory).
-LongFields messageLongFields(const QwkHeader& header, uint32_t block);
-// The same for the message whose text is in messageLines(), from the
-// kludge lines taken off it there: its body is not read again.
-LongFields shownLongFields(const QwkHeader& header, uint32_t block);
+// open packet.
+LongFields messageLongFields(Session& session, const QwkHeader& header, uint32_t block);
+// The same for the message whose text is in the session's message lines,
+// from the kludge lines taken off it there: its body is not read again.
+LongFields shownLongFields(Session& session, const QwkHeader& header, uint32_t block);
 
 }  // namespace brindlex

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qwk/archiver.h"
+#include "qwk/session.h"
 #include "qwk/work_directory.h"
 #include "services/files.h"
 
@@ -23,10 +24,9 @@ int openFlags(const char* mode) {
     return O_RDONLY;
 }
 
-// The path of the member as it stands in the work directory (matched
-// ignoring case), or of the name unchanged when no entry matches.
-std::string resolveMemberName(const char* name) {
-    const std::string path = workPath(name);
+// The path of the member as it stands in its directory (matched ignoring
+// case), or the path unchanged when no entry matches.
+std::string resolveMemberName(const std::string& path) {
     // The exact spelling is the usual case and needs no directory scan.
     if (path.empty() || isRegularEntry(path)) return path;
     std::string found = findMember(parentDir(path), baseName(path));
@@ -35,16 +35,14 @@ std::string resolveMemberName(const char* name) {
 
 }  // namespace
 
-FILE* openMember(const char* name, const char* mode) {
-    return openOwnFile(resolveMemberName(name).c_str(), mode);
+FILE* openMember(const std::string& path, const char* mode) { return openOwnFile(resolveMemberName(path), mode); }
+
+int openMemberDescriptor(const std::string& path, const char* mode, uint64_t* size) {
+    return openOwnDescriptor(resolveMemberName(path), mode, size);
 }
 
-int openMemberDescriptor(const char* name, const char* mode, uint64_t* size) {
-    return openOwnDescriptor(resolveMemberName(name).c_str(), mode, size);
-}
-
-int openOwnDescriptor(const char* name, const char* mode, uint64_t* size) {
-    const std::string path = workPath(name);
+int openOwnDescriptor(const std::string& path, const char* mode, uint64_t* size) {
+    if (path.empty()) return -1;
     int descriptor = open(path.c_str(), openFlags(mode) | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0) return -1;
     struct stat info;
@@ -56,17 +54,17 @@ int openOwnDescriptor(const char* name, const char* mode, uint64_t* size) {
     return descriptor;
 }
 
-FILE* openOwnFile(const char* name, const char* mode) {
-    int descriptor = openOwnDescriptor(name, mode, nullptr);
+FILE* openOwnFile(const std::string& path, const char* mode) {
+    int descriptor = openOwnDescriptor(path, mode, nullptr);
     if (descriptor < 0) return nullptr;
     FILE* file = fdopen(descriptor, mode);
     if (!file) close(descriptor);
     return file;
 }
 
-FILE* openMessagesFile(const char* mode) {
-    waitForMessages();
-    return openMember("MESSAGES.DAT", mode);
+FILE* openMessagesFile(Session& session, const char* mode) {
+    waitForMessages(session.model.files);
+    return openMember(workFilePath(session.workDir, "MESSAGES.DAT"), mode);
 }
 
 long fileLength(FILE* file) {
@@ -104,12 +102,11 @@ size_t pieceEnd(const std::string& pending, bool atEnd) {
 
 }  // namespace
 
-bool recodeOwnFile(const char* name, std::string (*recode)(const std::string&)) {
-    const std::string path = workPath(name);
-    int in = openOwnDescriptor(path.c_str(), "rb", nullptr);
+bool recodeOwnFile(const std::string& path, std::string (*recode)(const std::string&)) {
+    int in = openOwnDescriptor(path, "rb", nullptr);
     if (in < 0) return false;
     std::string temporary = path + ".NEW";
-    FILE* out = openOwnFile(temporary.c_str(), "wb");
+    FILE* out = openOwnFile(temporary, "wb");
     if (!out) {
         close(in);
         return false;

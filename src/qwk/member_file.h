@@ -1,7 +1,6 @@
-// Opening the members of the open packet in the work directory: a bare
-// name is a file of the work directory (workPath), an absolute path stands
-// as it is; members are matched without regard to case, and nothing is
-// opened through a link.
+// Opening the members of the open packet by their paths in the work
+// directory: a member's name is matched without regard to case, and
+// nothing is opened through a link.
 // Writes to them are checked to the last byte and the close.
 #pragma once
 
@@ -13,19 +12,22 @@
 
 namespace brindlex {
 
+struct PacketFiles;
+struct Session;
+
 // member_file.cpp
 
 // fopen modes "rb", "r+b", "wb", "ab"; nullptr when it cannot be opened or
 // the entry is not a regular file.
-FILE* openMember(const char* name, const char* mode);
+FILE* openMember(const std::string& path, const char* mode);
 // A file this program makes itself, by its exact name, never through a link.
-FILE* openOwnFile(const char* name, const char* mode);
+FILE* openOwnFile(const std::string& path, const char* mode);
 // The same opens as plain descriptors (-1 on failure), with the file's size
 // in size when it is not null.
-int openMemberDescriptor(const char* name, const char* mode, uint64_t* size);
-int openOwnDescriptor(const char* name, const char* mode, uint64_t* size);
+int openMemberDescriptor(const std::string& path, const char* mode, uint64_t* size);
+int openOwnDescriptor(const std::string& path, const char* mode, uint64_t* size);
 // MESSAGES.DAT, after any unpacking still running has finished.
-FILE* openMessagesFile(const char* mode);
+FILE* openMessagesFile(Session& session, const char* mode);
 long fileLength(FILE* file);
 
 // Writes every byte and flushes; false on any failure.
@@ -37,7 +39,7 @@ bool closeChecked(FILE* file);
 // renamed over it; false (the file unchanged) when it cannot be read or
 // the new one, which differs, cannot be written (a file that needs no
 // change is never rewritten, a full disk or not).
-bool recodeOwnFile(const char* name, std::string (*recode)(const std::string&));
+bool recodeOwnFile(const std::string& path, std::string (*recode)(const std::string&));
 
 // messages_file.cpp: MESSAGES.DAT of the open packet, opened once (after
 // its unpacking has finished) and held until the work directory is emptied,
@@ -45,14 +47,14 @@ bool recodeOwnFile(const char* name, std::string (*recode)(const std::string&));
 // more. Writable when the file allows it; otherwise marks are not kept.
 // Reads up to size bytes at offset; the count read (short at the end of the
 // file, 0 when it cannot be opened).
-size_t readMessagesAt(uint64_t offset, void* bytes, size_t size);
+size_t readMessagesAt(Session& session, uint64_t offset, void* bytes, size_t size);
 // Writes the bytes at offset; false when the file is read-only or the write
 // failed.
-bool writeMessagesAt(uint64_t offset, const void* bytes, size_t size);
+bool writeMessagesAt(Session& session, uint64_t offset, const void* bytes, size_t size);
 // Its length as it was when opened (0 when it cannot be opened).
-uint64_t messagesLength();
+uint64_t messagesLength(Session& session);
 // Closes it: before the work directory is emptied or MESSAGES.DAT replaced.
-void releaseMessagesFile();
+void releaseMessagesFile(PacketFiles& files);
 
 // A piece of MESSAGES.DAT mapped for reading, moved along the file as the
 // reads go on: reading every header of a large file costs neither a copy
@@ -71,6 +73,6 @@ struct MessagesWindow {
 };
 // The 128 bytes of block (1-based) of MESSAGES.DAT, valid until the next
 // call; nullptr when the file does not hold them whole.
-const QwkHeader* headerThrough(MessagesWindow& window, uint64_t block);
+const QwkHeader* headerThrough(Session& session, MessagesWindow& window, uint64_t block);
 
 }  // namespace brindlex

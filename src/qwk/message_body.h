@@ -10,6 +10,8 @@
 
 namespace brindlex {
 
+struct Session;
+
 // Enough for the kludge lines at the top of a body.
 constexpr size_t BODY_TOP_BYTES = 16 * 1024;
 
@@ -18,6 +20,6 @@ constexpr size_t BODY_TOP_BYTES = 16 * 1024;
 uint64_t textBlocksInFile(const QwkHeader& header, uint32_t block, uint64_t fileBytes);
 // At most mostBytes of the text of the message whose header is at block
 // in MESSAGES.DAT of the open packet; empty when nothing can be read.
-std::string readMessageBody(const QwkHeader& header, uint32_t block, size_t mostBytes);
+std::string readMessageBody(Session& session, const QwkHeader& header, uint32_t block, size_t mostBytes);
 
 }  // namespace brindlex

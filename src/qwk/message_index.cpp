@@ -12,6 +12,8 @@
 #include "qwk/message_sources.h"
 #include "qwk/packet.h"
 #include "qwk/packet_messages.h"
+#include "qwk/session.h"
+#include "qwk/work_directory.h"
 
 namespace brindlex {
 
@@ -30,9 +32,9 @@ bool isLoadablePosition(const OpenPacket& packet, int position) {
 
 // The block numbers of an index file, up to its end record, read a piece
 // at a time.
-std::vector<uint32_t> readBlockNumbers(const std::string& indexName) {
+std::vector<uint32_t> readBlockNumbers(const std::string& indexPath) {
     std::vector<uint32_t> blocks;
-    FILE* ndx = openMember(indexName.c_str(), "rb");
+    FILE* ndx = openMember(indexPath, "rb");
     if (!ndx) return blocks;
     blocks.reserve(static_cast<size_t>(fileLength(ndx)) / sizeof(NdxRecord));
     NdxRecord records[4096];
@@ -51,8 +53,8 @@ std::vector<uint32_t> readBlockNumbers(const std::string& indexName) {
 }
 
 // A conference without an index file: its messages in MESSAGES.DAT order.
-std::vector<uint32_t> walkedBlockNumbers(int conference) {
-    const std::vector<WalkedMessage>& walk = packetWalk();
+std::vector<uint32_t> walkedBlockNumbers(Session& session, int conference) {
+    const std::vector<WalkedMessage>& walk = packetWalk(session);
     std::vector<uint32_t> blocks;
     blocks.reserve(static_cast<size_t>(std::count_if(
         walk.begin(), walk.end(), [conference](const WalkedMessage& message) { return message.conference == conference; })));
@@ -62,13 +64,14 @@ std::vector<uint32_t> walkedBlockNumbers(int conference) {
 }
 
 // The header blocks of the conference's messages.
-std::vector<uint32_t> blockNumbersOf(const OpenPacket& packet, int position) {
+std::vector<uint32_t> blockNumbersOf(Session& session, int position) {
+    const OpenPacket& packet = session.model.packet;
     if (packet.info.personalSlot != 0 && position == packet.info.personalSlot)
-        return readBlockNumbers(personalIndexFileName());
+        return readBlockNumbers(workFilePath(session.workDir, personalIndexFileName()));
     int number = packet.conferences[static_cast<size_t>(position)].number;
-    std::string indexName = conferenceIndexMember(number);
-    if (indexName.empty()) return walkedBlockNumbers(number);
-    return readBlockNumbers(indexName);
+    std::string indexName = conferenceIndexMember(session.workDir, number);
+    if (indexName.empty()) return walkedBlockNumbers(session, number);
+    return readBlockNumbers(workFilePath(session.workDir, indexName));
 }
 
 // Copies a field into the Go To line as stored, a NUL shown as a blank so
@@ -106,13 +109,13 @@ constexpr StatusChange STATUS_CHANGES[] = {
 // The index's entries: the blocks that hold a plausible header, read
 // through a window of the file, so a large conference costs one read of
 // its pages and not one read a message.
-void fillIndex(const std::vector<uint32_t>& blocks) {
-    MessageIndex& index = messageIndex();
+void fillIndex(Session& session, const std::vector<uint32_t>& blocks) {
+    MessageIndex& index = session.model.index;
     index.entries.reserve(blocks.size());
     MessagesWindow window;
     for (uint32_t block : blocks) {
         if (block < 2) continue;
-        const QwkHeader* read = headerThrough(window, block);
+        const QwkHeader* read = headerThrough(session, window, block);
         if (!read || !looksLikeHeader(*read)) continue;
         QwkHeader header = *read;
         if (!holdsOwnMarks(header)) header.readMark = header.replyMark = 0;
@@ -124,31 +127,30 @@ void fillIndex(const std::vector<uint32_t>& blocks) {
 
 }  // namespace
 
-void freeConferenceIndex() {
-    MessageIndex& index = messageIndex();
+void freeConferenceIndex(MessageIndex& index) {
     index.count = 0;
     index.conference = -1;
     std::vector<MessageEntry>().swap(index.entries);
 }
 
-void loadConferenceIndex(int position) {
-    freeConferenceIndex();
-    const OpenPacket& packet = openPacketState();
+void loadConferenceIndex(Session& session, int position) {
+    MessageIndex& index = session.model.index;
+    freeConferenceIndex(index);
+    const OpenPacket& packet = session.model.packet;
     if (!isLoadablePosition(packet, position)) return;
-    MessageIndex& index = messageIndex();
     index.conference = position;
     if (packet.conferences[static_cast<size_t>(position)].messageCount < 1) return;
 
-    fillIndex(blockNumbersOf(packet, position));
+    fillIndex(session, blockNumbersOf(session, position));
     // The block numbers read and the index this one replaced go back to
     // the system: a large conference leaves no free heap behind.
     malloc_trim(0);
 }
 
-QwkHeader messageHeader(int position) {
-    const MessageEntry& entry = messageIndex().entries[static_cast<size_t>(position)];
+QwkHeader messageHeader(Session& session, int position) {
+    const MessageEntry& entry = session.model.index.entries[static_cast<size_t>(position)];
     QwkHeader header;
-    if (readMessagesAt(static_cast<uint64_t>(entry.block - 1) * QWK_BLOCK, &header, QWK_BLOCK) != QWK_BLOCK)
+    if (readMessagesAt(session, static_cast<uint64_t>(entry.block - 1) * QWK_BLOCK, &header, QWK_BLOCK) != QWK_BLOCK)
         std::memset(&header, ' ', sizeof header);
     header.status = entry.status;
     header.readMark = entry.readMark;
@@ -156,14 +158,14 @@ QwkHeader messageHeader(int position) {
     return header;
 }
 
-std::optional<QwkHeader> answeredHeader(MessageRef answered) {
-    if (answered.position < 0 || answered.position >= messageIndex().count) return std::nullopt;
-    return messageHeader(answered.position);
+std::optional<QwkHeader> answeredHeader(Session& session, MessageRef answered) {
+    if (answered.position < 0 || answered.position >= session.model.index.count) return std::nullopt;
+    return messageHeader(session, answered.position);
 }
 
-std::string gotoLine(int position) {
-    const MessageEntry& entry = messageIndex().entries[static_cast<size_t>(position)];
-    const QwkHeader header = messageHeader(position);
+std::string gotoLine(Session& session, int position) {
+    const MessageEntry& entry = session.model.index.entries[static_cast<size_t>(position)];
+    const QwkHeader header = messageHeader(session, position);
     const std::string number = std::to_string(position + 1);
     const int shift = std::max(0, static_cast<int>(number.size()) - GOTO_NUMBER_DIGITS);
     std::string text(static_cast<size_t>(GOTO_LINE_WIDTH + shift), ' ');
@@ -171,7 +173,7 @@ std::string gotoLine(int position) {
     std::memcpy(line + GOTO_NUMBER_END + 1 + shift - number.size(), number.data(), number.size());
     // The 25 columns of the layout stay, filled from HEADERS.DAT when the
     // packet has it: the header's own bytes may be UTF-8 cut mid-character.
-    const HeaderSection* section = headerSectionOf(entry.block);
+    const HeaderSection* section = headerSectionOf(session, entry.block);
     if (section) {
         MessageText noText;
         noText.utf8 = section->charset == CHARSET_UTF8;
@@ -190,8 +192,8 @@ std::string gotoLine(int position) {
     return text;
 }
 
-void markShown(int position, char* label) {
-    MessageEntry& entry = messageIndex().entries[static_cast<size_t>(position)];
+void markShown(MessageIndex& index, int position, char* label) {
+    MessageEntry& entry = index.entries[static_cast<size_t>(position)];
     const StatusChange* change = &STATUS_CHANGES[0];  // any other value: public unread
     for (const StatusChange& candidate : STATUS_CHANGES) {
         if (candidate.before == entry.status) change = &candidate;

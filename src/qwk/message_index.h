@@ -14,6 +14,8 @@
 
 namespace brindlex {
 
+struct Session;
+
 // A position in the index that names no message.
 constexpr int NO_MESSAGE = -1;
 
@@ -79,13 +81,9 @@ inline std::string_view messageLine(const MessageLines& lines, int i) {
     return std::string_view(lines.text).substr(span.start, span.length);
 }
 
-// packet_model.cpp: their parts of the packet model.
-MessageIndex& messageIndex();
-MessageLines& messageLines();
-
 // message_index.cpp
 // How the packet model gives a message: loadConferenceIndex(table position)
-// fills messageIndex() with every message of that conference; for each
+// fills the session's message index with every message of that conference; for each
 // position below its count, messageHeader() is the whole header and
 // loadMessageLines() the text (which also marks the message read, as the
 // reader shows it). Nothing of a message but its MessageEntry stays in
@@ -93,41 +91,41 @@ MessageLines& messageLines();
 //
 // The header of the message at this position, read from MESSAGES.DAT, with
 // the status and marks the index holds; blanks where it cannot be read.
-QwkHeader messageHeader(int position);
+QwkHeader messageHeader(Session& session, int position);
 // The header of the answered message; none for a reference to none.
-std::optional<QwkHeader> answeredHeader(MessageRef answered);
+std::optional<QwkHeader> answeredHeader(Session& session, MessageRef answered);
 // Replaces the index by the messages of the conference at this table
 // position (the personal slot included). Records that do not lead to a
 // complete, plausible header block in MESSAGES.DAT are left out, so a
 // broken index never makes the reader write into the text of a message.
-void loadConferenceIndex(int position);
-void freeConferenceIndex();
+void loadConferenceIndex(Session& session, int position);
+void freeConferenceIndex(MessageIndex& index);
 // Writes the status label the message had before this showing (15
 // characters and a NUL) and turns the in-memory status into its read form.
-void markShown(int position, char* label);
+void markShown(MessageIndex& index, int position, char* label);
 // The message's line of the Go To list, made from its header when it is
 // drawn: number, From, Subject and date, with the read, replied and
 // deleted marks. A number of more than four digits moves the rest right.
-std::string gotoLine(int position);
+std::string gotoLine(Session& session, int position);
 
 // message_lines.cpp
 // Fills the lines with the message's header and text, read in one go where
 // the message is not long, and writes its status and read mark into
 // MESSAGES.DAT (silently skipped when the file is read-only).
-void loadMessageLines(int position);
-void trimBlankLines();
-void freeMessageLines();
+void loadMessageLines(Session& session, int position);
+void trimBlankLines(MessageLines& lines);
+void freeMessageLines(MessageLines& lines);
 // The message's text in UTF-8, for a quote that keeps its characters: the
 // lines as loadMessageLines cuts them (80 characters, trailing blank lines
 // dropped), nothing written.
-std::vector<std::string> messageUtf8Lines(int position);
+std::vector<std::string> messageUtf8Lines(Session& session, int position);
 // The header bytes the reader writes back into MESSAGES.DAT.
 constexpr int STATUS_OFFSET = 0;
 constexpr int READ_MARK_OFFSET = 125;
 constexpr int REPLY_MARK_OFFSET = 126;
 // Writes one byte of the message's header block in MESSAGES.DAT; false when
 // the file cannot be opened for writing. The three offsets above only.
-bool writeHeaderByte(uint32_t block, int offset, uint8_t value);
+bool writeHeaderByte(Session& session, uint32_t block, int offset, uint8_t value);
 // A quoted line: a '>' among its second to fourth characters, or a line
 // that begins with a frame character of a quoted box.
 bool isQuotedLine(std::string_view line);

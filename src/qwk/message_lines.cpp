@@ -11,6 +11,7 @@
 #include "qwk/message_body.h"
 #include "qwk/message_text.h"
 #include "qwk/packet_messages.h"
+#include "qwk/session.h"
 
 namespace brindlex {
 
@@ -54,10 +55,10 @@ void decodeLines(MessageLines& lines, BodyCharset marked) {
     lines.utf8 = decoded.utf8;
 }
 
-bool writeByteAt(uint32_t block, int offset, uint8_t value) {
+bool writeByteAt(Session& session, uint32_t block, int offset, uint8_t value) {
     if (block < 1) return false;
     if (offset != STATUS_OFFSET && offset != READ_MARK_OFFSET && offset != REPLY_MARK_OFFSET) return false;
-    return writeMessagesAt(static_cast<uint64_t>(block - 1) * QWK_BLOCK + offset, &value, 1);
+    return writeMessagesAt(session, static_cast<uint64_t>(block - 1) * QWK_BLOCK + offset, &value, 1);
 }
 
 // The status, the read mark and the reply mark into the header block; the
@@ -65,12 +66,12 @@ bool writeByteAt(uint32_t block, int offset, uint8_t value) {
 // the bytes up to them (those between as they were just read). The reply
 // mark goes with them so that a board's number in byte 126 of a message
 // never shown before is not read back as a mark.
-void writeReadMarks(const MessageEntry& entry, uint8_t* header, size_t headerBytes) {
+void writeReadMarks(Session& session, const MessageEntry& entry, uint8_t* header, size_t headerBytes) {
     const uint8_t status = static_cast<uint8_t>(entry.status);
     if (headerBytes < REPLY_MARK_OFFSET + 1) {
-        writeByteAt(entry.block, STATUS_OFFSET, status);
-        writeByteAt(entry.block, READ_MARK_OFFSET, READ_MARK);
-        writeByteAt(entry.block, REPLY_MARK_OFFSET, entry.replyMark);
+        writeByteAt(session, entry.block, STATUS_OFFSET, status);
+        writeByteAt(session, entry.block, READ_MARK_OFFSET, READ_MARK);
+        writeByteAt(session, entry.block, REPLY_MARK_OFFSET, entry.replyMark);
         return;
     }
     bool changes = header[STATUS_OFFSET] != status || header[READ_MARK_OFFSET] != READ_MARK ||
@@ -79,15 +80,14 @@ void writeReadMarks(const MessageEntry& entry, uint8_t* header, size_t headerByt
     header[STATUS_OFFSET] = status;
     header[READ_MARK_OFFSET] = READ_MARK;
     header[REPLY_MARK_OFFSET] = entry.replyMark;
-    writeMessagesAt(static_cast<uint64_t>(entry.block - 1) * QWK_BLOCK, header, REPLY_MARK_OFFSET + 1);
+    writeMessagesAt(session, static_cast<uint64_t>(entry.block - 1) * QWK_BLOCK, header, REPLY_MARK_OFFSET + 1);
 }
 
 bool isBlankLine(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
 
 }  // namespace
 
-void freeMessageLines() {
-    MessageLines& lines = messageLines();
+void freeMessageLines(MessageLines& lines) {
     lines.lineCount = 0;
     lines.text.clear();
     lines.spans.clear();
@@ -95,45 +95,45 @@ void freeMessageLines() {
     lines.utf8 = false;
 }
 
-void trimBlankLines() {
-    MessageLines& lines = messageLines();
+void trimBlankLines(MessageLines& lines) {
     while (lines.lineCount > 1 && isBlankLine(messageLine(lines, lines.lineCount - 1))) --lines.lineCount;
     lines.spans.resize(static_cast<size_t>(lines.lineCount));
 }
 
-bool writeHeaderByte(uint32_t block, int offset, uint8_t value) { return writeByteAt(block, offset, value); }
+bool writeHeaderByte(Session& session, uint32_t block, int offset, uint8_t value) {
+    return writeByteAt(session, block, offset, value);
+}
 
-void loadMessageLines(int position) {
-    freeMessageLines();
-    MessageIndex& index = messageIndex();
-    MessageEntry& entry = index.entries[static_cast<size_t>(position)];
+void loadMessageLines(Session& session, int position) {
+    MessageLines& lines = session.model.lines;
+    freeMessageLines(lines);
+    MessageEntry& entry = session.model.index.entries[static_cast<size_t>(position)];
     // The header block as it stands in the file and the text it claims, in
     // the lines' own string: one read for most messages, a second for the
     // rest of a long one.
-    MessageLines& lines = messageLines();
     const uint64_t at = static_cast<uint64_t>(entry.block - 1) * QWK_BLOCK;
     std::string& bytes = lines.text;
     bytes.resize(FIRST_READ_BYTES);
-    bytes.resize(readMessagesAt(at, bytes.data(), bytes.size()));
+    bytes.resize(readMessagesAt(session, at, bytes.data(), bytes.size()));
     QwkHeader header;
     size_t headerBytes = std::min(bytes.size(), static_cast<size_t>(QWK_BLOCK));
     std::memcpy(&header, bytes.data(), headerBytes);
-    uint64_t textBytes = headerBytes < QWK_BLOCK ? 0 : textBlocksInFile(header, entry.block, messagesLength()) * QWK_BLOCK;
+    uint64_t textBytes = headerBytes < QWK_BLOCK ? 0 : textBlocksInFile(header, entry.block, messagesLength(session)) * QWK_BLOCK;
     size_t whole = static_cast<size_t>(QWK_BLOCK + textBytes);
     if (headerBytes < QWK_BLOCK) whole = 0;
     if (bytes.size() > whole) bytes.resize(whole);
     if (bytes.size() < whole) {
         size_t had = bytes.size();
         bytes.resize(whole);
-        bytes.resize(had + readMessagesAt(at + had, bytes.data() + had, whole - had));
+        bytes.resize(had + readMessagesAt(session, at + had, bytes.data() + had, whole - had));
     }
     bytes.erase(0, std::min(bytes.size(), static_cast<size_t>(QWK_BLOCK)));
-    BodyCharset marked = sectionCharset(headerSectionOf(entry.block));
+    BodyCharset marked = sectionCharset(headerSectionOf(session, entry.block));
     if (needsDecoding(lines.text, marked)) decodeLines(lines, marked);
     else spanClassicLines(lines);
     lines.lineCount = static_cast<int32_t>(lines.spans.size());
-    trimBlankLines();
-    writeReadMarks(entry, reinterpret_cast<uint8_t*>(&header), headerBytes);
+    trimBlankLines(lines);
+    writeReadMarks(session, entry, reinterpret_cast<uint8_t*>(&header), headerBytes);
     entry.readMark = READ_MARK;
     if (headerBytes < QWK_BLOCK) std::memset(&header, ' ', sizeof header);
     header.status = entry.status;
@@ -142,13 +142,13 @@ void loadMessageLines(int position) {
     lines.header = header;
 }
 
-std::vector<std::string> messageUtf8Lines(int position) {
-    const MessageEntry& entry = messageIndex().entries[static_cast<size_t>(position)];
-    const QwkHeader header = messageHeader(position);
-    uint64_t blocks = textBlocksInFile(header, entry.block, messagesLength());
-    std::string body = readMessageBody(header, entry.block, static_cast<size_t>(blocks * QWK_BLOCK));
+std::vector<std::string> messageUtf8Lines(Session& session, int position) {
+    const MessageEntry& entry = session.model.index.entries[static_cast<size_t>(position)];
+    const QwkHeader header = messageHeader(session, position);
+    uint64_t blocks = textBlocksInFile(header, entry.block, messagesLength(session));
+    std::string body = readMessageBody(session, header, entry.block, static_cast<size_t>(blocks * QWK_BLOCK));
     std::vector<std::string> lines;
-    for (const std::string& line : decodeUtf8Lines(body, sectionCharset(headerSectionOf(entry.block)))) {
+    for (const std::string& line : decodeUtf8Lines(body, sectionCharset(headerSectionOf(session, entry.block)))) {
         size_t at = 0;
         do {
             // A piece of the line's first 80 characters, continuation bytes not counted.

@@ -14,6 +14,8 @@
 
 namespace brindlex {
 
+struct Session;
+
 // index_names.cpp
 // The conference an index member name stands for: decimal digits with any
 // zero padding, then ".ndx" in any case ("7.ndx", "007.NDX", "0007.ndx");
@@ -26,9 +28,8 @@ using IndexMembers = std::map<int, std::string>;
 // "1000.ndx", in any case) wins, then the shorter name, then the first in
 // byte order, so the choice never depends on the order of the listing.
 IndexMembers findIndexMembers(const std::vector<std::string>& names);
-// The index member of that conference in the current (work) directory;
-// empty when it has none.
-std::string conferenceIndexMember(int number);
+// The index member of that conference in workDir; empty when it has none.
+std::string conferenceIndexMember(const std::string& workDir, int number);
 
 // message_walk.cpp
 struct WalkedMessage {
@@ -50,7 +51,7 @@ std::vector<WalkedMessage> walkMessageHeaders(const uint8_t* data, size_t size);
 // it has finished: made on first use, read through a window of the file,
 // and kept (eight bytes a message) until the packet is closed. Empty when
 // the file cannot be read.
-const std::vector<WalkedMessage>& packetWalk();
+const std::vector<WalkedMessage>& packetWalk(Session& session);
 // How many walked messages each conference has.
 std::map<int, uint32_t> walkedCounts(const std::vector<WalkedMessage>& walk);
 

@@ -4,7 +4,7 @@
 
 #include "qwk/member_file.h"
 #include "qwk/message_sources.h"
-#include "qwk/packet_model.h"
+#include "qwk/session.h"
 
 namespace brindlex {
 
@@ -61,11 +61,12 @@ std::vector<WalkedMessage> walkMessageHeaders(const uint8_t* data, size_t size) 
     });
 }
 
-const std::vector<WalkedMessage>& packetWalk() {
-    PacketWalk& kept = packetModel().files.walk;
+const std::vector<WalkedMessage>& packetWalk(Session& session) {
+    PacketWalk& kept = session.model.files.walk;
     if (kept.made) return kept.messages;
     MessagesWindow window;
-    kept.messages = walkHeaders(messagesLength() / QWK_BLOCK, [&](uint64_t block) { return headerThrough(window, block); });
+    kept.messages = walkHeaders(messagesLength(session) / QWK_BLOCK,
+                                [&](uint64_t block) { return headerThrough(session, window, block); });
     kept.made = true;
     // What the walk grew through goes back to the system.
     malloc_trim(0);

@@ -7,23 +7,23 @@
 
 #include "qwk/archiver.h"
 #include "qwk/member_file.h"
-#include "qwk/packet_model.h"
+#include "qwk/session.h"
+#include "qwk/work_directory.h"
 
 namespace brindlex {
 
 namespace {
 
-MessagesFile& messagesFile() { return packetModel().files.messages; }
-
 // Opened on first use: the background unpacking has to end first.
-MessagesFile& openedMessagesFile() {
-    MessagesFile& file = messagesFile();
+MessagesFile& openedMessagesFile(Session& session) {
+    MessagesFile& file = session.model.files.messages;
     if (file.descriptor >= 0) return file;
-    waitForMessages();
-    file.descriptor = openMemberDescriptor("MESSAGES.DAT", "r+b", &file.size);
+    waitForMessages(session.model.files);
+    const std::string path = workFilePath(session.workDir, "MESSAGES.DAT");
+    file.descriptor = openMemberDescriptor(path, "r+b", &file.size);
     file.writable = file.descriptor >= 0;
     // A read-only copy of the packet is still shown; only the marks are lost.
-    if (!file.writable) file.descriptor = openMemberDescriptor("MESSAGES.DAT", "rb", &file.size);
+    if (!file.writable) file.descriptor = openMemberDescriptor(path, "rb", &file.size);
     if (file.descriptor < 0) file.size = 0;
     return file;
 }
@@ -42,9 +42,9 @@ void unmapHeaderWindow(MessagesWindow& window) {
 }
 
 // Maps the window from the page that holds offset; false when it cannot.
-bool moveWindow(MessagesWindow& window, uint64_t offset, uint64_t fileSize) {
+bool moveWindow(Session& session, MessagesWindow& window, uint64_t offset, uint64_t fileSize) {
     unmapHeaderWindow(window);
-    const MessagesFile& file = openedMessagesFile();
+    const MessagesFile& file = openedMessagesFile(session);
     if (file.descriptor < 0) return false;
     uint64_t start = offset - offset % HEADER_WINDOW_BYTES;
     size_t length = static_cast<size_t>(std::min<uint64_t>(HEADER_WINDOW_BYTES, fileSize - start));
@@ -65,22 +65,22 @@ bool jumpsAbout(const MessagesWindow& window) {
 
 MessagesWindow::~MessagesWindow() { unmapHeaderWindow(*this); }
 
-const QwkHeader* headerThrough(MessagesWindow& window, uint64_t block) {
-    const uint64_t size = messagesLength();
+const QwkHeader* headerThrough(Session& session, MessagesWindow& window, uint64_t block) {
+    const uint64_t size = messagesLength(session);
     if (block < 1 || block > size / QWK_BLOCK) return nullptr;
     const uint64_t offset = (block - 1) * QWK_BLOCK;
     ++window.reads;
     bool inside = window.data && offset >= window.start && offset + QWK_BLOCK <= window.start + window.length;
-    if (!inside && (jumpsAbout(window) || !moveWindow(window, offset, size))) {
-        bool whole = readMessagesAt(offset, &window.copy, QWK_BLOCK) == QWK_BLOCK;
+    if (!inside && (jumpsAbout(window) || !moveWindow(session, window, offset, size))) {
+        bool whole = readMessagesAt(session, offset, &window.copy, QWK_BLOCK) == QWK_BLOCK;
         return whole ? &window.copy : nullptr;
     }
     std::memcpy(&window.copy, window.data + (offset - window.start), QWK_BLOCK);
     return &window.copy;
 }
 
-size_t readMessagesAt(uint64_t offset, void* bytes, size_t size) {
-    const MessagesFile& file = openedMessagesFile();
+size_t readMessagesAt(Session& session, uint64_t offset, void* bytes, size_t size) {
+    const MessagesFile& file = openedMessagesFile(session);
     if (file.descriptor < 0) return 0;
     size_t done = 0;
     while (done < size) {
@@ -93,8 +93,8 @@ size_t readMessagesAt(uint64_t offset, void* bytes, size_t size) {
     return done;
 }
 
-bool writeMessagesAt(uint64_t offset, const void* bytes, size_t size) {
-    const MessagesFile& file = openedMessagesFile();
+bool writeMessagesAt(Session& session, uint64_t offset, const void* bytes, size_t size) {
+    const MessagesFile& file = openedMessagesFile(session);
     if (!file.writable) return false;
     size_t done = 0;
     while (done < size) {
@@ -107,10 +107,10 @@ bool writeMessagesAt(uint64_t offset, const void* bytes, size_t size) {
     return true;
 }
 
-uint64_t messagesLength() { return openedMessagesFile().size; }
+uint64_t messagesLength(Session& session) { return openedMessagesFile(session).size; }
 
-void releaseMessagesFile() {
-    MessagesFile& file = messagesFile();
+void releaseMessagesFile(PacketFiles& files) {
+    MessagesFile& file = files.messages;
     if (file.descriptor >= 0) close(file.descriptor);
     file = MessagesFile{};
 }

@@ -14,8 +14,8 @@
 #include "qwk/control_file.h"
 #include "qwk/door_id.h"
 #include "qwk/reply_members.h"
+#include "qwk/session.h"
 #include "services/files.h"
-#include "services/process_dirs.h"
 #include "services/text_field.h"
 
 namespace brindlex {
@@ -30,8 +30,7 @@ bool hasExtension(const std::string& name, const char* extension) {
 
 // The facts a new open fills; the three names of the last packet
 // (bbsId, packetName, packetDir) stay until they are overwritten.
-void resetPacketFacts() {
-    PacketInfo& info = packetInfo();
+void resetPacketFacts(PacketInfo& info) {
     info.sysopName[0] = '\0';
     info.conferenceCount = 0;
     info.totalMessages = 0;
@@ -55,13 +54,11 @@ void removeReplyLookalikes(const std::string& workDir) {
 
 }  // namespace
 
-bool hasUsableBoardId() { return isSimpleMemberName(packetInfo().bbsId); }
+bool hasUsableBoardId(const PacketInfo& info) { return isSimpleMemberName(info.bbsId); }
 
-void buildPacketList(const char* directory, const char* extension, PacketList& list) {
+void buildPacketList(const std::string& dir, const char* extension, PacketList& list) {
     list = PacketList{};
     std::vector<std::string> names;
-    // An empty area is the start-up directory, as every area's default.
-    const std::string dir = *directory ? std::string(directory) : std::string(startupDir()) + "/";
     DIR* listing = opendir(dir.c_str());
     if (!listing) return;
     while (const dirent* entry = readdir(listing)) {
@@ -80,11 +77,12 @@ void buildPacketList(const char* directory, const char* extension, PacketList& l
     list.names = std::move(names);
 }
 
-ArchiveResult continueReplyPacket(const std::string& replyPacket, const std::string& workDir) {
+ArchiveResult continueReplyPacket(const Session& session, const std::string& replyPacket) {
+    const std::string& workDir = session.workDir;
     std::string staging = makePrivateDir(parentDir(workDir), ".brx-reply-");
     if (staging.empty()) return {false, ARCHIVE_SYSTEM_ERROR, "cannot make a directory beside the work directory"};
     ArchiveResult result = extractArchive(replyPacket, staging);
-    const std::string bbsId = packetInfo().bbsId;
+    const std::string bbsId = session.model.packet.info.bbsId;
     std::vector<std::string> moved;
     for (const ReplyMember& member : REPLY_MEMBERS) {
         if (!result.ok) break;
@@ -101,37 +99,38 @@ ArchiveResult continueReplyPacket(const std::string& replyPacket, const std::str
     return result;
 }
 
-void abandonOpen(const std::string& workDir) {
-    abandonMessages();
-    emptyWorkDirectory(workDir);
-    releasePacket();
+void abandonOpen(Session& session) {
+    abandonMessages(session.model.files);
+    emptyWorkDirectory(session.model.files, session.workDir);
+    releasePacket(session.model);
 }
 
-bool unpackIntoWorkDir(const std::string& packetPath, const std::string& workDir, ArchiveResult& unpacked) {
-    unpacked = unpackPacket(packetPath, workDir);
+bool unpackIntoWorkDir(Session& session, const std::string& packetPath, ArchiveResult& unpacked) {
+    unpacked = unpackPacket(session.model.files, packetPath, session.workDir);
     if (!unpacked.ok) return false;
-    resetPacketFacts();
-    removeReplyLookalikes(workDir);
+    resetPacketFacts(session.model.packet.info);
+    removeReplyLookalikes(session.workDir);
     return true;
 }
 
-OpenResult readPacket(const Session& session, const std::string& directory, const std::string& name,
+OpenResult readPacket(Session& session, const std::string& directory, const std::string& name,
                       MessageSources& sources) {
-    ControlStatus status = buildConferenceTable(sources, session.scope);
+    ControlStatus status = buildConferenceTable(session, sources);
     if (status == CONTROL_MISSING) return OPEN_NO_CONTROL;
     if (status == CONTROL_CORRUPTED) return OPEN_BAD_CONFERENCES;
-    PacketInfo& info = packetInfo();
-    info.lakotaDoor = detectLakotaDoor();
-    info.controlTypes = readControlInfo();
+    PacketInfo& info = session.model.packet.info;
+    info.lakotaDoor = detectLakotaDoor(session.workDir);
+    info.controlTypes = readControlInfo(session.workDir, info);
     info.packetOpen = true;
     copyText(info.packetName, name);
     copyText(info.packetDir, directory);
     return OPEN_OK;
 }
 
-std::string replyPacketToOffer(const std::string& replyArea) {
-    if (!hasUsableBoardId()) return "";
-    std::string replyPacket = replyArea + replyPacketName(packetInfo().bbsId);
+std::string replyPacketToOffer(const Session& session) {
+    const PacketInfo& info = session.model.packet.info;
+    if (!hasUsableBoardId(info)) return "";
+    std::string replyPacket = session.replyArea + replyPacketName(info.bbsId);
     return isRegularFile(replyPacket) ? replyPacket : "";
 }
 

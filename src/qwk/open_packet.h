@@ -37,33 +37,34 @@ struct PacketList {
 };
 
 // open_packet.cpp
-// The regular files of directory whose extension is extension (without
-// regard to case), sorted by name.
-void buildPacketList(const char* directory, const char* extension, PacketList& list);
+// The regular files of directory (a path ending in '/') whose extension is
+// extension (without regard to case), sorted by name.
+void buildPacketList(const std::string& directory, const char* extension, PacketList& list);
 // Reply files and the reply packet are named after the board id: a packet
 // without a usable one can be read, but nothing written to it could ever
 // reach the board.
-bool hasUsableBoardId();
-// Unpacks the packet into workDir, with the last packet's facts reset and any reply files a board could
-// not have sent removed. MESSAGES.DAT may still be unpacking then. False,
-// with the archiver's result in unpacked, when CONTROL.DAT cannot be there.
-bool unpackIntoWorkDir(const std::string& packetPath, const std::string& workDir, ArchiveResult& unpacked);
+bool hasUsableBoardId(const PacketInfo& info);
+// Unpacks the packet into the session's work directory, with the last
+// packet's facts reset and any reply files a board could not have sent
+// removed. MESSAGES.DAT may still be unpacking then. False, with the
+// archiver's result in unpacked, when CONTROL.DAT cannot be there.
+bool unpackIntoWorkDir(Session& session, const std::string& packetPath, ArchiveResult& unpacked);
 struct MessageSources;  // conference_table.cpp, below
 // CONTROL.DAT and the message sources into the facts and the conference
 // table, keeping the conferences of the session's scope; with OPEN_OK the
 // packet is open under name, from directory.
-OpenResult readPacket(const Session& session, const std::string& directory, const std::string& name,
+OpenResult readPacket(Session& session, const std::string& directory, const std::string& name,
                       MessageSources& sources);
 // A failed open: nothing of the packet stays in the work directory.
-void abandonOpen(const std::string& workDir);
-// The reply packet in replyArea a new one would replace; empty when there
-// is none, or the packet names no usable board id.
-std::string replyPacketToOffer(const std::string& replyArea);
+void abandonOpen(Session& session);
+// The reply packet in the reply area a new one would replace; empty when
+// there is none, or the packet names no usable board id.
+std::string replyPacketToOffer(const Session& session);
 // Moves bbsId.MSG, bbsId.SDR and the replies' HEADERS.DAT of the old reply
 // packet into the work directory under the names the composer uses;
 // nothing else of it. A failed move takes back what was moved, so the new
 // reply packet holds none of the old one's replies twice.
-ArchiveResult continueReplyPacket(const std::string& replyPacket, const std::string& workDir);
+ArchiveResult continueReplyPacket(const Session& session, const std::string& replyPacket);
 
 // conference_table.cpp
 // Where the open finds each conference's messages: the index files of the
@@ -76,18 +77,18 @@ struct MessageSources {
     std::map<int, uint32_t> walkedCounts;
 };
 // The index files of the work directory.
-MessageSources findMessageSources();
+MessageSources findMessageSources(const std::string& workDir);
 // The counts of the walk through MESSAGES.DAT, waiting for its unpacking.
-void walkMessages(MessageSources& sources);
+void walkMessages(Session& session, MessageSources& sources);
 // CONTROL.DAT into the packet facts and the conference table, with every
 // conference's message count and list line, and the personal entry; under
 // SCOPE_YOUR_CONFERENCES only the conferences with mail or an index file.
-ControlStatus buildConferenceTable(MessageSources& sources, ConferenceScope scope);
+ControlStatus buildConferenceTable(Session& session, MessageSources& sources);
 // Once MESSAGES.DAT is complete: when a conference has no index file, the
 // walk gives its count, and the table is built again with it.
-void completeConferenceTable(MessageSources& sources, ConferenceScope scope);
+void completeConferenceTable(Session& session, MessageSources& sources);
 // Index records of a conference: the personal index when the argument is
 // a non-zero personalSlot, else the index of that conference number.
-uint32_t countIndexRecords(int tableIndexOrNumber);
+uint32_t countIndexRecords(const Session& session, int tableIndexOrNumber);
 
 }  // namespace brindlex

@@ -54,10 +54,6 @@ struct OpenPacket {
     std::vector<Conference> conferences;
 };
 
-// packet_model.cpp: the open packet's part of the packet model.
-OpenPacket& openPacketState();
-inline PacketInfo& packetInfo() { return openPacketState().info; }
-
 // The table position of the first listed conference of that number (the
 // personal entry not included); -1 when none is listed.
 int listedConferenceSlot(const OpenPacket& packet, uint16_t number);

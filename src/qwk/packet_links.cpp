@@ -13,7 +13,8 @@
 #include "qwk/message_sources.h"
 #include "qwk/packet.h"
 #include "qwk/packet_messages.h"
-#include "qwk/packet_model.h"
+#include "qwk/session.h"
+#include "qwk/work_directory.h"
 #include "services/files.h"
 #include "services/text_field.h"
 
@@ -68,7 +69,7 @@ bool topIds(std::string_view top, TopIds& ids) {
 // The link of a message: the ids of HEADERS.DAT first, else those of its
 // kludge lines; bytes is its header block and as much of its text as the
 // file holds.
-MessageLink linkAt(const QwkHeader& header, uint32_t block, std::string_view text) {
+MessageLink linkAt(Session& session, const QwkHeader& header, uint32_t block, std::string_view text) {
     TopIds ids;
     if (!topIds(text.substr(0, TOP_BYTES), ids)) {
         ids = TopIds{};
@@ -77,7 +78,7 @@ MessageLink linkAt(const QwkHeader& header, uint32_t block, std::string_view tex
     MessageLink link = headerLink(header);
     link.id = linkIdHash(ids.messageId);
     link.answers = linkIdHash(ids.inReplyTo);
-    if (const HeaderSection* section = headerSectionOf(block)) {
+    if (const HeaderSection* section = headerSectionOf(session, block)) {
         if (!section->messageId.empty()) link.id = linkIdHash(section->messageId);
         if (!section->inReplyTo.empty()) link.answers = linkIdHash(section->inReplyTo);
     }
@@ -86,17 +87,17 @@ MessageLink linkAt(const QwkHeader& header, uint32_t block, std::string_view tex
 
 // The links of every message of the conference, from MESSAGES.DAT mapped:
 // only the pages of its messages' headers and tops are read.
-ConferenceLinks gatherLinks(int conference) {
+ConferenceLinks gatherLinks(Session& session, int conference) {
     ConferenceLinks gathered;
     gathered.conference = conference;
-    FILE* messages = openMessagesFile("rb");
+    FILE* messages = openMessagesFile(session, "rb");
     if (!messages) return gathered;
     const size_t size = static_cast<size_t>(std::max(0L, fileLength(messages)));
     void* mapped = size > 0 ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fileno(messages), 0) : MAP_FAILED;
     std::fclose(messages);
     if (mapped == MAP_FAILED) return gathered;
     const auto* data = static_cast<const uint8_t*>(mapped);
-    for (const WalkedMessage& walked : packetWalk()) {
+    for (const WalkedMessage& walked : packetWalk(session)) {
         if (walked.conference != conference) continue;
         const size_t from = static_cast<size_t>(walked.block - 1) * QWK_BLOCK;
         if (from + QWK_BLOCK > size) continue;
@@ -104,7 +105,7 @@ ConferenceLinks gatherLinks(int conference) {
         std::memcpy(&header, data + from, QWK_BLOCK);
         const size_t textBytes = static_cast<size_t>(textBlocksInFile(header, walked.block, size) * QWK_BLOCK);
         std::string_view text(reinterpret_cast<const char*>(data + from + QWK_BLOCK), textBytes);
-        gathered.links.push_back(linkAt(header, walked.block, text));
+        gathered.links.push_back(linkAt(session, header, walked.block, text));
         gathered.blocks.push_back(walked.block);
     }
     munmap(mapped, size);
@@ -113,10 +114,10 @@ ConferenceLinks gatherLinks(int conference) {
 }
 
 // The replies stored so far in the reply file, those of the conference.
-std::vector<QwkHeader> storedReplies(int conference) {
+std::vector<QwkHeader> storedReplies(const Session& session, int conference) {
     std::vector<QwkHeader> replies;
-    const std::string name = std::string(packetInfo().bbsId) + ".MSG";
-    int descriptor = openMemberDescriptor(name.c_str(), "rb", nullptr);
+    const std::string name = std::string(session.model.packet.info.bbsId) + ".MSG";
+    int descriptor = openMemberDescriptor(workFilePath(session.workDir, name), "rb", nullptr);
     if (descriptor < 0) return replies;
     std::string bytes = readUpTo(descriptor, REPLY_FILE_MOST);
     close(descriptor);
@@ -139,25 +140,23 @@ int messageNumbered(const ConferenceLinks& held, uint32_t number) {
 
 }  // namespace
 
-ConferenceLinks& conferenceLinks() { return packetModel().links; }
+void forgetConferenceLinks(ConferenceLinks& links) { links = ConferenceLinks{}; }
 
-void forgetConferenceLinks() { conferenceLinks() = ConferenceLinks{}; }
-
-std::vector<ThreadMessage> messageThread(uint32_t block, int& shownRow) {
+std::vector<ThreadMessage> messageThread(Session& session, uint32_t block, int& shownRow) {
     shownRow = -1;
     QwkHeader header;
-    if (block < 2 || readMessagesAt(static_cast<uint64_t>(block - 1) * QWK_BLOCK, &header, QWK_BLOCK) != QWK_BLOCK)
+    if (block < 2 || readMessagesAt(session, static_cast<uint64_t>(block - 1) * QWK_BLOCK, &header, QWK_BLOCK) != QWK_BLOCK)
         return {};
     const int conference = headerConference(header);
-    ConferenceLinks& held = conferenceLinks();
-    if (held.conference != conference) held = gatherLinks(conference);
+    ConferenceLinks& held = session.model.links;
+    if (held.conference != conference) held = gatherLinks(session, conference);
     auto found = std::lower_bound(held.blocks.begin(), held.blocks.end(), block);
     if (found == held.blocks.end() || *found != block) return {};
     const int shown = static_cast<int>(found - held.blocks.begin());
 
     // A stored reply answers by the number it refers to; it has none of
     // its own, so nothing in the packet answers it.
-    std::vector<QwkHeader> replies = storedReplies(conference);
+    std::vector<QwkHeader> replies = storedReplies(session, conference);
     std::vector<int> answered = held.answered;
     for (const QwkHeader& reply : replies) answered.push_back(messageNumbered(held, headerLink(reply).reference));
     std::vector<ThreadMessage> thread;
@@ -167,7 +166,7 @@ std::vector<ThreadMessage> messageThread(uint32_t block, int& shownRow) {
         message.depth = row.depth;
         if (at < held.blocks.size()) {
             message.block = held.blocks[at];
-            if (readMessagesAt(static_cast<uint64_t>(message.block - 1) * QWK_BLOCK, &message.header, QWK_BLOCK) !=
+            if (readMessagesAt(session, static_cast<uint64_t>(message.block - 1) * QWK_BLOCK, &message.header, QWK_BLOCK) !=
                 QWK_BLOCK)
                 continue;
         } else {

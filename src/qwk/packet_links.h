@@ -13,6 +13,8 @@
 
 namespace brindlex {
 
+struct Session;
+
 // The links of the messages of one conference, in MESSAGES.DAT's order,
 // and what each answers (answeredLinks).
 struct ConferenceLinks {
@@ -33,9 +35,8 @@ struct ThreadMessage {
 // packet_links.cpp
 // The thread of the message of that header block, first message first;
 // shownRow is the row of that message. Empty when it cannot be read.
-std::vector<ThreadMessage> messageThread(uint32_t block, int& shownRow);
+std::vector<ThreadMessage> messageThread(Session& session, uint32_t block, int& shownRow);
 // The links held, dropped at close.
-ConferenceLinks& conferenceLinks();
-void forgetConferenceLinks();
+void forgetConferenceLinks(ConferenceLinks& links);
 
 }  // namespace brindlex

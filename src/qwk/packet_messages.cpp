@@ -9,7 +9,8 @@
 
 #include "qwk/formats.h"
 #include "qwk/member_file.h"
-#include "qwk/packet_model.h"
+#include "qwk/session.h"
+#include "qwk/work_directory.h"
 #include "services/files.h"
 
 namespace brindlex {
@@ -19,8 +20,6 @@ namespace {
 // Most sections are far shorter than this: one read each.
 constexpr size_t SECTION_FIRST_READ = 1024;
 constexpr size_t INDEX_PIECE = 1024 * 1024;
-
-HeadersFile& headersFile() { return packetModel().files.headers; }
 
 size_t readHeadersAt(const HeadersFile& headers, uint64_t offset, std::string& bytes, size_t size) {
     size = static_cast<size_t>(std::min<uint64_t>(size, headers.size > offset ? headers.size - offset : 0));
@@ -37,12 +36,12 @@ size_t readHeadersAt(const HeadersFile& headers, uint64_t offset, std::string& b
 }
 
 // The places of the sections, the file read a piece at a time.
-void indexHeaders(HeadersFile& headers) {
+void indexHeaders(Session& session, HeadersFile& headers) {
     headers.indexed = true;
     uint64_t fileSize = 0;
-    headers.descriptor = openMemberDescriptor("HEADERS.DAT", "rb", &fileSize);
+    headers.descriptor = openMemberDescriptor(workFilePath(session.workDir, "HEADERS.DAT"), "rb", &fileSize);
     if (headers.descriptor < 0) return;
-    const uint64_t messages = messagesLength();
+    const uint64_t messages = messagesLength(session);
     const uint64_t most = std::max(HEADERS_DAT_LEAST_BYTES, messages * HEADERS_DAT_PER_MESSAGES_BYTE);
     headers.size = std::min({fileSize, most, uint64_t{UINT32_MAX}});
     {
@@ -70,17 +69,17 @@ bool readSection(HeadersFile& headers, const SectionPlace& place, HeaderSection&
 
 }  // namespace
 
-void forgetPacketMessages() {
-    HeadersFile& headers = headersFile();
+void forgetPacketMessages(PacketFiles& files) {
+    HeadersFile& headers = files.headers;
     if (headers.descriptor >= 0) close(headers.descriptor);
     headers = HeadersFile{};
-    packetModel().files.walk = PacketWalk{};
+    files.walk = PacketWalk{};
 }
 
-const HeaderSection* headerSectionOf(uint32_t block) {
+const HeaderSection* headerSectionOf(Session& session, uint32_t block) {
     if (block < 2) return nullptr;
-    HeadersFile& headers = headersFile();
-    if (!headers.indexed) indexHeaders(headers);
+    HeadersFile& headers = session.model.files.headers;
+    if (!headers.indexed) indexHeaders(session, headers);
     if (headers.readBlock == block) return headers.readFound ? &headers.read : nullptr;
     auto found = std::lower_bound(headers.places.begin(), headers.places.end(), block,
                                   [](const SectionPlace& place, uint32_t wanted) { return place.block < wanted; });

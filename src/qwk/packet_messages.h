@@ -11,6 +11,9 @@
 
 namespace brindlex {
 
+struct PacketFiles;
+struct Session;
+
 // HEADERS.DAT is read no further than this many times the size of
 // MESSAGES.DAT (a section is far shorter than the message it describes),
 // at least HEADERS_DAT_LEAST_BYTES: a file of garbage costs no more.
@@ -21,12 +24,12 @@ constexpr size_t HEADERS_SECTION_MOST = 64 * 1024;
 
 // packet_messages.cpp
 // The section of the message whose header is at this block of MESSAGES.DAT
-// in the work directory (the current directory); nullptr when the packet
+// in the session's work directory; nullptr when the packet
 // has no HEADERS.DAT or it says nothing of that message. Valid until the
 // next call.
-const HeaderSection* headerSectionOf(uint32_t block);
+const HeaderSection* headerSectionOf(Session& session, uint32_t block);
 // Forgets HEADERS.DAT's sections and the walk of MESSAGES.DAT: at close,
 // and wherever MESSAGES.DAT is written anew.
-void forgetPacketMessages();
+void forgetPacketMessages(PacketFiles& files);
 
 }  // namespace brindlex

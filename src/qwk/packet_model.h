@@ -1,6 +1,7 @@
-// The packet model: the records of the open packet, kept together for the
-// whole run. openPacketState(), messageIndex() and messageLines() are the
-// parts every layer above reads; the packet's files only the packet code.
+// The packet model: the records of the open packet, kept together in the
+// session for the whole run. The packet, the message index and the message
+// lines are the parts every layer above reads; the packet's files only the
+// packet code.
 #pragma once
 
 #include "qwk/message_index.h"
@@ -12,15 +13,12 @@
 namespace brindlex {
 
 struct PacketModel {
-    OpenPacket packet;   // the facts, the conference table and its list lines
-    MessageIndex index;  // the messages of the conference being read
-    MessageLines lines;  // the text of the message on the reader screen
-    PacketFiles files;   // MESSAGES.DAT's unpacking, MESSAGES.DAT and HEADERS.DAT
-    LastSearch search;   // the last Find: its text and the messages found
-    ConferenceLinks links;  // the threads' links of one conference
+    OpenPacket packet{};         // the facts, the conference table and its list lines
+    MessageIndex index{0, -1, {}};  // the messages of the conference being read
+    MessageLines lines{};        // the text of the message on the reader screen
+    PacketFiles files;           // MESSAGES.DAT's unpacking, MESSAGES.DAT and HEADERS.DAT
+    LastSearch search;           // the last Find: its text and the messages found
+    ConferenceLinks links;       // the threads' links of one conference
 };
-
-// packet_model.cpp
-PacketModel& packetModel();
 
 }  // namespace brindlex

@@ -10,7 +10,7 @@
 #include "qwk/message_sources.h"
 #include "qwk/packet.h"
 #include "qwk/packet_messages.h"
-#include "qwk/packet_model.h"
+#include "qwk/session.h"
 
 namespace brindlex {
 
@@ -29,22 +29,22 @@ struct ReadWindow {
 };
 
 // Fills the window from offset on: up to capacity bytes.
-void fillWindow(ReadWindow& window, uint64_t offset, size_t capacity) {
+void fillWindow(Session& session, ReadWindow& window, uint64_t offset, size_t capacity) {
     if (window.bytes.size() < capacity) window.bytes.resize(capacity);
     window.offset = offset;
-    window.size = readMessagesAt(offset, window.bytes.data(), capacity);
+    window.size = readMessagesAt(session, offset, window.bytes.data(), capacity);
 }
 
 // Whether a message's raw bytes (header block and text) hold the key; a
 // message larger than the window is read through it in parts that overlap
 // by the key's length.
-bool rawHolds(ReadWindow& window, uint64_t from, uint64_t to, size_t capacity, const SearchPattern& pattern) {
+bool rawHolds(Session& session, ReadWindow& window, uint64_t from, uint64_t to, size_t capacity, const SearchPattern& pattern) {
     if (window.holds(from, to))
         return rawMayHold(window.bytes.data() + (from - window.offset), static_cast<size_t>(to - from), pattern);
     const size_t overlap = pattern.asciiKey.empty() ? 0 : pattern.asciiKey.size() - 1;
     for (uint64_t at = from; at < to;) {
         size_t wanted = static_cast<size_t>(std::min<uint64_t>(capacity, to - at));
-        fillWindow(window, at, wanted);
+        fillWindow(session, window, at, wanted);
         if (window.size == 0) return false;
         if (rawMayHold(window.bytes.data(), window.size, pattern)) return true;
         if (window.size < wanted || at + window.size >= to) return false;
@@ -68,18 +68,18 @@ bool sectionShows(const QwkHeader& header, const HeaderSection& section, const S
 
 // Whether the message shows the pattern, read and decoded as the reader
 // does; its whole fields into fields.
-bool showsPattern(const QwkHeader& header, uint32_t block, const HeaderSection* section, const SearchPattern& pattern,
+bool showsPattern(Session& session, const QwkHeader& header, uint32_t block, const HeaderSection* section, const SearchPattern& pattern,
                   LongFields& fields) {
-    std::string body = readMessageBody(header, block, DECODED_MOST);
+    std::string body = readMessageBody(session, header, block, DECODED_MOST);
     MessageText text = decodeMessageText(body, sectionCharset(section));
     fields = chooseLongFields(header, section, text);
     return messageShowsPattern(fields, text, pattern);
 }
 
-std::vector<SearchTarget> wholePacket() {
-    const OpenPacket& packet = openPacketState();
+std::vector<SearchTarget> wholePacket(Session& session) {
+    const OpenPacket& packet = session.model.packet;
     std::vector<SearchTarget> messages;
-    for (const WalkedMessage& walked : packetWalk()) {
+    for (const WalkedMessage& walked : packetWalk(session)) {
         // A message of a conference the packet does not list cannot be read.
         int conference = listedConferenceSlot(packet, walked.conference);
         if (conference >= 0) messages.push_back({walked.block, conference});
@@ -87,8 +87,7 @@ std::vector<SearchTarget> wholePacket() {
     return messages;
 }
 
-std::vector<SearchTarget> loadedConference(int conference) {
-    const MessageIndex& index = messageIndex();
+std::vector<SearchTarget> loadedConference(const MessageIndex& index, int conference) {
     std::vector<SearchTarget> messages;
     if (index.conference != conference) return messages;
     for (int p = 0; p < index.count; ++p) messages.push_back({index.entries[p].block, conference});
@@ -103,17 +102,17 @@ std::vector<SearchTarget> loadedConference(int conference) {
 
 }  // namespace
 
-PacketSearch startPacketSearch(const std::string& typed, int conference) {
+PacketSearch startPacketSearch(Session& session, const std::string& typed, int conference) {
     PacketSearch search;
     search.typed = typed;
     search.pattern = makeSearchPattern(typed);
     if (search.pattern.folded.empty()) return search;
-    search.toLook = conference < 0 ? wholePacket() : loadedConference(conference);
+    search.toLook = conference < 0 ? wholePacket(session) : loadedConference(session.model.index, conference);
     return search;
 }
 
-bool continuePacketSearch(PacketSearch& search, size_t stepBytes) {
-    const uint64_t fileBytes = messagesLength();
+bool continuePacketSearch(Session& session, PacketSearch& search, size_t stepBytes) {
+    const uint64_t fileBytes = messagesLength(session);
     const size_t capacity = std::max<size_t>(stepBytes, QWK_BLOCK);
     ReadWindow window;
     size_t read = 0;
@@ -121,17 +120,17 @@ bool continuePacketSearch(PacketSearch& search, size_t stepBytes) {
         const SearchTarget& message = search.toLook[search.next++];
         const uint64_t from = static_cast<uint64_t>(message.block - 1) * QWK_BLOCK;
         if (from + QWK_BLOCK > fileBytes) continue;
-        if (!window.holds(from, from + QWK_BLOCK)) fillWindow(window, from, capacity);
+        if (!window.holds(from, from + QWK_BLOCK)) fillWindow(session, window, from, capacity);
         if (!window.holds(from, from + QWK_BLOCK)) continue;
         QwkHeader header;
         std::memcpy(&header, window.bytes.data() + (from - window.offset), QWK_BLOCK);
         const uint64_t to = from + (textBlocksInFile(header, message.block, fileBytes) + 1) * QWK_BLOCK;
         read += static_cast<size_t>(to - from);
-        const HeaderSection* section = headerSectionOf(message.block);
-        bool mayShow = rawHolds(window, from, to, capacity, search.pattern) ||
+        const HeaderSection* section = headerSectionOf(session, message.block);
+        bool mayShow = rawHolds(session, window, from, to, capacity, search.pattern) ||
                        (section && sectionShows(header, *section, search.pattern));
         LongFields fields;
-        if (!mayShow || !showsPattern(header, message.block, section, search.pattern, fields)) continue;
+        if (!mayShow || !showsPattern(session, header, message.block, section, search.pattern, fields)) continue;
         search.found.push_back({message.block, message.conference, fieldNumber(header.msgNumber, sizeof header.msgNumber),
                                 fields.from.substr(0, FOUND_FROM_KEPT), fields.subject.substr(0, FOUND_SUBJECT_KEPT)});
         search.full = search.found.size() >= FOUND_MOST;
@@ -139,20 +138,17 @@ bool continuePacketSearch(PacketSearch& search, size_t stepBytes) {
     return search.full || search.next >= search.toLook.size();
 }
 
-LastSearch& lastSearch() { return packetModel().search; }
-
-void keepLastSearch(PacketSearch&& search) {
-    LastSearch& last = lastSearch();
+void keepLastSearch(LastSearch& last, PacketSearch&& search) {
     last = LastSearch{};
     last.typed = std::move(search.typed);
     last.pattern = std::move(search.pattern);
     last.found = std::move(search.found);
 }
 
-void forgetLastSearch() { lastSearch() = LastSearch{}; }
+void forgetLastSearch(LastSearch& last) { last = LastSearch{}; }
 
-int foundPlaceOf(uint32_t block) {
-    const std::vector<FoundMessage>& found = lastSearch().found;
+int foundPlaceOf(const LastSearch& last, uint32_t block) {
+    const std::vector<FoundMessage>& found = last.found;
     auto at = std::lower_bound(found.begin(), found.end(), block,
                                [](const FoundMessage& message, uint32_t wanted) { return message.block < wanted; });
     return at != found.end() && at->block == block ? static_cast<int>(at - found.begin()) : -1;

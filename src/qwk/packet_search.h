@@ -13,6 +13,8 @@
 
 namespace brindlex {
 
+struct Session;
+
 // A message found, and the table position of the conference to read it
 // in (the personal slot for a search of personal mail); its From and
 // Subject as far as the list of what was found shows them.
@@ -60,19 +62,18 @@ constexpr size_t SEARCH_STEP_BYTES = 4 * 1024 * 1024;
 // packet_search.cpp
 // A search of the whole packet (conference -1) or of the conference being
 // read at that table position (its loaded index), not yet started.
-PacketSearch startPacketSearch(const std::string& typed, int conference);
+PacketSearch startPacketSearch(Session& session, const std::string& typed, int conference);
 // Looks at the next messages, about stepBytes of them; true once every
 // message has been looked at.
-bool continuePacketSearch(PacketSearch& search, size_t stepBytes = SEARCH_STEP_BYTES);
+bool continuePacketSearch(Session& session, PacketSearch& search, size_t stepBytes = SEARCH_STEP_BYTES);
 // How far it is: messages looked at and messages in all.
 inline size_t searchDone(const PacketSearch& search) { return search.next; }
 inline size_t searchTotal(const PacketSearch& search) { return search.toLook.size(); }
-// The last search, kept until the packet is closed.
-LastSearch& lastSearch();
-void keepLastSearch(PacketSearch&& search);
-void forgetLastSearch();
+// The last search, kept in the packet model until the packet is closed.
+void keepLastSearch(LastSearch& last, PacketSearch&& search);
+void forgetLastSearch(LastSearch& last);
 // The place of the message of that header block in the last search's
 // found list; -1 when it is not there.
-int foundPlaceOf(uint32_t block);
+int foundPlaceOf(const LastSearch& last, uint32_t block);
 
 }  // namespace brindlex

@@ -4,9 +4,12 @@
 
 namespace brindlex {
 
-Session sessionOf(const Config& settings, const std::string& startupDir) {
-    return {workDirectoryOf(settings, startupDir), settings.replyArea, archiveKindForCompression(settings.compression),
-            static_cast<UpdateMode>(settings.updateMode), static_cast<ConferenceScope>(settings.conferenceScope)};
+void refreshSession(Session& session, const Config& settings, const std::string& startupDir) {
+    if (!session.model.packet.info.packetOpen) session.workDir = workDirectoryOf(settings, startupDir);
+    session.replyArea = settings.replyArea;
+    session.replyKind = archiveKindForCompression(settings.compression);
+    session.updateMode = static_cast<UpdateMode>(settings.updateMode);
+    session.scope = static_cast<ConferenceScope>(settings.conferenceScope);
 }
 
 }  // namespace brindlex

@@ -1,28 +1,32 @@
-// What the open and the close of a packet work with, handed to their steps
-// instead of read from the settings inside them: the work directory, where
-// the reply packet goes, and the settings that shape the two. Its maker
-// takes it from the settings as each open or close begins, so a change made
-// in Configure applies to the next one.
+// The open packet's session: the packet model and what the packet code
+// works with beside it, handed to every step instead of read from the
+// settings or from a global inside it. The program keeps one for the whole
+// run. Its settings part is refreshed as each open or close begins, so a
+// change made in Configure applies to the next one; the work directory of
+// an open packet stays the one it was opened in.
 #pragma once
 
 #include <string>
 
 #include "config/config.h"
 #include "qwk/archiver.h"
+#include "qwk/packet_model.h"
 
 namespace brindlex {
 
 struct Session {
-    std::string workDir;        // absolute; empty when the settings name no usable one
-    std::string replyArea;      // as set: ends in '/'
-    ArchiveKind replyKind;      // the archiver the reply packet is made with
-    UpdateMode updateMode;      // whether the close writes MESSAGES.DAT back
-    ConferenceScope scope;      // which conferences the open keeps
+    PacketModel model{};
+    std::string workDir;                     // absolute; empty when the settings name no usable one
+    std::string replyArea;                   // as set: ends in '/'
+    ArchiveKind replyKind = ARCHIVE_UNKNOWN;  // the archiver the reply packet is made with
+    UpdateMode updateMode = UPDATE_NEVER;    // whether the close writes MESSAGES.DAT back
+    ConferenceScope scope = SCOPE_ALL_CONFERENCES;  // which conferences the open keeps
 };
 
 // session.cpp
-// The session the settings describe, the work directory made absolute
-// against startupDir.
-Session sessionOf(const Config& settings, const std::string& startupDir);
+// Takes the settings part from the settings, the work directory made
+// absolute against startupDir, but while a packet is open keeps the work
+// directory it was opened in.
+void refreshSession(Session& session, const Config& settings, const std::string& startupDir);
 
 }  // namespace brindlex

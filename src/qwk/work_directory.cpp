@@ -1,7 +1,6 @@
 #include "qwk/work_directory.h"
 
 #include "services/files.h"
-#include "services/process_dirs.h"
 
 namespace brindlex {
 
@@ -16,12 +15,9 @@ std::string workDirectoryOf(const Config& settings, const std::string& startupDi
     return dir;
 }
 
-std::string workDirectory() { return workDirectoryOf(config(), startupDir()); }
-
-std::string workPath(const std::string& name) {
+std::string workFilePath(const std::string& workDir, const std::string& name) {
     if (!name.empty() && name[0] == '/') return name;
-    const std::string dir = workDirectory();
-    return dir.empty() ? "" : dir + "/" + name;
+    return workDir.empty() ? "" : workDir + "/" + name;
 }
 
 }  // namespace brindlex

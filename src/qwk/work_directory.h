@@ -14,10 +14,8 @@ namespace brindlex {
 // workArea + workDirName, made absolute against startupDir; empty when
 // workDirName is not a plain name (empty, "." or "..", or holding a '/').
 std::string workDirectoryOf(const Config& settings, const std::string& startupDir);
-// The work directory of the settings in use.
-std::string workDirectory();
-// A file of the work directory: a bare name joined to the work directory,
-// an absolute path as it stands; empty when there is no work directory.
-std::string workPath(const std::string& name);
+// A file of the work directory: a bare name joined to workDir, an absolute
+// path as it stands; empty when there is no work directory.
+std::string workFilePath(const std::string& workDir, const std::string& name);
 
 }  // namespace brindlex

@@ -3,6 +3,7 @@
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
 #include "qwk/screens/conference_pick.h"
+#include "qwk/screens/session_access.h"
 #include "reader/find.h"
 #include "reader/reader_screen.h"
 #include "reader/stored_list.h"
@@ -17,7 +18,7 @@ ConferenceChoice chooseConference(bool withFind) {
     if (picked < 1) return {CONFERENCE_LEFT, -1};
     int conference = picked - 1;
     if (openPacketState().conferences[conference].messageCount < 1) return {CONFERENCE_EMPTY, conference};
-    loadConferenceIndex(conference);
+    loadConferenceIndex(packetSession(), conference);
     return {CONFERENCE_LOADED, conference};
 }
 
@@ -37,7 +38,7 @@ void readPersonalMail() {
     const OpenPacket& packet = openPacketState();
     int slot = packet.info.personalSlot;
     if (!packet.info.packetOpen || slot == 0 || packet.conferences[slot].messageCount < 1) return;
-    loadConferenceIndex(slot);
+    loadConferenceIndex(packetSession(), slot);
     runReader();
 }
 

@@ -8,6 +8,7 @@
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
 #include "qwk/reply_members.h"
+#include "qwk/screens/session_access.h"
 #include "qwk/work_directory.h"
 #include "reader/reader_commands.h"
 #include "ui/window.h"
@@ -96,14 +97,14 @@ DeletionRecord makeDeletionRecord(uint16_t conferenceNumber, long messageNumber)
 
 std::string deletionFileName() {
     // Named after the board like the reply packet it goes into; none without a usable id.
-    if (!hasUsableBoardId()) return "";
+    if (!hasUsableBoardId(packetInfo())) return "";
     return workPath(replyMemberName(packetInfo().bbsId, REPLY_DELETIONS));
 }
 
 void setMessageFlag(MessageRef message, uint8_t flag) {
     MessageEntry& entry = messageIndex().entries[static_cast<size_t>(message.position)];
     // A read-only packet copy keeps the mark in memory and on the screen.
-    writeHeaderByte(entry.block, REPLY_MARK_OFFSET, flag);
+    writeHeaderByte(packetSession(), entry.block, REPLY_MARK_OFFSET, flag);
     entry.replyMark = flag;
     putTextAt(flag == REPLY_MARK_DELETED ? "Deleted" : "       ", DELETED_ROW, DELETED_COLUMN,
               static_cast<uint8_t>(colorScheme().greenOnBlue));
@@ -111,7 +112,7 @@ void setMessageFlag(MessageRef message, uint8_t flag) {
 
 void toggleDeletion(MessageRef message) {
     if (packetInfo().lakotaDoor == 0) return;
-    const QwkHeader header = messageHeader(message.position);
+    const QwkHeader header = messageHeader(packetSession(), message.position);
     if (!isUsersMessage(header)) return;
     DeletionRecord record = makeDeletionRecord(conferenceNumberOf(message.conference, header),
                                                fieldNumber(header.msgNumber, sizeof header.msgNumber));

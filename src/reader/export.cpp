@@ -16,6 +16,7 @@
 #include "qwk/member_file.h"
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
+#include "qwk/screens/session_access.h"
 #include "reader/reader_screen.h"
 #include "services/files.h"
 #include "services/process_dirs.h"
@@ -58,8 +59,8 @@ ExportWrite writeTextFile(const char* name, const std::string& text, bool append
 // The export file's text, "\n" line ends (written as CR LF).
 std::string exportText(MessageRef message) {
     const PacketInfo& info = packetInfo();
-    const QwkHeader header = messageHeader(message.position);
-    const LongFields fields = shownLongFields(header, messageIndex().entries[static_cast<size_t>(message.position)].block);
+    const QwkHeader header = messageHeader(packetSession(), message.position);
+    const LongFields fields = shownLongFields(packetSession(), header, messageIndex().entries[static_cast<size_t>(message.position)].block);
     std::string text = RULE + boardLines(info);
     text += "      Message To: " + fields.to;
     text += "\n    Message From: " + fields.from;

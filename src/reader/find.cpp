@@ -7,6 +7,7 @@
 #include "config/dialogs/dialog_frame.h"
 #include "qwk/packet.h"
 #include "qwk/screens/search_progress.h"
+#include "qwk/screens/session_access.h"
 #include "reader/reader_screen.h"
 #include "ui/console.h"
 #include "ui/dialog.h"
@@ -81,10 +82,10 @@ std::string quoted(const std::string& typed) { return "\"" + typed + "\""; }
 bool runFind(int readingConference) {
     FindRequest request;
     if (!askFind(readingConference, request)) return false;
-    PacketSearch search = startPacketSearch(request.text, request.conference);
+    PacketSearch search = startPacketSearch(packetSession(), request.text, request.conference);
     bool finished = runSearchWithProgress(search);
     bool full = search.full;
-    keepLastSearch(std::move(search));
+    keepLastSearch(lastSearch(), std::move(search));
     const LastSearch& last = lastSearch();
     if (last.found.empty()) {
         showFindNotice((finished ? "No message shows " : "Stopped: no message so far shows ") + quoted(last.typed) +

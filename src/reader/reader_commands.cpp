@@ -9,6 +9,7 @@
 #include "qwk/close_packet.h"
 #include "qwk/message_index.h"
 #include "qwk/screens/close_screen.h"
+#include "qwk/screens/session_access.h"
 #include "reader/export.h"
 #include "reader/find.h"
 #include "reader/thread_list.h"
@@ -188,7 +189,7 @@ int chooseMessage() {
     PickList list = pickListWindow({4, 7, 76, 24, menuListColors(), PICK_BUTTONS_FRAMED, 14, 1});
     std::string line;
     const PickItems items = [&line](int position) {
-        line = gotoLine(position);
+        line = gotoLine(packetSession(), position);
         return line.c_str();
     };
     mouseHide();
@@ -222,7 +223,7 @@ ReaderStep readMessage(MessageRef& message) {
             continue;
         }
         mouseHide();
-        freeMessageLines();
+        freeMessageLines(messageLines());
         return step;
     }
 }

@@ -1,3 +1,4 @@
+#include "qwk/screens/session_access.h"
 #include "reader/reader_screen.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ int foundTextPage(const MessageLines& lines, const SearchPattern& pattern) {
 }  // namespace
 
 PageState openingPage(MessageRef message) {
-    if (foundPlaceOf(messageIndex().entries[static_cast<size_t>(message.position)].block) < 0) return {0};
+    if (foundPlaceOf(lastSearch(), messageIndex().entries[static_cast<size_t>(message.position)].block) < 0) return {0};
     return {foundTextPage(messageLines(), lastSearch().pattern)};
 }
 

@@ -10,6 +10,7 @@
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
 #include "qwk/packet_search.h"
+#include "qwk/screens/session_access.h"
 #include "reader/reader_commands.h"
 #include "ui/console.h"
 #include "ui/entry.h"
@@ -139,7 +140,7 @@ int paintedWidth(const HeaderField& layout, const std::string& value) {
 }
 
 void showHeaderFields(const QwkHeader& header, uint32_t block, int conference) {
-    const LongFields whole = shownLongFields(header, block);
+    const LongFields whole = shownLongFields(packetSession(), header, block);
     showHeaderValues({
         fieldText(header.msgNumber, sizeof header.msgNumber), fieldText(header.refNumber, sizeof header.refNumber),
         conferenceLabel(conference, header),                  whole.from,
@@ -181,11 +182,11 @@ int messageConference(const QwkHeader& header) {
 void showMessage(MessageRef& message) {
     const MessageEntry& entry = messageIndex().entries[static_cast<size_t>(message.position)];
     // The found message shown last is where F3 goes on from.
-    int found = foundPlaceOf(entry.block);
+    int found = foundPlaceOf(lastSearch(), entry.block);
     if (found >= 0) lastSearch().shown = found;
     char label[STATUS_LABEL_BYTES];
-    markShown(message.position, label);
-    loadMessageLines(message.position);
+    markShown(messageIndex(), message.position, label);
+    loadMessageLines(packetSession(), message.position);
     const QwkHeader& header = messageLines().header;
     message.conference = messageConference(header);
     showHeaderFields(header, entry.block, message.conference);
@@ -268,9 +269,9 @@ bool moveReaderTo(uint32_t block, int conference, bool heldWillDo, MessageRef& m
     const int before = messageIndex().conference;
     int position = heldWillDo || before == conference ? indexPositionOf(block) : NO_MESSAGE;
     if (position < 0 && conference >= 0 && conference != before) {
-        loadConferenceIndex(conference);
+        loadConferenceIndex(packetSession(), conference);
         position = indexPositionOf(block);
-        if (position < 0 && before >= 0) loadConferenceIndex(before);
+        if (position < 0 && before >= 0) loadConferenceIndex(packetSession(), before);
     }
     if (position < 0) {
         const ColorScheme& colors = colorScheme();
@@ -283,7 +284,7 @@ bool moveReaderTo(uint32_t block, int conference, bool heldWillDo, MessageRef& m
 }
 
 void highlightFoundText(MessageRef message) {
-    if (foundPlaceOf(messageIndex().entries[message.position].block) < 0) return;
+    if (foundPlaceOf(lastSearch(), messageIndex().entries[message.position].block) < 0) return;
     const SearchPattern& pattern = lastSearch().pattern;
     const uint8_t attribute = static_cast<uint8_t>(colorScheme().blackOnGray);
     // From, To and Subject: the fields' own cells, not their labels.

@@ -7,6 +7,7 @@
 #include "qwk/convert_text.h"
 #include "qwk/member_file.h"
 #include "qwk/packet.h"
+#include "qwk/screens/session_access.h"
 #include "qwk/screens/text_conversion.h"
 #include "reader/export.h"
 #include "services/files.h"
@@ -37,7 +38,7 @@ void saveMessagesText() {
     char name[SAVE_NAME_BYTES];
     std::snprintf(name, sizeof name, "%s", proposedSaveName(TEXT_FILE_NAME).c_str());
     if (!askSaveName(name)) return;
-    FILE* from = openMember(TEXT_FILE_NAME, "rb");
+    FILE* from = openMember(workPath(TEXT_FILE_NAME), "rb");
     if (!from) return showFileError();
     std::string target = fileInTarget(placedName(name).c_str(), TEXT_FILE_NAME);
     // Copying the file onto itself would only empty it.

@@ -5,6 +5,7 @@
 #include "config/color_scheme.h"
 #include "config/dialogs/dialog_frame.h"
 #include "qwk/message_index.h"
+#include "qwk/screens/session_access.h"
 #include "reader/stored_list.h"
 
 namespace brindlex {

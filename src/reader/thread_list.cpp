@@ -9,6 +9,7 @@
 #include "qwk/long_fields.h"
 #include "qwk/packet.h"
 #include "qwk/packet_messages.h"
+#include "qwk/screens/session_access.h"
 #include "reader/reader_screen.h"
 #include "ui/console.h"
 #include "ui/dialog.h"
@@ -40,9 +41,9 @@ std::vector<std::string> threadLines(const std::vector<ThreadMessage>& thread) {
         if (message.block == 0)
             fields = chooseLongFields(message.header, nullptr, MessageText{});
         else if (whole)
-            fields = messageLongFields(message.header, message.block);
+            fields = messageLongFields(packetSession(), message.header, message.block);
         else
-            fields = chooseLongFields(message.header, headerSectionOf(message.block), MessageText{});
+            fields = chooseLongFields(message.header, headerSectionOf(packetSession(), message.block), MessageText{});
         lines.push_back(threadLine(message, fieldTextTrimmed(fields.from.data(), static_cast<int>(fields.from.size())),
                                    fields.subject));
     }
@@ -81,7 +82,7 @@ std::string threadLine(const ThreadMessage& message, const std::string& from, co
 bool chooseFromThread(MessageRef& message) {
     const MessageEntry& entry = messageIndex().entries[message.position];
     int shownRow = -1;
-    std::vector<ThreadMessage> thread = messageThread(entry.block, shownRow);
+    std::vector<ThreadMessage> thread = messageThread(packetSession(), entry.block, shownRow);
     if (thread.empty()) return false;
     const std::vector<std::string> lines = threadLines(thread);
     std::vector<const char*> items;

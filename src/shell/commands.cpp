@@ -11,6 +11,7 @@
 #include "qwk/screens/open_screen.h"
 #include "qwk/screens/packet_status.h"
 #include "qwk/screens/screen_viewer.h"
+#include "qwk/screens/session_access.h"
 #include "qwk/screens/text_conversion.h"
 #include "reader/conference_list.h"
 #include "reader/export.h"

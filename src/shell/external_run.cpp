@@ -2,6 +2,7 @@
 
 #include "config/config.h"
 #include "qwk/packet.h"
+#include "qwk/screens/session_access.h"
 #include "qwk/work_directory.h"
 #include "services/files.h"
 #include "services/process_dirs.h"

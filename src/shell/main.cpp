@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "qwk/screens/session_access.h"
 #include "shell/command_line.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     attachBackend(terminal);
+    // The open packet's session lives as long as the run; the screens and
+    // the commands reach it through the one accessor.
+    Session session;
+    attachSession(session);
     startUp(line);
     runMainMenu();
     shutDown();

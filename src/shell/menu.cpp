@@ -6,6 +6,7 @@
 #include "config/dialogs/dialog_frame.h"
 #include "help/help_screens.h"
 #include "qwk/packet.h"
+#include "qwk/screens/session_access.h"
 #include "ui/keys.h"
 #include "ui/picklist.h"
 

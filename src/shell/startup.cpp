@@ -18,6 +18,7 @@
 #include "qwk/packet.h"
 #include "qwk/screens/close_screen.h"
 #include "qwk/screens/open_screen.h"
+#include "qwk/screens/session_access.h"
 #include "qwk/work_directory.h"
 #include "services/files.h"
 #include "services/process_dirs.h"
@@ -162,7 +163,7 @@ void shutDown() {
     // Replies that cannot be saved stay in the work directory, which then
     // is not empty and so survives the removal below.
     if (packetInfo().packetOpen) closePacketOnScreen(CLOSE_FULL);
-    releaseWorkDir(workDirectory());
+    releaseWorkDir(currentSession().workDir);
     mouseHide();
     setTextMode();
     presentScreen();

@@ -6,6 +6,7 @@
 #include "config/color_scheme.h"
 #include "config/dialogs/dialog_frame.h"
 #include "qwk/packet.h"
+#include "qwk/screens/session_access.h"
 #include "services/text_field.h"
 #include "ui/console.h"
 #include "ui/entry.h"

@@ -1,4 +1,5 @@
 #include "compose_fixture.h"
+#include "qwk/screens/session_access.h"
 #include "support/scripted_backend.h"
 #include "ui/keys.h"
 

@@ -11,6 +11,7 @@
 #include "composer/compose.h"
 #include "composer_fixture.h"
 #include "qwk/member_file.h"
+#include "qwk/screens/session_access.h"
 #include "support/message_lines.h"
 
 namespace brindlex {
@@ -47,7 +48,7 @@ struct ComposeTest : ComposerTest {
         std::string messages = read("MESSAGES.DAT");
         messages.replace(128, 128, reinterpret_cast<const char*>(&header), sizeof header);
         write("MESSAGES.DAT", messages);
-        releaseMessagesFile();
+        releaseMessagesFile(packetModel().files);
         MessageIndex& index = messageIndex();
         index.entries = {{2, header.status, header.readMark, header.replyMark}};
         index.count = 1;

@@ -1,5 +1,6 @@
 #include "composer/work_file.h"
 #include "compose_fixture.h"
+#include "qwk/screens/session_access.h"
 #include "support/scripted_backend.h"
 #include "ui/keys.h"
 
@@ -71,8 +72,8 @@ TEST_F(ComposeTest, ReplyNamesTheAnsweredMessageId) {
     useEditor("keep.sh");
     for (const Case& c : cases) {
         for (const char* name : {"MYBBS.MSG", "MYBBS.HDR", "HEADERS.DAT"}) std::remove(name);
-        releaseMessagesFile();
-        forgetPacketMessages();
+        releaseMessagesFile(packetModel().files);
+        forgetPacketMessages(packetModel().files);
         std::string body = c.body;
         body.resize(128, ' ');
         write("MESSAGES.DAT", std::string(2 * 128, ' ') + body);
@@ -81,7 +82,7 @@ TEST_F(ComposeTest, ReplyNamesTheAnsweredMessageId) {
         std::string messages = read("MESSAGES.DAT");
         messages.replace(128 + 116, 6, "2     ");  // its text block
         write("MESSAGES.DAT", messages);
-        releaseMessagesFile();
+        releaseMessagesFile(packetModel().files);
         script.queueKey(KEY_ENTER);  // "Public Mail"
         ASSERT_TRUE(composeReply({0, 0})) << c.what;
         EXPECT_EQ(read("MYBBS.HDR"), c.headings) << c.what;

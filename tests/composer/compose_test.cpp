@@ -6,6 +6,7 @@
 #include "composer/work_file.h"
 #include "compose_fixture.h"
 #include "qwk/archiver.h"
+#include "qwk/screens/session_access.h"
 #include "support/screen_rows.h"
 #include "support/scripted_backend.h"
 #include "ui/keys.h"

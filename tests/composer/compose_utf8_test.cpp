@@ -2,6 +2,7 @@
 // UTF-8 editor, read back as the board's import reads the reply packet.
 #include "composer/work_file.h"
 #include "compose_fixture.h"
+#include "qwk/screens/session_access.h"
 #include "support/scoped_environment.h"
 #include "support/screen_rows.h"
 #include "support/scripted_backend.h"
@@ -24,8 +25,8 @@ struct ComposeUtf8Test : ComposeTest {
 
     // The answered message at block 2: its body at block 3, its section.
     void answeredMessage(const std::string& body, const std::string& section) {
-        releaseMessagesFile();
-        forgetPacketMessages();
+        releaseMessagesFile(packetModel().files);
+        forgetPacketMessages(packetModel().files);
         std::string text = body;
         text.resize(128, ' ');
         write("MESSAGES.DAT", std::string(2 * 128, ' ') + text);
@@ -34,7 +35,7 @@ struct ComposeUtf8Test : ComposeTest {
         std::string messages = read("MESSAGES.DAT");
         messages.replace(128 + 116, 6, "2     ");  // its text block
         write("MESSAGES.DAT", messages);
-        releaseMessagesFile();
+        releaseMessagesFile(packetModel().files);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "qwk/packet.h"
 #include "qwk/member_file.h"
 #include "qwk/packet_messages.h"
+#include "qwk/screens/session_access.h"
 #include "support/screen_test.h"
 #include "support/work_dir.h"
 
@@ -34,7 +35,7 @@ struct ComposerTest : ScreenTest {
         ASSERT_EQ(chdir(workDir.c_str()), 0);
         useAsWorkDirectory(workDir);
         openPacketState() = OpenPacket{};
-        forgetPacketMessages();  // each test's HEADERS.DAT is its own
+        forgetPacketMessages(packetModel().files);  // each test's HEADERS.DAT is its own
         PacketInfo& info = packetInfo();
         std::strcpy(info.bbsId, "MYBBS");
         std::strcpy(info.userName, "JOHN DOE");
@@ -51,7 +52,7 @@ struct ComposerTest : ScreenTest {
 
     void TearDown() override {
         ScreenTest::TearDown();
-        releaseMessagesFile();  // the next test writes its own
+        releaseMessagesFile(packetModel().files);  // the next test writes its own
         if (chdir(previousDir.c_str()) != 0) return;
         fixture::removeAll(workDir);
     }

@@ -8,6 +8,7 @@
 #include "qwk/message_index.h"
 #include "qwk/packet_session.h"
 #include "qwk/screens/close_screen.h"
+#include "qwk/screens/session_access.h"
 
 using namespace brindlex;
 
@@ -47,9 +48,9 @@ TEST_F(LakotaPacketTest, RoutedReplyDeletingTheOriginalAndAnAddRequest) {
     ASSERT_NE(packetInfo().lakotaDoor, 0);
     ASSERT_STREQ(packetInfo().controlName, "LAKOTA");
 
-    loadConferenceIndex(1);
+    loadConferenceIndex(packetSession(), 1);
     ASSERT_EQ(messageIndex().count, 1);
-    loadMessageLines(0);
+    loadMessageLines(packetSession(), 0);
     // Local Echo, Net Mail, SFNet Routed Mail; then "Private Mail" (first, the
     // node being verified) and "Delete Original".
     script.queueKeys({KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_ENTER, KEY_ENTER});

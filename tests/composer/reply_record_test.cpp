@@ -8,6 +8,7 @@
 
 #include "composer/work_file.h"
 #include "composer_fixture.h"
+#include "qwk/screens/session_access.h"
 #include "support/scripted_backend.h"
 
 using namespace brindlex;
@@ -320,11 +321,11 @@ TEST_F(ReplyRecordTest, MarkRepliedInMemoryFileAndGoToLine) {
     EXPECT_TRUE(markReplied({0, 0}, false));
     EXPECT_EQ(index.entries[0].replyMark, '^');
     EXPECT_EQ(read("MESSAGES.DAT")[2 * 128 - 2], '^');
-    EXPECT_EQ(gotoLine(0)[64], 'r');
-    EXPECT_EQ(gotoLine(0)[65], ' ');
+    EXPECT_EQ(gotoLine(packetSession(), 0)[64], 'r');
+    EXPECT_EQ(gotoLine(packetSession(), 0)[65], ' ');
 
     EXPECT_TRUE(markReplied({1, 0}, true));
     EXPECT_EQ(read("MESSAGES.DAT")[3 * 128 - 2], '~');
-    EXPECT_EQ(gotoLine(1)[64], 'r');
-    EXPECT_EQ(gotoLine(1)[65], 'd');
+    EXPECT_EQ(gotoLine(packetSession(), 1)[64], 'r');
+    EXPECT_EQ(gotoLine(packetSession(), 1)[65], 'd');
 }

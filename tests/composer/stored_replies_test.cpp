@@ -10,6 +10,7 @@
 
 #include "compose_fixture.h"
 #include "composer/work_file.h"
+#include "qwk/screens/session_access.h"
 #include "services/files.h"
 #include "support/file_size_limit.h"
 

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "archiver_fixture.h"
+#include "qwk/screens/session_access.h"
 
 using namespace brindlex;
 
@@ -142,8 +143,8 @@ TEST_F(ReplyTest, LaterRunsRemoveWhatACrashedRunLeft) {
     std::string packet = root + "/P.QWK";
     ASSERT_TRUE(fixture::buildPacket(smallPacket(), ARCHIVE_ZIP, packet));
 
-    ASSERT_TRUE(unpackPacket(packet, work).ok);
-    ASSERT_TRUE(waitForMessages().ok);
+    ASSERT_TRUE(unpackPacket(packetModel().files, packet, work).ok);
+    ASSERT_TRUE(waitForMessages(packetModel().files).ok);
     EXPECT_FALSE(fs::exists(unpackLeft));
     ASSERT_TRUE(buildReplyPacket(ARCHIVE_ZIP, replyDir, "TESTBBS", work).ok);
     EXPECT_FALSE(fs::exists(replyLeft));

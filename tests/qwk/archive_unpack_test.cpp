@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "archiver_fixture.h"
+#include "qwk/screens/session_access.h"
 
 using namespace brindlex;
 
@@ -16,17 +17,17 @@ using namespace archiver_test;
 TEST_F(ArchiverTest, TheMessagesRunIsReapedAsSoonAsItEnds) {
     std::string path = root + "/P.QWK";
     ASSERT_TRUE(fixture::buildPacket(smallPacket(), ARCHIVE_ZIP, path));
-    ASSERT_TRUE(unpackPacket(path, work).ok);
-    int fd = messagesDescriptor();
+    ASSERT_TRUE(unpackPacket(packetModel().files, path, work).ok);
+    int fd = messagesDescriptor(packetModel().files);
     ASSERT_GE(fd, 0);
     pollfd end{fd, POLLIN, 0};
     ASSERT_EQ(poll(&end, 1, 20000), 1);
-    EXPECT_FALSE(messagesPending());
-    EXPECT_EQ(messagesDescriptor(), -1);
+    EXPECT_FALSE(messagesPending(packetModel().files));
+    EXPECT_EQ(messagesDescriptor(packetModel().files), -1);
     int status = 0;
     EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "no child left, not even a zombie";
-    EXPECT_TRUE(waitForMessages().ok);
-    UnpackProgress progress = messagesProgress();
+    EXPECT_TRUE(waitForMessages(packetModel().files).ok);
+    UnpackProgress progress = messagesProgress(packetModel().files);
     EXPECT_EQ(progress.done, progress.total);
     EXPECT_EQ(progress.total, fixture::messagesDat(smallPacket()).size());
 }
@@ -108,13 +109,13 @@ TEST_F(ArchiverTest, UnpacksEveryKindInTwoPhases) {
             fs::remove_all(work);
             fs::create_directory(work);
 
-            ArchiveResult first = unpackPacket(path, work);
+            ArchiveResult first = unpackPacket(packetModel().files, path, work);
             ASSERT_TRUE(first.ok) << first.reason;
             EXPECT_FALSE(memberPath(work, "CONTROL.DAT").empty());
             EXPECT_FALSE(memberPath(work, "007.NDX").empty());
-            ArchiveResult second = waitForMessages();
+            ArchiveResult second = waitForMessages(packetModel().files);
             ASSERT_TRUE(second.ok) << second.reason;
-            EXPECT_FALSE(messagesPending());
+            EXPECT_FALSE(messagesPending(packetModel().files));
 
             std::string messages = memberPath(work, "MESSAGES.DAT");
             ASSERT_FALSE(messages.empty());
@@ -138,8 +139,8 @@ TEST_F(ArchiverTest, UnpacksPacketsWithManyMembers) {
         ASSERT_TRUE(fixture::buildPacket(packet, kind, path));
         fs::remove_all(work);
         fs::create_directory(work);
-        ASSERT_TRUE(unpackPacket(path, work).ok);
-        ASSERT_TRUE(waitForMessages().ok);
+        ASSERT_TRUE(unpackPacket(packetModel().files, path, work).ok);
+        ASSERT_TRUE(waitForMessages(packetModel().files).ok);
         EXPECT_EQ(sortedEntries(work).size(), 300u + 3u);  // CONTROL.DAT, MESSAGES.DAT, PERSONAL.NDX
         EXPECT_EQ(fixture::readFile(memberPath(work, "MESSAGES.DAT")), fixture::messagesDat(packet));
     }
@@ -147,26 +148,26 @@ TEST_F(ArchiverTest, UnpacksPacketsWithManyMembers) {
 
 TEST_F(ArchiverTest, ReportsBrokenPacketsAndMissingArchivers) {
     fixture::writeFile(root + "/text.QWK", "just some text, not an archive");
-    EXPECT_EQ(unpackPacket(root + "/text.QWK", work).code, ARCHIVE_NOT_ARCHIVE);
-    EXPECT_EQ(unpackPacket(root + "/none.QWK", work).code, ARCHIVE_NO_FILE);
+    EXPECT_EQ(unpackPacket(packetModel().files, root + "/text.QWK", work).code, ARCHIVE_NOT_ARCHIVE);
+    EXPECT_EQ(unpackPacket(packetModel().files, root + "/none.QWK", work).code, ARCHIVE_NO_FILE);
 
     // A ZIP signature with nothing valid after it.
     fixture::writeFile(root + "/cut.QWK", std::string("PK\x03\x04", 4) + std::string(60, 'x'));
-    ArchiveResult cut = unpackPacket(root + "/cut.QWK", work);
+    ArchiveResult cut = unpackPacket(packetModel().files, root + "/cut.QWK", work);
     EXPECT_FALSE(cut.ok);
     EXPECT_FALSE(cut.reason.empty());
 
     fixture::Packet noMessages = smallPacket();
     noMessages.includeMessages = false;
     ASSERT_TRUE(fixture::buildPacket(noMessages, ARCHIVE_ZIP, root + "/nomsg.QWK"));
-    ASSERT_TRUE(unpackPacket(root + "/nomsg.QWK", work).ok);
-    EXPECT_EQ(waitForMessages().code, ARCHIVE_MISSING_MEMBER);
+    ASSERT_TRUE(unpackPacket(packetModel().files, root + "/nomsg.QWK", work).ok);
+    EXPECT_EQ(waitForMessages(packetModel().files).code, ARCHIVE_MISSING_MEMBER);
 
     ASSERT_TRUE(fixture::buildPacket(smallPacket(), ARCHIVE_LHA, root + "/P.QWK"));
     const char* savedPath = getenv("PATH");
     std::string path = savedPath ? savedPath : "";
     setenv("PATH", root.c_str(), 1);
-    ArchiveResult missing = unpackPacket(root + "/P.QWK", work);
+    ArchiveResult missing = unpackPacket(packetModel().files, root + "/P.QWK", work);
     setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(missing.code, ARCHIVE_NO_PROGRAM);
     EXPECT_NE(missing.reason.find("not installed"), std::string::npos);
@@ -197,9 +198,9 @@ TEST_F(ArchiverTest, HostileMembersNeverLeaveTheWorkDirectory) {
             EXPECT_NE(std::find_if(stored.begin(), stored.end(), storedAs), stored.end()) << name;
         }
 
-        ArchiveResult first = unpackPacket(path, work2);
+        ArchiveResult first = unpackPacket(packetModel().files, path, work2);
         ASSERT_TRUE(first.ok) << first.reason;
-        ASSERT_TRUE(waitForMessages().ok);
+        ASSERT_TRUE(waitForMessages(packetModel().files).ok);
         for (const std::string& name : sortedEntries(work2)) {
             struct stat info;
             ASSERT_EQ(lstat((work2 + "/" + name).c_str(), &info), 0);
@@ -228,12 +229,12 @@ TEST_F(ArchiverTest, ADamagedMessagesFileFailsTheSecondPhase) {
     bytes[name + 12 + 40] ^= 0x55;
     fixture::writeFile(path, bytes);
 
-    ASSERT_TRUE(unpackPacket(path, work).ok);
+    ASSERT_TRUE(unpackPacket(packetModel().files, path, work).ok);
     EXPECT_FALSE(memberPath(work, "CONTROL.DAT").empty());
-    ArchiveResult second = waitForMessages();
+    ArchiveResult second = waitForMessages(packetModel().files);
     EXPECT_EQ(second.code, ARCHIVE_FAILED);
     EXPECT_TRUE(memberPath(work, "MESSAGES.DAT").empty());
-    EXPECT_EQ(waitForMessages().code, ARCHIVE_FAILED);  // the result stays until the next unpacking
+    EXPECT_EQ(waitForMessages(packetModel().files).code, ARCHIVE_FAILED);  // the result stays until the next unpacking
     EXPECT_EQ(sortedEntries(root), (std::vector<std::string>{"BAD.QWK", "work"}));  // no staging left
 }
 
@@ -241,8 +242,8 @@ TEST_F(ArchiverTest, PacketsMadeByAnotherArchiverStillOpen) {
     // The packet's own bytes decide, not the configured archiver.
     std::string path = root + "/OTHER.QWK";
     ASSERT_TRUE(fixture::buildPacket(smallPacket(), ARCHIVE_ARJ, path));
-    ASSERT_TRUE(unpackPacket(path, work).ok);
-    ASSERT_TRUE(waitForMessages().ok);
+    ASSERT_TRUE(unpackPacket(packetModel().files, path, work).ok);
+    ASSERT_TRUE(waitForMessages(packetModel().files).ok);
     EXPECT_FALSE(memberPath(work, "MESSAGES.DAT").empty());
 }
 

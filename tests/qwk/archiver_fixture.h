@@ -13,6 +13,7 @@
 #include "fixture/fixture.h"
 #include "qwk/archive_internal.h"
 #include "qwk/archiver.h"
+#include "qwk/screens/session_access.h"
 #include "services/files.h"
 
 namespace brindlex {
@@ -54,7 +55,7 @@ struct ArchiverTest : ::testing::Test {
         fs::create_directory(work);
     }
     void TearDown() override {
-        abandonMessages();
+        abandonMessages(packetModel().files);
         fixture::removeAll(root);
     }
     // Everything under root except the given directories' own contents.

@@ -15,6 +15,7 @@
 #include "qwk/close_packet.h"
 #include "qwk/screens/close_screen.h"
 #include "qwk/screens/open_screen.h"
+#include "qwk/screens/session_access.h"
 #include "services/files.h"
 
 using namespace brindlex;
@@ -288,8 +289,8 @@ TEST_F(FullDiskTest, ReplyPacketThatDoesNotFitKeepsTheRepliesAndTheOldPacket) {
         EXPECT_TRUE(packetInfo().packetOpen);
         EXPECT_EQ(fixture::readFile(workDir() + "/FIXTURE.MSG"), replies);
         EXPECT_EQ(fixture::readFile(mountPoint + "/FIXTURE.RE0"), before);
-        releasePacket();
-        emptyWorkDirectory(workDir());
+        releasePacket(packetModel());
+        emptyWorkDirectory(packetModel().files, workDir());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "qwk/message_index.h"
 #include "qwk/open_packet.h"
 #include "qwk/screens/close_screen.h"
+#include "qwk/screens/session_access.h"
 
 using namespace brindlex;
 
@@ -33,7 +34,7 @@ std::vector<std::string> tableCounts() {
 
 // The header blocks the reader loads for a table position.
 std::vector<uint32_t> loadedBlocks(int slot) {
-    loadConferenceIndex(slot);
+    loadConferenceIndex(packetSession(), slot);
     std::vector<uint32_t> blocks;
     for (int i = 0; i < messageIndex().count; ++i) blocks.push_back(messageIndex().entries[i].block);
     return blocks;

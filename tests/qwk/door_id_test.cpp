@@ -8,6 +8,7 @@
 #include "fixture/fixture.h"
 #include "qwk/door_id.h"
 #include "qwk/packet.h"
+#include "qwk/screens/session_access.h"
 #include "support/work_dir.h"
 
 using namespace brindlex;
@@ -54,26 +55,26 @@ TEST_F(DoorTest, ReadsDoorCountsTypesAndTheLastControlName) {
     for (const DoorCase& each : cases) {
         SCOPED_TRACE(each.text);
         ASSERT_TRUE(fixture::writeFile(dir + "/DOOR.ID", each.text));
-        EXPECT_EQ(detectLakotaDoor(), each.lakota);
-        EXPECT_EQ(readControlInfo(), each.types);
+        EXPECT_EQ(detectLakotaDoor(workDirectory()), each.lakota);
+        EXPECT_EQ(readControlInfo(workDirectory(), packetInfo()), each.types);
         EXPECT_STREQ(packetInfo().controlName, each.controlName);
     }
 }
 
 TEST_F(DoorTest, MissingDoorIdGivesZerosAndNoControlName) {
-    EXPECT_EQ(detectLakotaDoor(), 0);
-    EXPECT_EQ(readControlInfo(), 0);
+    EXPECT_EQ(detectLakotaDoor(workDirectory()), 0);
+    EXPECT_EQ(readControlInfo(workDirectory(), packetInfo()), 0);
     EXPECT_STREQ(packetInfo().controlName, "");
 }
 
 TEST_F(DoorTest, FindsTheFileInAnyCaseButNeverThroughALink) {
     ASSERT_TRUE(fixture::writeFile(dir + "/door.id", "DOOR=LAKOTA\r\nCONTROLTYPE=ADD\r\n"));
-    EXPECT_EQ(detectLakotaDoor(), 1);
-    EXPECT_EQ(readControlInfo(), 2);
+    EXPECT_EQ(detectLakotaDoor(workDirectory()), 1);
+    EXPECT_EQ(readControlInfo(workDirectory(), packetInfo()), 2);
     ASSERT_EQ(unlink((dir + "/door.id").c_str()), 0);
     ASSERT_TRUE(fixture::writeFile(dir + "/elsewhere", "DOOR=LAKOTA\r\n"));
     ASSERT_EQ(symlink("elsewhere", (dir + "/DOOR.ID").c_str()), 0);
-    EXPECT_EQ(detectLakotaDoor(), 0);
+    EXPECT_EQ(detectLakotaDoor(workDirectory()), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "fixture/fixture.h"
 #include "qwk/archiver.h"
+#include "qwk/screens/session_access.h"
 
 using namespace brindlex;
 
@@ -36,7 +37,7 @@ struct UnpackFullDiskTest : ::testing::Test {
         mkdir(work.c_str(), 0700);
     }
     void TearDown() override {
-        abandonMessages();
+        abandonMessages(packetModel().files);
         if (mounted) std::system(("umount '" + full + "'").c_str());
         fixture::removeAll(root);
     }
@@ -60,16 +61,16 @@ TEST_F(UnpackFullDiskTest, AFullDiskIsNamedWhicheverMemberDoesNotFit) {
     for (int compression : {1, 2, 3}) {
         SCOPED_TRACE(compression);
         const std::string news = packetWithBig(compression, "NEWS");
-        ArchiveResult first = unpackPacket(news, work);
+        ArchiveResult first = unpackPacket(packetModel().files, news, work);
         EXPECT_FALSE(first.ok);
         EXPECT_NE(first.reason.find("the disk is full"), std::string::npos) << first.reason;
-        abandonMessages();
+        abandonMessages(packetModel().files);
 
         // MESSAGES.DAT unpacks beside the small members: whichever finds the
         // disk full first tells it.
         const std::string messages = packetWithBig(compression, "MESSAGES.DAT");
-        ArchiveResult second = unpackPacket(messages, work);
-        if (second.ok) second = waitForMessages();
+        ArchiveResult second = unpackPacket(packetModel().files, messages, work);
+        if (second.ok) second = waitForMessages(packetModel().files);
         EXPECT_FALSE(second.ok);
         EXPECT_NE(second.reason.find("the disk is full"), std::string::npos) << second.reason;
         fixture::removeAll(work);

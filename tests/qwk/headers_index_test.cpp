@@ -11,6 +11,7 @@
 #include "qwk/headers_index.h"
 #include "qwk/member_file.h"
 #include "qwk/packet_messages.h"
+#include "qwk/screens/session_access.h"
 #include "support/work_dir.h"
 
 using namespace brindlex;
@@ -57,12 +58,12 @@ struct HeldHeaders : testing::Test {
         dir = fixture::makeTempDir("brx-headers");
         ASSERT_EQ(chdir(dir.c_str()), 0);
         useAsWorkDirectory(dir);
-        releaseMessagesFile();
-        forgetPacketMessages();
+        releaseMessagesFile(packetModel().files);
+        forgetPacketMessages(packetModel().files);
     }
     void TearDown() override {
-        releaseMessagesFile();
-        forgetPacketMessages();
+        releaseMessagesFile(packetModel().files);
+        forgetPacketMessages(packetModel().files);
         if (chdir(previous.c_str()) != 0) std::perror("chdir");
         fixture::removeAll(dir);
     }
@@ -79,7 +80,7 @@ struct HeldHeaders : testing::Test {
         std::fclose(file);
     }
     static std::string toOf(uint32_t block) {
-        const HeaderSection* section = headerSectionOf(block);
+        const HeaderSection* section = headerSectionOf(packetSession(), block);
         return section ? section->to : "(none)";
     }
 };

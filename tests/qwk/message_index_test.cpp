@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "qwk/message_index.h"
+#include "qwk/screens/session_access.h"
 #include "reader/reader_test.h"
 
 using namespace brindlex;
@@ -15,7 +16,7 @@ using MessageIndexTest = ReaderTest;
 TEST_F(MessageIndexTest, HoldsEveryMessage) {
     for (int total : {1, 400, 401, 1200}) {
         usePacket(packetWithMessages(total));
-        loadConferenceIndex(0);
+        loadConferenceIndex(packetSession(), 0);
         ASSERT_EQ(messageIndex().count, total) << total;
         EXPECT_EQ(messageIndex().entries[total - 1].block, fixture::headerBlocks(packet).back()) << total;
     }
@@ -25,7 +26,7 @@ TEST_F(MessageIndexTest, HoldsEveryMessage) {
 TEST_F(MessageIndexTest, ReadsTheIndexNamedByTheConferenceNumber) {
     for (int number : {7, 999, 1000}) {
         usePacket(packetWithMessages(2, number));
-        loadConferenceIndex(0);
+        loadConferenceIndex(packetSession(), 0);
         EXPECT_EQ(messageIndex().count, 2) << number;
         EXPECT_EQ(messageIndex().conference, 0);
     }
@@ -35,7 +36,7 @@ TEST_F(MessageIndexTest, FindsLowerCaseMemberNames) {
     fixture::Packet lower = packetWithMessages(3);
     lower.nameCase = fixture::NameCase::Lower;
     usePacket(lower);
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     EXPECT_EQ(messageIndex().count, 3);
 }
 
@@ -47,12 +48,12 @@ TEST_F(MessageIndexTest, BuildsTheGoToLineWithItsMarks) {
     usePacket(described);
     markShownInFile(1, '^');
     markShownInFile(2, '~');
-    loadConferenceIndex(0);
-    EXPECT_EQ(gotoLine(0), "    1 A VERY LONG AUTHOR N Twenty-five characters!!! 12-24-94      ");
-    EXPECT_EQ(gotoLine(0).size(), 67u);
-    EXPECT_EQ(gotoLine(1).substr(0, 6), "*   2 ");
-    EXPECT_EQ(gotoLine(1).substr(64), "r  ");
-    EXPECT_EQ(gotoLine(2).substr(64), "rd ");
+    loadConferenceIndex(packetSession(), 0);
+    EXPECT_EQ(gotoLine(packetSession(), 0), "    1 A VERY LONG AUTHOR N Twenty-five characters!!! 12-24-94      ");
+    EXPECT_EQ(gotoLine(packetSession(), 0).size(), 67u);
+    EXPECT_EQ(gotoLine(packetSession(), 1).substr(0, 6), "*   2 ");
+    EXPECT_EQ(gotoLine(packetSession(), 1).substr(64), "r  ");
+    EXPECT_EQ(gotoLine(packetSession(), 2).substr(64), "rd ");
 }
 
 // A board's message numbers in bytes 125-126, whatever their value, mark
@@ -82,9 +83,9 @@ TEST_F(MessageIndexTest, MarksAreReadOnlyWhereThisProgramWroteThem) {
         patchMessages(headerOffset(int(i)), std::string(1, cases[i].status));
         patchMessages(headerOffset(int(i)) + 125, cases[i].bytes);
     }
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     for (size_t i = 0; i < std::size(cases); ++i) {
-        std::string line = gotoLine(int(i));
+        std::string line = gotoLine(packetSession(), int(i));
         EXPECT_EQ(std::string() + line[0] + line.substr(64, 2), cases[i].marks) << cases[i].what;
     }
 }
@@ -97,37 +98,37 @@ TEST_F(MessageIndexTest, ShowingAFreshMessageTakesOverItsBoardNumber) {
     described.messages[0].number = 0x5EEB;  // the read and replied marks' bytes
     described.messages[1].number = 0x60EB;
     usePacket(described);
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     char label[STATUS_LABEL_BYTES];
-    markShown(0, label);
+    markShown(messageIndex(), 0, label);
     EXPECT_STREQ(label, " Public unread ");
-    loadMessageLines(0);
+    loadMessageLines(packetSession(), 0);
     EXPECT_EQ(messagesDat().substr(size_t(headerOffset(0)) + 125, 2), std::string("\xEB\x00", 2));
     EXPECT_EQ(messagesDat().substr(size_t(headerOffset(1)) + 125, 2), "\xEB`") << "not shown: untouched";
-    writeHeaderByte(fixture::headerBlocks(packet)[0], REPLY_MARK_OFFSET, REPLY_MARK_REPLIED);
-    loadConferenceIndex(0);
-    EXPECT_EQ(gotoLine(0)[0], '*');
-    EXPECT_EQ(gotoLine(0).substr(64, 2), "r ");
-    EXPECT_EQ(gotoLine(1)[0], ' ');
-    EXPECT_EQ(gotoLine(1).substr(64, 2), "  ");
+    writeHeaderByte(packetSession(), fixture::headerBlocks(packet)[0], REPLY_MARK_OFFSET, REPLY_MARK_REPLIED);
+    loadConferenceIndex(packetSession(), 0);
+    EXPECT_EQ(gotoLine(packetSession(), 0)[0], '*');
+    EXPECT_EQ(gotoLine(packetSession(), 0).substr(64, 2), "r ");
+    EXPECT_EQ(gotoLine(packetSession(), 1)[0], ' ');
+    EXPECT_EQ(gotoLine(packetSession(), 1).substr(64, 2), "  ");
 }
 
 TEST_F(MessageIndexTest, EmptyOrUnreadableIndexLeavesNothingLoaded) {
     fixture::Packet described = packetWithMessages(2);
     described.conferences.push_back({2, "Empty"});
     usePacket(described);
-    loadConferenceIndex(1);
+    loadConferenceIndex(packetSession(), 1);
     EXPECT_EQ(messageIndex().count, 0);
     std::remove("001.NDX");
     ASSERT_EQ(mkdir("001.NDX", 0700), 0);
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     EXPECT_EQ(messageIndex().count, 0);
 }
 
 TEST_F(MessageIndexTest, IndexShorterThanItsCountGivesTheRecordsItHolds) {
     usePacket(packetWithMessages(3));
     openPacketState().conferences[0].messageCount = 9;
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     EXPECT_EQ(messageIndex().count, 3);
 }
 
@@ -143,11 +144,11 @@ TEST_F(MessageIndexTest, LeavesOutRecordsThatDoNotLeadToAHeader) {
                         fixture::ndxRecord(first + 1, 1) + fixture::ndxRecord(second, 1);
     fixture::writeFile(workDir + "/001.NDX", index);
     openPacketState().conferences[0].messageCount = 5;
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     ASSERT_EQ(messageIndex().count, 2);
     EXPECT_EQ(messageIndex().entries[0].block, first);
     EXPECT_EQ(messageIndex().entries[1].block, second);
-    EXPECT_EQ(gotoLine(1).substr(2, 3), "  2");
+    EXPECT_EQ(gotoLine(packetSession(), 1).substr(2, 3), "  2");
 }
 
 // A MESSAGES.DAT too short for its opening block leaves every record
@@ -158,7 +159,7 @@ TEST_F(MessageIndexTest, MessagesFileShorterThanOneBlockListsNothing) {
         usePacket(packetWithMessages(2));
         std::string cut = messagesDat().substr(0, size);
         fixture::writeFile(workDir + "/MESSAGES.DAT", cut);
-        loadConferenceIndex(0);
+        loadConferenceIndex(packetSession(), 0);
         EXPECT_EQ(messageIndex().count, 0);
         EXPECT_EQ(messagesDat(), cut);
     }
@@ -169,7 +170,7 @@ TEST_F(MessageIndexTest, NoPersonalConferenceWithoutListedConferences) {
     described.personalIndex = true;
     usePacket(described);
     EXPECT_EQ(packetInfo().personalSlot, 0);
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     EXPECT_EQ(messageIndex().count, 0);
 }
 
@@ -178,7 +179,7 @@ TEST_F(MessageIndexTest, LoadsThePersonalIndex) {
     described.messages[1].personal = true;
     described.messages[3].personal = true;
     usePacket(described);
-    loadConferenceIndex(packetInfo().personalSlot);
+    loadConferenceIndex(packetSession(), packetInfo().personalSlot);
     ASSERT_EQ(messageIndex().count, 2);
     EXPECT_EQ(messageIndex().entries[1].block, fixture::headerBlocks(packet)[3]);
 }
@@ -191,11 +192,11 @@ TEST_F(MessageIndexTest, StatusLabelsAndReadForms) {
     } cases[] = {{' ', " Public unread ", '-'}, {'-', " Public read   ", '-'}, {'+', " Private unread", '*'},
                  {'*', " Private read  ", '*'}, {'~', " Public unread ", '-'}, {'\0', " Public unread ", '-'}};
     usePacket(packetWithMessages(1));
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     for (const Case& c : cases) {
         messageIndex().entries[0].status = c.before;
         char label[STATUS_LABEL_BYTES];
-        markShown(0, label);
+        markShown(messageIndex(), 0, label);
         EXPECT_STREQ(label, c.label) << int(c.before);
         EXPECT_EQ(messageIndex().entries[0].status, c.after) << int(c.before);
     }
@@ -221,8 +222,8 @@ TEST_F(MessageIndexTest, SplitsTextIntoLines) {
         fixture::Packet described = packetWithMessages(1);
         described.messages[0].lines = c.body;
         usePacket(described);
-        loadConferenceIndex(0);
-        loadMessageLines(0);
+        loadConferenceIndex(packetSession(), 0);
+        loadMessageLines(packetSession(), 0);
         const MessageLines& lines = messageLines();
         ASSERT_EQ(lines.lineCount, static_cast<int>(c.expected.size())) << c.what;
         for (size_t i = 0; i < c.expected.size(); ++i)
@@ -238,12 +239,12 @@ TEST_F(MessageIndexTest, KeepsEveryLine) {
     for (int i = 0; i < 1000000; ++i) described.messages[0].lines.push_back("line " + std::to_string(i));
     described.messages[1].lines = {std::string(10 * 1024 * 1024, 'w')};
     usePacket(described);
-    loadConferenceIndex(0);
-    loadMessageLines(0);
+    loadConferenceIndex(packetSession(), 0);
+    loadMessageLines(packetSession(), 0);
     ASSERT_EQ(messageLines().lineCount, 1000000);
     EXPECT_EQ(messageLine(messageLines(), 999999), "line 999999");
     EXPECT_EQ(static_cast<uint8_t>(messagesDat()[headerOffset(0) + 125]), 0xEB);
-    loadMessageLines(1);
+    loadMessageLines(packetSession(), 1);
     ASSERT_EQ(messageLines().lineCount, 10 * 1024 * 1024 / MESSAGE_LINE_WIDTH);
     EXPECT_EQ(messageLine(messageLines(), messageLines().lineCount - 1), std::string(MESSAGE_LINE_WIDTH, 'w'));
 }
@@ -258,12 +259,12 @@ TEST_F(MessageIndexTest, WritesOnlyTheReadMarks) {
     patchMessages(headerOffset(2) + 125, "\xEB");
     patchMessages(headerOffset(3), "-");
     std::string before = messagesDat();
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     for (int position : {0, 1, 2, 3, 0}) {
         char label[STATUS_LABEL_BYTES];
-        markShown(position, label);
-        loadMessageLines(position);
-        EXPECT_EQ(gotoLine(position)[0], '*');
+        markShown(messageIndex(), position, label);
+        loadMessageLines(packetSession(), position);
+        EXPECT_EQ(gotoLine(packetSession(), position)[0], '*');
     }
     std::string after = messagesDat();
     ASSERT_EQ(after.size(), before.size());
@@ -287,9 +288,9 @@ TEST_F(MessageIndexTest, BlockCountsThatLieStayInsideTheFile) {
         usePacket(described);
         patchMessages(headerOffset(1) + 116, c.blockCount);
         std::string before = messagesDat();
-        loadConferenceIndex(0);
+        loadConferenceIndex(packetSession(), 0);
         ASSERT_EQ(messageIndex().count, 2) << c.blockCount;
-        loadMessageLines(1);
+        loadMessageLines(packetSession(), 1);
         EXPECT_EQ(messageLines().lineCount, c.lines) << c.blockCount;
         std::string after = messagesDat();
         EXPECT_EQ(after.size(), before.size());
@@ -310,8 +311,8 @@ TEST_F(MessageIndexTest, ReadOnlyMessagesFileIsStillShown) {
         ASSERT_EQ(chdir(workDir.c_str()), 0);
     }
     std::string before = messagesDat();
-    loadConferenceIndex(0);
-    loadMessageLines(0);
+    loadConferenceIndex(packetSession(), 0);
+    loadMessageLines(packetSession(), 0);
     FILE* probe = std::fopen("MESSAGES.DAT", "r+b");
     bool unwritable = probe == nullptr;
     if (probe) std::fclose(probe);
@@ -323,7 +324,7 @@ TEST_F(MessageIndexTest, ReadOnlyMessagesFileIsStillShown) {
     EXPECT_EQ(messageLines().lineCount, 1);
     EXPECT_EQ(messagesDat(), before);
     EXPECT_EQ(messageIndex().entries[0].readMark, 0xEB);
-    EXPECT_EQ(gotoLine(0)[0], '*');
+    EXPECT_EQ(gotoLine(packetSession(), 0)[0], '*');
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "qwk/open_packet.h"
 #include "qwk/screens/close_screen.h"
 #include "qwk/screens/open_screen.h"
+#include "qwk/screens/session_access.h"
 
 using namespace brindlex;
 
@@ -89,9 +90,9 @@ TEST_F(PacketSession, PersonalIndexGetsTheSlotAfterTheConferences) {
     EXPECT_EQ(tableEntry(info.personalSlot).name, "PERSONAL");
     EXPECT_EQ(tableEntry(info.personalSlot).messageCount, 1);
     EXPECT_EQ(info.totalMessages, 3) << "personal messages are not counted twice";
-    EXPECT_EQ(countIndexRecords(info.personalSlot), 1);
-    EXPECT_EQ(countIndexRecords(5), 2);
-    EXPECT_EQ(countIndexRecords(77), 0);
+    EXPECT_EQ(countIndexRecords(packetSession(), info.personalSlot), 1);
+    EXPECT_EQ(countIndexRecords(packetSession(), 5), 2);
+    EXPECT_EQ(countIndexRecords(packetSession(), 77), 0);
 }
 
 TEST_F(PacketSession, DoorIdFactsAreRead) {

@@ -23,6 +23,7 @@
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
 #include "qwk/screens/open_screen.h"
+#include "qwk/screens/session_access.h"
 #include "services/process_dirs.h"
 #include "support/screen_rows.h"
 #include "support/scripted_backend.h"
@@ -132,6 +133,7 @@ struct PacketDirs {
         settings.colorMode = 1;
         applyColorScheme();
         openPacketState() = OpenPacket{};
+        refreshSession(packetSession(), settings, processDirs().startup);
     }
 
     void removeDirs() {

@@ -13,6 +13,7 @@
 #include "qwk/close_packet.h"
 #include "qwk/convert_text.h"
 #include "qwk/open_packet.h"
+#include "qwk/screens/session_access.h"
 #include "qwk/session.h"
 #include "ui/console.h"
 
@@ -37,20 +38,24 @@ const CloseView RECORDED = {
 TEST_F(PacketStepsTest, OpenConvertAndCloseWithoutAScreen) {
     ASSERT_TRUE(fixture::buildPacket(packet_session::threeConferences(), 1, download + "FIXTURE.QWK"));
     const ScreenGrid before = console().grid;
-    const Session session = sessionOf(config(), root);
+    // A session of the test's own: the steps reach no other.
+    Session session;
+    refreshSession(session, config(), root);
     ASSERT_EQ(session.workDir, workDir());
     ASSERT_TRUE(claimWorkDir(session.workDir));
 
     ArchiveResult unpacked;
-    ASSERT_TRUE(unpackIntoWorkDir(download + "FIXTURE.QWK", session.workDir, unpacked)) << unpacked.reason;
-    MessageSources sources = findMessageSources();
-    ASSERT_TRUE(waitForMessages().ok);
+    ASSERT_TRUE(unpackIntoWorkDir(session, download + "FIXTURE.QWK", unpacked)) << unpacked.reason;
+    MessageSources sources = findMessageSources(session.workDir);
+    ASSERT_TRUE(waitForMessages(session.model.files).ok);
     ASSERT_EQ(readPacket(session, download, "FIXTURE.QWK", sources), OPEN_OK);
-    completeConferenceTable(sources, session.scope);
-    EXPECT_TRUE(packetInfo().packetOpen);
-    EXPECT_EQ(packetInfo().conferenceCount, 3);
+    completeConferenceTable(session, sources);
+    const PacketInfo& info = session.model.packet.info;
+    EXPECT_TRUE(info.packetOpen);
+    EXPECT_EQ(info.conferenceCount, 3);
+    EXPECT_FALSE(packetInfo().packetOpen) << "the run's own session stays as it was";
 
-    const ConvertResult converted = convertPacketText(nullptr);
+    const ConvertResult converted = convertPacketText(session, nullptr);
     EXPECT_EQ(converted.outcome, CONVERT_DONE);
     EXPECT_EQ(converted.publicMessages + converted.privateMessages, 3);
 
@@ -61,7 +66,7 @@ TEST_F(PacketStepsTest, OpenConvertAndCloseWithoutAScreen) {
     EXPECT_EQ(stepsShown, std::vector<CloseStep>{CLOSE_SAVING_REPLIES});
     EXPECT_TRUE(problemsTold.empty());
     EXPECT_EQ(listArchiveNames(reply + "FIXTURE.REP"), std::vector<std::string>{"FIXTURE.MSG"});
-    EXPECT_FALSE(packetInfo().packetOpen);
+    EXPECT_FALSE(info.packetOpen);
     EXPECT_EQ(std::memcmp(&before, &console().grid, sizeof before), 0);
 }
 
@@ -69,24 +74,26 @@ TEST_F(PacketStepsTest, OpenConvertAndCloseWithoutAScreen) {
 // here its scope and a reply area that cannot be written.
 TEST_F(PacketStepsTest, TheSessionGivenDecidesAndAReplyPacketThatCannotBeWrittenIsTold) {
     ASSERT_TRUE(fixture::buildPacket(packet_session::threeConferences(), 1, download + "FIXTURE.QWK"));
-    Session session = sessionOf(config(), root);
+    Session session;
+    refreshSession(session, config(), root);
     session.scope = SCOPE_YOUR_CONFERENCES;
     session.replyArea = root + "/missing/";
     ASSERT_TRUE(claimWorkDir(session.workDir));
     ArchiveResult unpacked;
-    ASSERT_TRUE(unpackIntoWorkDir(download + "FIXTURE.QWK", session.workDir, unpacked));
-    MessageSources sources = findMessageSources();
-    ASSERT_TRUE(waitForMessages().ok);
+    ASSERT_TRUE(unpackIntoWorkDir(session, download + "FIXTURE.QWK", unpacked));
+    MessageSources sources = findMessageSources(session.workDir);
+    ASSERT_TRUE(waitForMessages(session.model.files).ok);
     ASSERT_EQ(readPacket(session, download, "FIXTURE.QWK", sources), OPEN_OK);
-    completeConferenceTable(sources, session.scope);
-    EXPECT_EQ(packetInfo().conferenceCount, 2) << "conference 1 has neither an index nor mail";
+    completeConferenceTable(session, sources);
+    const PacketInfo& info = session.model.packet.info;
+    EXPECT_EQ(info.conferenceCount, 2) << "conference 1 has neither an index nor mail";
     ASSERT_TRUE(fixture::writeFile(workDir() + "/FIXTURE.MSG", std::string(128, ' ')));
 
     stepsShown.clear();
     problemsTold.clear();
     EXPECT_EQ(closePacket(session, CLOSE_FULL, RECORDED), CLOSE_REPLIES_KEPT);
     EXPECT_EQ(problemsTold, std::vector<CloseProblemKind>{CLOSE_REPLIES_NOT_SAVED});
-    EXPECT_TRUE(packetInfo().packetOpen);  // the replies stay with the packet
+    EXPECT_TRUE(info.packetOpen);  // the replies stay with the packet
     EXPECT_EQ(access((workDir() + "/FIXTURE.MSG").c_str(), F_OK), 0);
     EXPECT_EQ(closePacket(session, CLOSE_SAVE_REPLIES, CloseView{}), CLOSE_REPLIES_KEPT);  // nothing to show it on
     EXPECT_EQ(access((reply + "FIXTURE.REP").c_str(), F_OK), -1) << "the settings' reply area is not the session's";

@@ -9,6 +9,7 @@
 #include "qwk/convert_text.h"
 #include "qwk/screens/close_screen.h"
 #include "qwk/screens/packet_status.h"
+#include "qwk/screens/session_access.h"
 #include "qwk/screens/text_conversion.h"
 
 using namespace brindlex;
@@ -209,7 +210,7 @@ TEST_F(ConvertTest, EachFailureIsShownAndLeavesWhatItShould) {
         EXPECT_FALSE(packetInfo().textConverted);
         // The same damage, converted without a screen, says what happened.
         const int drawn = static_cast<int>(script.seen.size());
-        EXPECT_EQ(convertPacketText(nullptr).outcome, each.outcome);
+        EXPECT_EQ(convertPacketText(packetSession(), nullptr).outcome, each.outcome);
         EXPECT_EQ(static_cast<int>(script.seen.size()), drawn);
     }
 }
@@ -217,7 +218,7 @@ TEST_F(ConvertTest, EachFailureIsShownAndLeavesWhatItShould) {
 TEST_F(ConvertTest, TheConversionCountsWhatItWroteWithoutAScreen) {
     static std::vector<long> progress;
     progress.clear();
-    const ConvertResult result = convertPacketText([](long written) { progress.push_back(written); });
+    const ConvertResult result = convertPacketText(packetSession(), [](long written) { progress.push_back(written); });
     EXPECT_EQ(result.outcome, CONVERT_DONE);
     EXPECT_EQ(result.publicMessages, 2);
     EXPECT_EQ(result.privateMessages, 1);

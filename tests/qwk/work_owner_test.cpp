@@ -13,6 +13,7 @@
 #include "qwk/open_packet.h"
 #include "qwk/screens/close_screen.h"
 #include "qwk/screens/open_screen.h"
+#include "qwk/screens/session_access.h"
 
 using namespace brindlex;
 

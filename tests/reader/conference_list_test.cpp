@@ -1,5 +1,6 @@
 // The conference list: its windows, its results, and the Mail commands
 // that read the chosen conference.
+#include "qwk/screens/session_access.h"
 #include "reader/conference_list.h"
 #include "qwk/screens/conference_pick.h"
 #include "reader_test.h"
@@ -95,7 +96,7 @@ TEST_F(ConferenceListTest, Results) {
     };
     for (const Case& c : cases) {
         usePacket(twoConferences());
-        loadConferenceIndex(0);  // what was loaded before stays unless a conference is read
+        loadConferenceIndex(packetSession(), 0);  // what was loaded before stays unless a conference is read
         messageIndex().entries.resize(1);
         messageIndex().count = 1;
         std::string before = screenDump();

@@ -5,6 +5,7 @@
 
 #include <csignal>
 
+#include "qwk/screens/session_access.h"
 #include "reader/export.h"
 #include "reader/reader_screen.h"
 #include "reader_test.h"
@@ -27,8 +28,8 @@ struct ExportTest : ReaderTest {
     }
 
     void showMessage(int position) {
-        loadConferenceIndex(0);
-        loadMessageLines(position);
+        loadConferenceIndex(packetSession(), 0);
+        loadMessageLines(packetSession(), position);
     }
 
     // Clears the proposed name, types another and confirms it.
@@ -218,7 +219,7 @@ TEST_F(ExportTest, AWriteThatFailsIsUndoneAndTold) {
 
 TEST_F(ExportTest, ReaderKeysExport) {
     usePacket(exportPacket());
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKey(KEY_F4);
     script.queueKey(KEY_ENTER);
     script.queueKey(KEY_F4, 0);

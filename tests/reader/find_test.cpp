@@ -6,6 +6,7 @@
 #include "qwk/packet_search.h"
 #include "qwk/screens/conference_pick.h"
 #include "qwk/screens/search_progress.h"
+#include "qwk/screens/session_access.h"
 #include "reader/conference_list.h"
 #include "reader/find.h"
 #include "reader/thread_list.h"
@@ -20,12 +21,12 @@ namespace {
 struct FindTest : ReaderTest {
     void SetUp() override {
         ReaderTest::SetUp();
-        forgetLastSearch();
-        forgetConferenceLinks();
+        forgetLastSearch(lastSearch());
+        forgetConferenceLinks(packetModel().links);
     }
     void TearDown() override {
-        forgetLastSearch();
-        forgetConferenceLinks();
+        forgetLastSearch(lastSearch());
+        forgetConferenceLinks(packetModel().links);
         ReaderTest::TearDown();
     }
     // F2, the text and Enter; from the reader also the choice of where.
@@ -76,7 +77,7 @@ std::string highlighted(int row) {
 
 TEST_F(FindTest, TheDialogAsksForTheTextAndFromTheReaderWhereToLook) {
     usePacket(dinnerPacket());
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKey(KEY_F2);
     script.queueText("din");
     runUntilIdle(runReader);
@@ -91,7 +92,7 @@ TEST_F(FindTest, TheDialogAsksForTheTextAndFromTheReaderWhereToLook) {
 
 TEST_F(FindTest, TheFoundListHoldsEachMessageOnceWithItsConference) {
     usePacket(dinnerPacket());
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     queueFind("dinner", 1);
     runUntilIdle(runReader);
     EXPECT_NE(screenRowText(7).find("3 found: dinner"), std::string::npos) << screenRowText(7);
@@ -121,8 +122,8 @@ TEST_F(FindTest, EnterOpensTheMessageWithTheTextPickedOutAndF3GoesOn) {
     usePacket(dinnerPacket());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys.size());
-        forgetLastSearch();
-        loadConferenceIndex(0);
+        forgetLastSearch(lastSearch());
+        loadConferenceIndex(packetSession(), 0);
         queueFind("dinner", 1);
         script.queueKeys({KEY_DOWN, KEY_DOWN, KEY_ENTER});
         for (uint16_t key : c.keys) script.queueKey(key);
@@ -131,8 +132,8 @@ TEST_F(FindTest, EnterOpensTheMessageWithTheTextPickedOutAndF3GoesOn) {
         EXPECT_EQ(screenRowText(1, 39, 45), c.conference);
         EXPECT_EQ(highlighted(c.row), c.picked);
     }
-    forgetLastSearch();
-    loadConferenceIndex(0);
+    forgetLastSearch(lastSearch());
+    loadConferenceIndex(packetSession(), 0);
     queueFind("dinner", 1);
     script.queueKeys({KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_F3, KEY_F3, KEY_F3, KEY_F3});
     runUntilIdle(runReader);
@@ -141,7 +142,7 @@ TEST_F(FindTest, EnterOpensTheMessageWithTheTextPickedOutAndF3GoesOn) {
 
 TEST_F(FindTest, TheConferenceBeingReadOnlyAndEscLeavesTheReaderAsItWas) {
     usePacket(dinnerPacket());
-    loadConferenceIndex(1);  // Tech
+    loadConferenceIndex(packetSession(), 1);  // Tech
     queueFind("dinner", 2);
     runUntilIdle(runReader);
     EXPECT_NE(screenRowText(7).find("1 found: dinner"), std::string::npos) << screenRowText(7);
@@ -155,11 +156,11 @@ TEST_F(FindTest, TheConferenceBeingReadOnlyAndEscLeavesTheReaderAsItWas) {
 
 TEST_F(FindTest, NothingFoundIsToldAndF3WithoutASearchToo) {
     usePacket(dinnerPacket());
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     queueFind("lunch", 1);
     runUntilIdle(runReader);
     EXPECT_NE(screenDump().find("No message shows \"lunch\"."), std::string::npos) << screenDump();
-    forgetLastSearch();
+    forgetLastSearch(lastSearch());
     script.queueKeys({KEY_ENTER, KEY_F3});
     runUntilIdle(runReader);
     EXPECT_NE(screenDump().find("There is no search to go on with"), std::string::npos) << screenDump();
@@ -197,8 +198,8 @@ TEST_F(FindTest, AFoundMessageOpensAtThePageThatShowsTheText) {
         described.conferences = {{1, "General"}};
         described.messages = {long_};
         usePacket(described);
-        forgetLastSearch();
-        loadConferenceIndex(0);
+        forgetLastSearch(lastSearch());
+        loadConferenceIndex(packetSession(), 0);
         queueFind("needle", 1);
         script.queueKey(KEY_ENTER);
         runUntilIdle(runReader);
@@ -215,14 +216,14 @@ TEST_F(FindTest, EscStopsALongSearchKeepingWhatItFound) {
     usePacket(described);
     // Steps of one message each: the window shows after the first, and an
     // Esc typed then stops the search there.
-    PacketSearch search = startPacketSearch("word", -1);
+    PacketSearch search = startPacketSearch(packetSession(), "word", -1);
     script.pressKeyNow(KEY_ESC);
     EXPECT_FALSE(runSearchWithProgress(search, 1));
     EXPECT_EQ(search.found.size(), 1u);
     EXPECT_EQ(searchTotal(search), 40u);
     // Without an Esc it runs to the end; the window is gone.
     std::string before = screenDump();
-    search = startPacketSearch("word", -1);
+    search = startPacketSearch(packetSession(), "word", -1);
     EXPECT_TRUE(runSearchWithProgress(search, 1));
     EXPECT_EQ(search.found.size(), 40u);
     EXPECT_EQ(screenDump(), before);
@@ -238,7 +239,7 @@ TEST_F(FindTest, TheThreadListsTheAnsweredMessageAboveTheAnswer) {
         message(1, 13, "Re: Re: Start", {"third"}, "12"),
     };
     usePacket(described);
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKeys({KEY_RIGHT, KEY_RIGHT, KEY_F9});  // on message 12
     runUntilIdle(runReader);
     EXPECT_NE(screenRowText(7).find("Thread: 3 messages"), std::string::npos) << screenRowText(7);
@@ -277,7 +278,7 @@ TEST_F(FindTest, ThreadLinksComeFromHeadersDatThenKludgeLinesAndTakeInAStoredRep
                        std::string(128, ' ') + std::string(reinterpret_cast<const char*>(&reply), sizeof reply));
     const std::vector<uint32_t> blocks = fixture::headerBlocks(packet);
     int shownRow = -1;
-    std::vector<ThreadMessage> thread = messageThread(blocks[3], shownRow);
+    std::vector<ThreadMessage> thread = messageThread(packetSession(), blocks[3], shownRow);
     ASSERT_EQ(thread.size(), 4u);
     EXPECT_EQ(thread[0].block, blocks[0]);
     EXPECT_EQ(thread[1].block, blocks[2]);
@@ -307,8 +308,8 @@ TEST_F(FindTest, WholeFieldsOfHeadersDatAreLookedIn) {
     described.messages = {longSubject, utf8Sender, message(1, 3, "Plain", {"nothing"})};
     usePacket(described);
     for (const auto& [typed, number] : {std::pair<std::string, long>{"ZEPPELIN", 1}, {"j\x81rgen stra\xE1" "e", 2}}) {
-        PacketSearch search = startPacketSearch(typed, -1);
-        while (!continuePacketSearch(search)) {
+        PacketSearch search = startPacketSearch(packetSession(), typed, -1);
+        while (!continuePacketSearch(packetSession(), search)) {
         }
         ASSERT_EQ(search.found.size(), 1u) << typed;
         EXPECT_EQ(search.found[0].number, number);

@@ -2,6 +2,7 @@
 // names and subjects from HEADERS.DAT or the kludge lines, the kludge lines
 // hidden, UTF-8 decoded to code page 437.
 #include "composer/quote.h"
+#include "qwk/screens/session_access.h"
 #include "reader/export.h"
 #include "reader/reader_screen.h"
 #include "reader_test.h"
@@ -48,7 +49,7 @@ std::string rowWith(std::initializer_list<std::pair<int, std::string>> parts) {
 
 TEST_F(ModernMessageTest, LongFieldsFillTheirRowsUpToTheNextLabel) {
     usePacket(modernPacket());
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     runUntilIdle(runReader);
     EXPECT_EQ(screenRowText(2), rowWith({{4, "From :"}, {11, LONG_FROM.substr(0, 59)}}));
     EXPECT_EQ(screenRowText(3), rowWith({{6, "To :"}, {11, LONG_TO.substr(0, 49)}, {61, "Message :"}, {71, "1"}}));
@@ -61,16 +62,16 @@ TEST_F(ModernMessageTest, LongFieldsFillTheirRowsUpToTheNextLabel) {
 
 TEST_F(ModernMessageTest, TheGoToListKeepsItsWidthsWithTheDecodedFields) {
     usePacket(modernPacket());
-    loadConferenceIndex(0);
-    EXPECT_EQ(gotoLine(0).substr(6, 20), LONG_FROM.substr(0, 20));
-    EXPECT_EQ(gotoLine(0).substr(27, 25), LONG_SUBJECT_437.substr(0, 25));
-    EXPECT_EQ(gotoLine(1).substr(27, 25), "Hello                    ");  // no section: the header
-    EXPECT_EQ(gotoLine(0).size(), 67u);
+    loadConferenceIndex(packetSession(), 0);
+    EXPECT_EQ(gotoLine(packetSession(), 0).substr(6, 20), LONG_FROM.substr(0, 20));
+    EXPECT_EQ(gotoLine(packetSession(), 0).substr(27, 25), LONG_SUBJECT_437.substr(0, 25));
+    EXPECT_EQ(gotoLine(packetSession(), 1).substr(27, 25), "Hello                    ");  // no section: the header
+    EXPECT_EQ(gotoLine(packetSession(), 0).size(), 67u);
 }
 
 TEST_F(ModernMessageTest, ShorterFieldsOfTheNextMessageLeaveNothingBehind) {
     usePacket(modernPacket());
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKey(KEY_RIGHT);
     runUntilIdle(runReader);
     EXPECT_EQ(screenRowText(2), rowWith({{4, "From :"}, {11, "A Writer Whose Name Is Long"}}));
@@ -87,8 +88,8 @@ TEST_F(ModernMessageTest, ShorterFieldsOfTheNextMessageLeaveNothingBehind) {
 
 TEST_F(ModernMessageTest, ABodyOfOnlyKludgeLinesShowsNoText) {
     usePacket(modernPacket());
-    loadConferenceIndex(0);
-    loadMessageLines(2);
+    loadConferenceIndex(packetSession(), 0);
+    loadMessageLines(packetSession(), 2);
     // At most the one blank line the padding of the last block makes.
     const MessageLines& lines = messageLines();
     ASSERT_LE(lines.lineCount, 1);
@@ -99,7 +100,7 @@ TEST_F(ModernMessageTest, HugeAndBrokenHeadersDatValuesStayInTheirRow) {
     fixture::Packet described = modernPacket();
     described.headersText = "[80]\r\nSubject=" + std::string(10000, 'S') + "\r\nTo\r\nFrom=\xFF\x1B[2J\r\n[100]\r\nTo=x\r\n";
     usePacket(described);
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     runUntilIdle(runReader);
     EXPECT_EQ(screenRowText(4), rowWith({{1, "Subject :"}, {11, std::string(47, 'S')}, {59, "Reference :"}}));
     EXPECT_EQ(screenRowText(2), rowWith({{4, "From :"}, {11, "\xFF [2J"}}));  // no control byte is kept
@@ -107,8 +108,8 @@ TEST_F(ModernMessageTest, HugeAndBrokenHeadersDatValuesStayInTheirRow) {
 
 TEST_F(ModernMessageTest, QuotesTheDecodedTextWithoutKludgeLines) {
     usePacket(modernPacket());
-    loadConferenceIndex(0);
-    loadMessageLines(0);
+    loadConferenceIndex(packetSession(), 0);
+    loadMessageLines(packetSession(), 0);
     QuoteSettings settings{0, false, 68, 58};
     EXPECT_EQ(quoteText("Bart F", "ALL", "01-31-95", messageLines(), settings),
               " Bart F said to ALL on 01-31-95 \n\nBF> Caf\x82 \xE3 r\xFD \xB3 ?\nBF> Subject: stays, it is text\n");
@@ -120,8 +121,8 @@ TEST_F(ModernMessageTest, ExportWritesTheWholeFieldsAndTheDecodedText) {
     std::snprintf(config().saveArea, sizeof config().saveArea, "%s", saveDir.c_str());
     exportCounter() = 0;
     usePacket(modernPacket());
-    loadConferenceIndex(0);
-    loadMessageLines(0);
+    loadConferenceIndex(packetSession(), 0);
+    loadMessageLines(packetSession(), 0);
     script.queueKey(KEY_ENTER);
     ASSERT_TRUE(exportMessage({0, 0}, false));
     std::string text = fixture::readFile(saveDir + "MESSAGE.000");

@@ -2,6 +2,7 @@
 // toggle with its record file, and the update keys.
 #include <sys/stat.h>
 
+#include "qwk/screens/session_access.h"
 #include "reader/reader_commands.h"
 #include "reader/reader_screen.h"
 #include "reader_test.h"
@@ -69,7 +70,7 @@ TEST_F(ReaderCommandsTest, MovesAndJumps) {
     };
     for (const MoveCase& c : cases) {
         usePacket(packetWithMessages(10));
-        loadConferenceIndex(0);
+        loadConferenceIndex(packetSession(), 0);
         for (uint16_t key : c.keys) script.queueKey(key);
         runUntilIdle(runReader);
         EXPECT_EQ(shownPosition(), c.shown) << c.what;
@@ -79,7 +80,7 @@ TEST_F(ReaderCommandsTest, MovesAndJumps) {
 
 TEST_F(ReaderCommandsTest, FirstUnreadDoesNothingWhenAllWereShown) {
     usePacket(packetWithMessages(3));
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     for (int p = 0; p < 3; ++p) messageIndex().entries[p].readMark = READ_MARK;
     script.queueKeys({KEY_RIGHT, KEY_CTRL_RIGHT});
     runUntilIdle(runReader);
@@ -89,7 +90,7 @@ TEST_F(ReaderCommandsTest, FirstUnreadDoesNothingWhenAllWereShown) {
 
 TEST_F(ReaderCommandsTest, MouseMovesAndLeaves) {
     usePacket(packetWithMessages(4));
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueClick(25, 76);        // next
     script.queueKey(KEY_END);
     script.queueClick(25, 76);        // at the last: nothing
@@ -101,7 +102,7 @@ TEST_F(ReaderCommandsTest, MouseMovesAndLeaves) {
 
     std::string before = screenDump();
     fillPacketState();
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueRightClick();
     runReader();  // returns: the right button leaves like Esc
     EXPECT_EQ(screenDump(), before);
@@ -109,12 +110,12 @@ TEST_F(ReaderCommandsTest, MouseMovesAndLeaves) {
 
 TEST_F(ReaderCommandsTest, GoToListsTheMessages) {
     usePacket(packetWithMessages(20));
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKey(KEY_F7);
     runUntilIdle(runReader);
-    EXPECT_EQ(screenRowText(8, 6, 72), gotoLine(0));
+    EXPECT_EQ(screenRowText(8, 6, 72), gotoLine(packetSession(), 0));
     EXPECT_EQ(screenRowText(8, 6, 6), "*");
-    EXPECT_EQ(screenRowText(21, 6, 72), gotoLine(13));
+    EXPECT_EQ(screenRowText(21, 6, 72), gotoLine(packetSession(), 13));
 }
 
 struct DeletionPacket {
@@ -144,14 +145,14 @@ bool exists(const std::string& name) {
 
 TEST_F(ReaderCommandsTest, F8AddsAndRemovesTheDeletionRecord) {
     usePacket(DeletionPacket::make());
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKey(KEY_F8);
     runUntilIdle(runReader);
     EXPECT_EQ(fixture::readFile("FIXTURE.SDR"), RECORD_1234);
     EXPECT_EQ(screenRowText(2, 71, 77), "Deleted");
     EXPECT_EQ(static_cast<uint8_t>(messagesDat()[headerOffset(0) + 126]), 0x60);
 
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKey(KEY_F8);
     runUntilIdle(runReader);
     EXPECT_FALSE(exists("FIXTURE.SDR"));
@@ -162,7 +163,7 @@ TEST_F(ReaderCommandsTest, F8AddsAndRemovesTheDeletionRecord) {
 
 TEST_F(ReaderCommandsTest, F8RemovesOnlyTheMessagesOwnRecord) {
     usePacket(DeletionPacket::make());
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKeys({KEY_F8, KEY_RIGHT, KEY_F8, KEY_LEFT, KEY_F8});
     runUntilIdle(runReader);
     EXPECT_EQ(fixture::readFile("FIXTURE.SDR"), RECORD_1235);
@@ -175,7 +176,7 @@ TEST_F(ReaderCommandsTest, F8DropsEveryEqualRecord) {
     usePacket(DeletionPacket::make());
     fixture::writeFile(workDir + "/FIXTURE.SDR", RECORD_1234 + RECORD_1235 + RECORD_1234 + "\x03\x00\xD2");
     markShownInFile(0, '`');
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKey(KEY_F8);
     runUntilIdle(runReader);
     EXPECT_EQ(fixture::readFile("FIXTURE.SDR"), RECORD_1235);
@@ -200,7 +201,7 @@ TEST_F(ReaderCommandsTest, F8ChangesNothingWhereItDoesNotApply) {
         described.messages[0].to = c.to;
         usePacket(described);
         markShownInFile(0, c.mark);
-        loadConferenceIndex(0);
+        loadConferenceIndex(packetSession(), 0);
         script.queueKey(KEY_F8);
         runUntilIdle(runReader);
         EXPECT_FALSE(exists("FIXTURE.SDR")) << c.what;
@@ -216,7 +217,7 @@ TEST_F(ReaderCommandsTest, F8WritesNoRecordWithoutAUsableBoardId) {
     described.bbsId = "MY BBS";
     usePacket(described);
     char markBefore = messagesDat()[headerOffset(0) + 126];
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKey(KEY_F8);
     runUntilIdle(runReader);
     EXPECT_FALSE(exists("MY BBS.SDR"));
@@ -229,7 +230,7 @@ TEST_F(ReaderCommandsTest, F8AcceptsTheUsersOwnMessage) {
     described.messages[0].to = "ALL";
     described.messages[0].from = "JOHN DOE";
     usePacket(described);
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKey(KEY_F8);
     runUntilIdle(runReader);
     EXPECT_EQ(fixture::readFile("FIXTURE.SDR"), RECORD_1234);
@@ -237,19 +238,19 @@ TEST_F(ReaderCommandsTest, F8AcceptsTheUsersOwnMessage) {
 
 TEST_F(ReaderCommandsTest, FormattedReplySwitches) {
     usePacket(packetWithMessages(1));
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     config().formattedReply = 1;
     script.queueKey(KEY_CTRL_F);
     runUntilIdle(runReader);
     EXPECT_EQ(config().formattedReply, 0);
 
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKey(KEY_ALT_F);
     runUntilIdle(runReader);
     EXPECT_EQ(screenRowText(24, 1, 20), "----+----|----+----|");
     EXPECT_EQ(screenRowText(24, 70, 79), "|----+----");
 
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKeys({KEY_ALT_F, KEY_ESC});
     runUntilIdle(runReader);
     EXPECT_EQ(config().formattedReply, 1);
@@ -290,14 +291,14 @@ TEST_F(ReaderCommandsTest, F10SavesRepliesAndAltF10UpdatesThePacket) {
     // A reply waits in the work directory: F10 packs it, and only it.
     std::string repliesText = fixture::replyMsg("FIXTURE", {fixture::Reply{}});
     ASSERT_TRUE(fixture::writeFile(workDir + "/FIXTURE.MSG", repliesText));
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKeys({KEY_F10, KEY_ESC});
     runReader();
     EXPECT_EQ(fixture::readFile(downloads + "/FIXTURE.QWK"), packed);
     EXPECT_EQ(unzipped(replies + "/FIXTURE.REP", "FIXTURE.MSG"), repliesText);
     EXPECT_EQ(fixture::readFile(workDir + "/FIXTURE.MSG"), repliesText) << "the packet stays open with its replies";
 
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKeys({KEY_ALT_F10, KEY_ESC});
     runReader();
     std::string unpacked = unzipped(downloads + "/FIXTURE.QWK", "MESSAGES.DAT");

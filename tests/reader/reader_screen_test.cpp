@@ -2,6 +2,7 @@
 // colours and the message indicators, read back from the grid.
 #include <sys/stat.h>
 
+#include "qwk/screens/session_access.h"
 #include "reader/reader_screen.h"
 #include "reader_test.h"
 #include "ui/keys.h"
@@ -45,7 +46,7 @@ fixture::Packet packetInConference200() {
 
 TEST_F(ReaderScreenTest, DrawsTheFixedPartsAndTheHeader) {
     usePacket(packetInConference200());
-    loadConferenceIndex(1);
+    loadConferenceIndex(packetSession(), 1);
     runUntilIdle(runReader);
     EXPECT_EQ(screenRowText(1), rowWith({{1, " Public unread "}, {26, "Conference:"}, {39, "Two Hundred"}}));
     EXPECT_EQ(screenRowText(2), rowWith({{4, "From :"}, {11, "SAM SYSOP"}}));
@@ -77,7 +78,7 @@ TEST_F(ReaderScreenTest, DrawsTheFixedPartsAndTheHeader) {
 TEST_F(ReaderScreenTest, ShowsTheStatusLabelAndMarksItRead) {
     fixture::Packet described = packetWithMessages(1);
     usePacket(described);
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKey(KEY_ESC);
     runReader();
     EXPECT_EQ(messagesDat()[headerOffset(0)], '-');
@@ -95,7 +96,7 @@ TEST_F(ReaderScreenTest, ShowsTheReplyAndDeletionMarks) {
                  {' ', "       ", "       "}};
     usePacket(packetWithMessages(1));
     for (const Case& c : cases) {
-        loadConferenceIndex(0);
+        loadConferenceIndex(packetSession(), 0);
         messageIndex().entries[0].replyMark = static_cast<uint8_t>(c.mark);
         runUntilIdle(runReader);
         EXPECT_EQ(screenRowText(1, 71, 77), c.replied) << c.mark;
@@ -109,7 +110,7 @@ TEST_F(ReaderScreenTest, ShowsTheReplyAndDeletionMarks) {
 // "Replied" too.
 TEST_F(ReaderScreenTest, AReplyStoredMarksTheMessageInGreen) {
     usePacket(packetWithMessages(1));
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     std::strcpy(config().editorCommand, "true");
     script.queueKeys({KEY_F6, KEY_ENTER});  // F6, "Public Mail"
     runUntilIdle(runReader);
@@ -126,10 +127,10 @@ TEST_F(ReaderScreenTest, UnlistedConferenceNumberFallsBack) {
     described.messages[0].personal = true;
     usePacket(described);
     patchMessages(headerOffset(0) + 123, "\x4D");  // conference 77
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     runUntilIdle(runReader);
     EXPECT_EQ(screenRowText(1, 39, 53), "General        ");
-    loadConferenceIndex(packetInfo().personalSlot);
+    loadConferenceIndex(packetSession(), packetInfo().personalSlot);
     runUntilIdle(runReader);
     EXPECT_EQ(screenRowText(1, 39, 53), "77             ");
 }
@@ -155,7 +156,7 @@ TEST_F(ReaderScreenTest, PagesByStepsOfSeventeenLines) {
     described.messages[0].lines = numberedLines(40);
     usePacket(described);
     for (const PageCase& c : cases) {
-        loadConferenceIndex(0);
+        loadConferenceIndex(packetSession(), 0);
         for (uint16_t key : c.keys) script.queueKey(key);
         runUntilIdle(runReader);
         EXPECT_EQ(screenRowText(7), rowWith({{1, c.firstRow}})) << c.keys.size() << screenDump();
@@ -171,15 +172,15 @@ TEST_F(ReaderScreenTest, PagesByStepsOfSeventeenLines) {
 // number right by one.
 TEST_F(ReaderScreenTest, ReachesTheLastMessageOfAVeryLargeConference) {
     usePacket(packetWithMessages(65535));
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     ASSERT_EQ(messageIndex().count, 65535);
     script.queueKey(KEY_END);
     runUntilIdle(runReader);
     EXPECT_EQ(screenRowText(5, 52, 80), "Number : 65535Of : 65535     ");
     EXPECT_EQ(screenRowText(7), rowWith({{1, "Line of message 65535"}}));
-    EXPECT_EQ(gotoLine(65534).substr(0, 12), "*65535 SYSOP");
-    EXPECT_EQ(gotoLine(65534).substr(28, 13), "Subject 65535");
-    EXPECT_EQ(gotoLine(9998).substr(0, 10), " 9999 SYSO");
+    EXPECT_EQ(gotoLine(packetSession(), 65534).substr(0, 12), "*65535 SYSOP");
+    EXPECT_EQ(gotoLine(packetSession(), 65534).substr(28, 13), "Subject 65535");
+    EXPECT_EQ(gotoLine(packetSession(), 9998).substr(0, 10), " 9999 SYSO");
 }
 
 // Every line of a long message can be paged to.
@@ -187,7 +188,7 @@ TEST_F(ReaderScreenTest, PagesToTheLastLineOfALongMessage) {
     fixture::Packet described = packetWithMessages(1);
     described.messages[0].lines = numberedLines(600);
     usePacket(described);
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     for (int page = 0; page < 40; ++page) script.queueKey(KEY_DOWN);
     runUntilIdle(runReader);
     EXPECT_EQ(screenRowText(7), rowWith({{1, "L600"}}));
@@ -197,7 +198,7 @@ TEST_F(ReaderScreenTest, ShortMessageIsDrawnAgainByPageForward) {
     fixture::Packet described = packetWithMessages(1);
     described.messages[0].lines = numberedLines(18);
     usePacket(described);
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKey(KEY_DOWN);
     runUntilIdle(runReader);
     EXPECT_EQ(screenRowText(7), rowWith({{1, "L1"}}));
@@ -216,7 +217,7 @@ TEST_F(ReaderScreenTest, ShortMessageOfFullWidthLinesPagesOnToItsEnd) {
     described.messages[0].lines = wide;
     usePacket(described);
     for (const Case& c : cases) {
-        loadConferenceIndex(0);
+        loadConferenceIndex(packetSession(), 0);
         for (int i = 0; i < c.pageForwards; ++i) script.queueKey(KEY_DOWN);
         runUntilIdle(runReader);
         EXPECT_EQ(screenRowText(7), wide[c.firstLine]) << c.pageForwards;
@@ -244,10 +245,10 @@ TEST_F(ReaderScreenTest, FullWidthLinesOnTheLastRows) {
         described.messages[0].lines.push_back("after");
         for (int i = 1; i <= 5; ++i) described.messages[0].lines.push_back("S" + std::to_string(i));
         usePacket(described);
-        loadConferenceIndex(0);
+        loadConferenceIndex(packetSession(), 0);
         runUntilIdle(runReader);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(screenRowText(22 + i), rowWith({{1, c.firstPage[i]}})) << c.shortBefore;
-        loadConferenceIndex(0);
+        loadConferenceIndex(packetSession(), 0);
         script.queueKey(KEY_DOWN);
         runUntilIdle(runReader);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(screenRowText(7 + i), rowWith({{1, c.secondPage[i]}})) << c.shortBefore;
@@ -264,7 +265,7 @@ TEST_F(ReaderScreenTest, QuotedLinesAreCyan) {
     fixture::Packet described = packetWithMessages(1);
     for (const Case& c : cases) described.messages[0].lines.push_back(c.line);
     usePacket(described);
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     runUntilIdle(runReader);
     int row = 8;
     for (const Case& c : cases) {
@@ -287,7 +288,7 @@ TEST_F(ReaderScreenTest, IndicatorsShowWhereMoreMessagesAre) {
     };
     for (const Case& c : cases) {
         usePacket(packetWithMessages(c.messages));
-        loadConferenceIndex(0);
+        loadConferenceIndex(packetSession(), 0);
         for (uint16_t key : c.keys) script.queueKey(key);
         runUntilIdle(runReader);
         EXPECT_EQ(static_cast<uint8_t>(screenRowText(25, 5, 5)[0]), c.left);
@@ -302,7 +303,7 @@ TEST_F(ReaderScreenTest, LeavingPutsTheScreenBack) {
     for (int column = 1; column <= 80; ++column)
         for (int row = 1; row <= 25; ++row) putCell(column, row, static_cast<uint8_t>('a' + row), 0x4E);
     std::string before = screenDump();
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKeys({KEY_RIGHT, KEY_ESC});
     runReader();
     EXPECT_EQ(screenDump(), before);
@@ -313,7 +314,7 @@ TEST_F(ReaderScreenTest, UnreadableIndexGetsAMessageBox) {
     usePacket(packetWithMessages(2));
     std::remove("001.NDX");
     ASSERT_EQ(mkdir("001.NDX", 0700), 0);
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     std::string before = screenDump();
     script.queueKey(KEY_ENTER);
     runReader();
@@ -338,7 +339,7 @@ TEST_F(ReaderScreenTest, ControlBytesStayOnTheirRow) {
     fixture::Packet described = packetWithMessages(1);
     described.messages[0].lines = {"a\x1B[2J\rb\nc\td", "next"};
     usePacket(described);
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     runUntilIdle(runReader);
     EXPECT_EQ(screenRowText(7), rowWith({{1, "a\x1B[2J\rb\nc\td"}}));
     EXPECT_EQ(screenRowText(8), rowWith({{1, "next"}}));

@@ -16,6 +16,7 @@
 #include "qwk/message_index.h"
 #include "qwk/packet.h"
 #include "qwk/packet_messages.h"
+#include "qwk/screens/session_access.h"
 #include "services/text_field.h"
 #include "support/screen_test.h"
 #include "support/work_dir.h"
@@ -37,16 +38,16 @@ struct ReaderTest : ScreenTest {
         useAsWorkDirectory(workDir);
         config().colorMode = 1;
         applyColorScheme();
-        freeConferenceIndex();
-        freeMessageLines();
-        forgetPacketMessages();
+        freeConferenceIndex(messageIndex());
+        freeMessageLines(messageLines());
+        forgetPacketMessages(packetModel().files);
     }
 
     void TearDown() override {
         ScreenTest::TearDown();
-        freeConferenceIndex();
-        releaseMessagesFile();
-        forgetPacketMessages();
+        freeConferenceIndex(messageIndex());
+        releaseMessagesFile(packetModel().files);
+        forgetPacketMessages(packetModel().files);
         std::memset(&openPacketState().info, 0, sizeof(PacketInfo));
         if (chdir(previousDir.c_str()) != 0) std::perror("chdir");
         fixture::removeAll(workDir);
@@ -56,8 +57,8 @@ struct ReaderTest : ScreenTest {
     // as opening the packet would.
     void usePacket(const fixture::Packet& described) {
         packet = described;
-        releaseMessagesFile();  // the file is written anew, as a new open unpacks it
-        forgetPacketMessages();
+        releaseMessagesFile(packetModel().files);  // the file is written anew, as a new open unpacks it
+        forgetPacketMessages(packetModel().files);
         fixture::writeMembers(packet, workDir);
         fillPacketState();
     }

@@ -1,5 +1,6 @@
 // The "Replies" list of Alt-R: its lines, a reply on the reader screen,
 // deleting and editing through it; and Alt-T in the reader.
+#include "qwk/screens/session_access.h"
 #include "reader/stored_list.h"
 
 #include "composer/reply_record.h"
@@ -140,7 +141,7 @@ TEST_F(StoredListTest, EditStoresTheEditorsTextOrKeepsTheOld) {
 }
 
 TEST_F(StoredListTest, AltTKeepsTheShownTagline) {
-    loadConferenceIndex(0);
+    loadConferenceIndex(packetSession(), 0);
     script.queueKeys({KEY_ALT_T, KEY_ENTER, KEY_ALT_T});
     runUntilIdle(runReader);
     EXPECT_NE(screenDump().find("TAGLINES holds this tag line already:"), std::string::npos) << screenDump();

@@ -1,3 +1,4 @@
+#include "qwk/screens/session_access.h"
 #include "shell/command_line.h"
 
 #include <unistd.h>

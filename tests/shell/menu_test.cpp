@@ -7,6 +7,7 @@
 #include "config/color_scheme.h"
 #include "config/config.h"
 #include "qwk/packet.h"
+#include "qwk/screens/session_access.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/menu.h"

@@ -12,6 +12,7 @@
 #include "qwk/message_index.h"
 #include "qwk/packet_session.h"
 #include "qwk/screens/close_screen.h"
+#include "qwk/screens/session_access.h"
 
 using namespace brindlex;
 
@@ -35,8 +36,8 @@ TEST_F(ProgramDirectoryTest, OpenConferenceReplyAndCloseLeaveItWhereItStarted) {
 
     ASSERT_EQ(open(), OPEN_OK);
     EXPECT_EQ(currentDirectory(), started) << "after the open";
-    loadConferenceIndex(0);
-    loadMessageLines(0);
+    loadConferenceIndex(packetSession(), 0);
+    loadMessageLines(packetSession(), 0);
     EXPECT_EQ(currentDirectory(), started) << "in a conference";
     script.queueKey(KEY_ENTER);  // "Public Mail"
     ASSERT_TRUE(composeReply({0, 0}));

@@ -13,12 +13,14 @@
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
 #include "qwk/screens/open_screen.h"
+#include "qwk/screens/session_access.h"
 #include "services/files.h"
 #include "services/process_dirs.h"
 #include "shell/command_line.h"
 #include "shell/external.h"
 #include "shell/startup.h"
 #include "support/screen_test.h"
+#include "support/work_dir.h"
 #include "ui/outside_run.h"
 
 using namespace brindlex;
@@ -248,8 +250,7 @@ TEST_F(StartupTest, ShellToDosStartsInTheStartUpDirectoryOrTheOpenPacketsAndLeav
 
     // With a packet open its files are at hand.
     fs::create_directory(temp / "BRDXTEMP");
-    std::snprintf(config().workArea, sizeof config().workArea, "%s/", temp.path.c_str());
-    std::strcpy(config().workDirName, "BRDXTEMP");
+    useAsWorkDirectory(temp / "BRDXTEMP");
     packetInfo().packetOpen = true;
     EXPECT_EQ(shellStartedIn(), temp / "BRDXTEMP");
     packetInfo().packetOpen = false;

@@ -1,3 +1,4 @@
+#include "qwk/screens/session_access.h"
 #include "spitfire/net_status.h"
 
 #include <cstring>

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/config.h"
+#include "qwk/screens/session_access.h"
 
 namespace brindlex {
 
@@ -13,6 +14,7 @@ inline void useAsWorkDirectory(const std::string& dir) {
     const size_t slash = dir.find_last_of('/');
     std::snprintf(config().workArea, sizeof config().workArea, "%s", dir.substr(0, slash + 1).c_str());
     std::snprintf(config().workDirName, sizeof config().workDirName, "%s", dir.substr(slash + 1).c_str());
+    packetSession().workDir = dir;
 }
 
 }  // namespace brindlex

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The layer check on small trees: a tree that keeps the order passes; an
 # include that points up or into a layer not used (in quotes or in angle
-# brackets), an include through a macro, and a library linked with a layer
-# above it or not used fail naming their line.
+# brackets), an include through a macro, a state accessor called by the
+# packet code below its screens, and a library linked with a layer above
+# it or not used fail naming their line.
 set -euo pipefail
 check="$(dirname "$0")/../../tools/check_layers.sh"
 tree=$(mktemp -d /tmp/brx-layers.XXXXXX)
@@ -32,7 +33,8 @@ expect() {
 put services/files.h '#pragma once'
 put ui/window.cpp '#include "ui/window.h"' '#include "services/files.h"'
 put qwk/open_packet.cpp '#include <string>' '#include "config/config.h"'
-put qwk/screens/open_screen.cpp '#include "qwk/open_packet.h"' '#include "ui/window.h"'
+put qwk/screens/open_screen.cpp '#include "qwk/open_packet.h"' '#include "ui/window.h"' \
+    'bool isOpen() { return packetInfo().packetOpen && config().updateMode; }'
 put shell/main.cpp '#include "qwk/screens/open_screen.h"' '#include <sys/types.h>' '#include <shell/menu.h>'
 beside CMakeLists.txt 'foreach(layer IN LISTS layers)' '  target_link_libraries(brx_${layer} PRIVATE brx_${used})' 'endforeach()' \
     'target_link_libraries(brx_ui PRIVATE ${CURSES_LIBRARIES})' 'target_link_libraries(brx_testsupport INTERFACE brx_shell)' \
@@ -55,6 +57,13 @@ expect 1 "src/qwk/open_packet.cpp:2: qwk includes through a macro (MENU): name t
 put qwk/open_packet.cpp '#include "qwk/screens/open_screen.h"'
 expect 1 "src/qwk/open_packet.cpp:1: qwk includes qwk/screens/open_screen.h: qwk/screens is above qwk"
 put qwk/open_packet.cpp '#include "qwk/packet.h"'
+
+put qwk/door_id.cpp '#include "qwk/door_id.h"' 'int lines(const Session& session) { return count(session.config()); }' \
+    'std::string door() { return memberPath(workDirectory(), "DOOR.ID"); }'
+expect 1 "src/qwk/door_id.cpp:3: qwk calls workDirectory(): a packet step is handed what it uses"
+put qwk/door_id.h '#pragma once' 'int16_t readDoor(PacketInfo& info = packetInfo ());'
+expect 1 "src/qwk/door_id.h:2: qwk calls packetInfo(): a packet step is handed what it uses"
+rm "$tree/src/qwk/door_id.cpp" "$tree/src/qwk/door_id.h"
 
 put help/help.cpp '  #  include "elsewhere/thing.h"'
 expect 1 "src/help/help.cpp:1: includes elsewhere/thing.h, which is in no layer"

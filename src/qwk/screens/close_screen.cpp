@@ -5,6 +5,7 @@
 #include "config/config.h"
 #include "config/dialogs/dialog_frame.h"
 #include "qwk/screens/packet_status.h"
+#include "qwk/screens/session_access.h"
 #include "services/process_dirs.h"
 #include "ui/console.h"
 #include "ui/dialog.h"
@@ -81,8 +82,6 @@ void tellProblem(const CloseProblem& problem) {
 }
 
 }  // namespace
-
-Session currentSession() { return sessionOf(config(), startupDir()); }
 
 CloseOutcome closePacketOnScreen(CloseMode mode) {
     Progress shown{};

@@ -7,9 +7,6 @@
 namespace brindlex {
 
 // close_screen.cpp
-// The session the settings in use describe, as each open and close takes
-// it when it begins.
-Session currentSession();
 // The close step with the packet's windows and boxes.
 CloseOutcome closePacketOnScreen(CloseMode mode);
 // File "Close".

@@ -6,6 +6,7 @@
 #include "config/color_scheme.h"
 #include "config/dialogs/dialog_frame.h"
 #include "qwk/packet.h"
+#include "qwk/screens/session_access.h"
 #include "ui/events.h"
 #include "ui/keys.h"
 #include "ui/picklist.h"

@@ -8,7 +8,7 @@
 #include "config/config.h"
 #include "config/dialogs/dialogs.h"
 #include "qwk/member_file.h"
-#include "qwk/work_directory.h"
+#include "qwk/screens/session_access.h"
 #include "services/cp437.h"
 #include "services/files.h"
 #include "ui/outside_run.h"
@@ -22,9 +22,9 @@ namespace {
 constexpr size_t LOOKED_INTO_MOST = 8u * 1024 * 1024;
 
 // The saved text, or nothing when it cannot be read or is too large.
-bool savedText(const char* fileName, std::string& text) {
+bool savedText(const std::string& path, std::string& text) {
     uint64_t size = 0;
-    int descriptor = openOwnDescriptor(fileName, "rb", &size);
+    int descriptor = openOwnDescriptor(path, "rb", &size);
     if (descriptor < 0) return false;
     bool small = size <= LOOKED_INTO_MOST;
     if (small) text = readUpTo(descriptor, LOOKED_INTO_MOST);
@@ -43,7 +43,7 @@ EditorRun runEditorOn(const char* fileName, bool boardText, bool keepsUtf8) {
     keepsUtf8 = keepsUtf8 && utf8Locale;
     std::string (*toEditor)(const std::string&) = keepsUtf8 ? cp437LinesToUtf8 : cp437ToUtf8;
     const std::string path = workPath(fileName);
-    bool handedUtf8 = utf8Locale && (!fileExists(path.c_str()) || recodeOwnFile(fileName, toEditor));
+    bool handedUtf8 = utf8Locale && (!fileExists(path.c_str()) || recodeOwnFile(path, toEditor));
     // The editor gets the bare name in the work directory, as a user at a
     // prompt there would give it.
     EditorRun run{runShown(config().editorCommand, fileName, workDirectory()), true, false, 0};
@@ -51,7 +51,7 @@ EditorRun runEditorOn(const char* fileName, bool boardText, bool keepsUtf8) {
     if (!back || !fileExists(path.c_str())) return run;
     // A message's text is looked into; another file (MESSAGES.TXT) is not.
     std::string text;
-    if (boardText && savedText(fileName, text)) {
+    if (boardText && savedText(path, text)) {
         if (keepsUtf8 && charactersCp437Lacks(text) > 0) {
             run.keptUtf8 = true;
             back = cp437LinesToUtf8;  // lines of no UTF-8 (bytes left as they were) read as code page 437
@@ -60,7 +60,7 @@ EditorRun runEditorOn(const char* fileName, bool boardText, bool keepsUtf8) {
             run.replaced = questionMarks(back(text)) - questionMarks(text);
         }
     }
-    if (recodeOwnFile(fileName, back)) return run;
+    if (recodeOwnFile(path, back)) return run;
     showFileError();
     run.textConverted = false;
     return run;

@@ -13,7 +13,9 @@
 #include "qwk/reply_aside.h"
 #include "qwk/screens/close_screen.h"
 #include "qwk/screens/packet_status.h"
+#include "qwk/screens/session_access.h"
 #include "qwk/screens/unpack_progress.h"
+#include "services/process_dirs.h"
 #include "ui/console.h"
 #include "ui/events.h"
 #include "ui/keys.h"
@@ -31,22 +33,21 @@ void printFailure(const char* text, const ArchiveResult* why) {
 // The reply packet a new one would replace: continued with Enter, else kept
 // aside under a numbered name, and so too when it cannot be unpacked.
 void offerReplyPacket(const Session& session) {
-    const std::string& workDir = session.workDir;
-    const std::string replyPacket = replyPacketToOffer(session.replyArea);
+    const std::string replyPacket = replyPacketToOffer(session);
     if (replyPacket.empty()) return;
     writeString("NOTE: A message packet has been found in\n\ryour Reply Path.\n\n\r"
                 "Press <ENTER> to append new messages to it,\n\n\rAny other key to start a new reply packet.");
     const bool append = waitEvent() == KEY_ENTER;
     clearWindow();
     if (append) {
-        ArchiveResult result = continueReplyPacket(replyPacket, workDir);
+        ArchiveResult result = continueReplyPacket(session, replyPacket);
         if (result.ok) return clearWindow();
         printFailure("The reply packet could not be unpacked:", &result);
         writeString("\n\r");
     }
     ReplyAside aside = keepReplyPacketAside(replyPacket);
     writeString(wrapText(replyAsideText(aside), 48).c_str());
-    if (!aside.kept && !append && continueReplyPacket(replyPacket, workDir).ok)
+    if (!aside.kept && !append && continueReplyPacket(session, replyPacket).ok)
         writeString("\n\rIts replies go into the new one.");
     writeString("\n\n\rPress any key to continue.");
     waitEvent();
@@ -54,24 +55,24 @@ void offerReplyPacket(const Session& session) {
 }
 
 // A failed open: nothing of the packet stays in the work directory.
-OpenResult failOpen(const Session& session, OpenResult result, const char* text, const ArchiveResult* why) {
+OpenResult failOpen(Session& session, OpenResult result, const char* text, const ArchiveResult* why) {
     printFailure(text, why);
     stopWatchingMessagesUnpacking();
-    abandonOpen(session.workDir);
+    abandonOpen(session);
     return result;
 }
 
-OpenResult unpackAndRead(const Session& session, const std::string& directory, const std::string& name,
+OpenResult unpackAndRead(Session& session, const std::string& directory, const std::string& name,
                          MessageSources& sources) {
     ArchiveResult unpacked;
-    const bool inPlace = unpackIntoWorkDir(directory + name, session.workDir, unpacked);
+    const bool inPlace = unpackIntoWorkDir(session, directory + name, unpacked);
     watchMessagesUnpacking();
     if (!inPlace) return failOpen(session, OPEN_NO_CONTROL, "\n\n\rRequired file CONTROL.DAT not found.", &unpacked);
-    sources = findMessageSources();
+    sources = findMessageSources(session.workDir);
     // Without index files the counts can only come from MESSAGES.DAT.
     if (sources.indexes.empty()) {
         waitForMessagesWithProgress();
-        walkMessages(sources);
+        walkMessages(session, sources);
     }
     const OpenResult read = readPacket(session, directory, name, sources);
     if (read == OPEN_NO_CONTROL) return failOpen(session, read, "\n\n\rRequired file CONTROL.DAT not found.", nullptr);
@@ -91,8 +92,8 @@ void finishMessages() {
     showProblemNotice("Packet Error", text.c_str());
 }
 
-void tellWithoutBoardId() {
-    if (hasUsableBoardId()) return;
+void tellWithoutBoardId(const PacketInfo& info) {
+    if (hasUsableBoardId(info)) return;
     showProblemNotice("No Board Id", "CONTROL.DAT of this packet names no usable board id, so no\n\r"
                                     "reply packet can be made for it: its messages can be read,\n\r"
                                     "but replies to them cannot be saved.");
@@ -109,7 +110,7 @@ int choosePacket(const PacketList& list) {
 
 OpenResult openAndRead(const std::string& directory, const char* rawName) {
     std::string name = trimTrailingSpace(rawName);
-    const Session session = currentSession();
+    Session& session = currentSession();
     const std::string& workDir = session.workDir;
     if (workDirState(workDir) == WORK_FOREIGN) {
         showForeignWorkDir(workDir);
@@ -124,7 +125,7 @@ OpenResult openAndRead(const std::string& directory, const char* rawName) {
     if (!claimWorkDir(workDir)) {
         writeString("\n\n\rError: Can't create temporary subdirectory");
         result = OPEN_NO_WORK_DIR;
-    } else if (closePacketOnScreen(CLOSE_FULL) != CLOSE_DONE || packetInfo().packetOpen) {
+    } else if (closePacketOnScreen(CLOSE_FULL) != CLOSE_DONE || session.model.packet.info.packetOpen) {
         writeString("\n\n\rReplies left in the work directory could not be\n\rsaved, so the packet was not opened.");
         result = OPEN_REPLIES_KEPT;
     } else {
@@ -133,8 +134,8 @@ OpenResult openAndRead(const std::string& directory, const char* rawName) {
     closeStatusWindow(window);
     if (result != OPEN_OK) return result;
     finishMessages();
-    completeConferenceTable(sources, session.scope);
-    tellWithoutBoardId();
+    completeConferenceTable(session, sources);
+    tellWithoutBoardId(session.model.packet.info);
     return result;
 }
 
@@ -152,7 +153,9 @@ OpenResult openPacketIn(const std::string& directory, const char* rawName) {
 
 void runOpenCommand() {
     PacketList list{};
-    buildPacketList(config().downloadArea, config().packetExt, list);
+    // An empty area is the start-up directory, as every area's default.
+    const std::string area = *config().downloadArea ? config().downloadArea : std::string(startupDir()) + "/";
+    buildPacketList(area, config().packetExt, list);
     int choice = choosePacket(list);
     if (choice <= 0 || choice > static_cast<int>(list.names.size())) return;
     if (closePacketOnScreen(CLOSE_FULL) != CLOSE_DONE) return;

@@ -6,6 +6,7 @@
 
 #include "config/color_scheme.h"
 #include "qwk/packet.h"
+#include "qwk/screens/session_access.h"
 #include "ui/console.h"
 #include "ui/events.h"
 #include "ui/screen.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "qwk/packet.h"
-#include "qwk/work_directory.h"
+#include "qwk/screens/session_access.h"
 #include "services/files.h"
 #include "ui/console.h"
 #include "ui/events.h"

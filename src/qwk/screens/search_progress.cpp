@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "qwk/screens/packet_status.h"
+#include "qwk/screens/session_access.h"
 #include "ui/console.h"
 #include "ui/dialog.h"
 #include "ui/events.h"
@@ -33,7 +34,7 @@ bool escTyped() {
 }  // namespace
 
 bool runSearchWithProgress(PacketSearch& search, size_t stepBytes) {
-    if (continuePacketSearch(search, stepBytes)) return true;
+    if (continuePacketSearch(packetSession(), search, stepBytes)) return true;
     TextWindow window = packetWindow(SEARCH_PROGRESS_LEFT, 7, SEARCH_PROGRESS_RIGHT, 14, "Find");
     ConsolePlace place = keepConsolePlace();
     mouseHide();
@@ -48,7 +49,7 @@ bool runSearchWithProgress(PacketSearch& search, size_t stepBytes) {
         if (opened) showSearchCounts(search);
         presentScreen();
         if (escTyped()) break;
-        if (continuePacketSearch(search, stepBytes)) {
+        if (continuePacketSearch(packetSession(), search, stepBytes)) {
             finished = true;
             break;
         }

@@ -5,6 +5,7 @@
 #include "qwk/packet.h"
 #include "qwk/screens/editor_run.h"
 #include "qwk/screens/packet_status.h"
+#include "qwk/screens/session_access.h"
 #include "ui/console.h"
 
 namespace brindlex {
@@ -65,7 +66,7 @@ bool convertToText() {
     setStatusRegion(14, 7, 67, 14);
     writeString("     Reading and converting Qwk packet\n\n");
     setStatusRegion(21, 9, 67, 14);
-    const ConvertResult result = convertPacketText(showProgress);
+    const ConvertResult result = convertPacketText(packetSession(), showProgress);
     showOutcome(result);
     closeStatusWindow(window);
     return result.outcome == CONVERT_DONE;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "qwk/screens/packet_status.h"
+#include "qwk/screens/session_access.h"
 #include "ui/console.h"
 #include "ui/events.h"
 #include "ui/window.h"
@@ -20,7 +21,7 @@ constexpr int PROGRESS_LEFT = 15;
 constexpr int PROGRESS_RIGHT = 65;
 
 void reapWhenEnded() {
-    if (!messagesPending()) stopWatchingMessagesUnpacking();
+    if (!messagesPending(packetModel().files)) stopWatchingMessagesUnpacking();
 }
 
 void putCentred(const char* text, int row) { putCentredLine(text, row, PROGRESS_LEFT, PROGRESS_RIGHT); }
@@ -40,29 +41,29 @@ void showBytesDone(const UnpackProgress& progress) {
 }  // namespace
 
 void watchMessagesUnpacking() {
-    if (messagesPending()) watchDescriptor(messagesDescriptor(), reapWhenEnded);
+    if (messagesPending(packetModel().files)) watchDescriptor(messagesDescriptor(packetModel().files), reapWhenEnded);
 }
 
 void stopWatchingMessagesUnpacking() { watchDescriptor(-1, nullptr); }
 
 ArchiveResult waitForMessagesWithProgress() {
     stopWatchingMessagesUnpacking();
-    if (!messagesPending()) return waitForMessages();
+    if (!messagesPending(packetModel().files)) return waitForMessages(packetModel().files);
     TextWindow window = packetWindow(PROGRESS_LEFT, 7, PROGRESS_RIGHT, 14, "Open Qwk Packet");
     ConsolePlace place = keepConsolePlace();
     mouseHide();
     bool opened = openWindow(window);
     if (opened) putCentred("Unpacking MESSAGES.DAT ...", 10);
-    while (messagesPending()) {
-        if (opened) showBytesDone(messagesProgress());
-        waitForDescriptor(messagesDescriptor(), PROGRESS_REFRESH_MS);
+    while (messagesPending(packetModel().files)) {
+        if (opened) showBytesDone(messagesProgress(packetModel().files));
+        waitForDescriptor(messagesDescriptor(packetModel().files), PROGRESS_REFRESH_MS);
     }
     if (opened) {
         closeWindow(window);
         returnToConsolePlace(place);
         mouseShow();
     }
-    return waitForMessages();
+    return waitForMessages(packetModel().files);
 }
 
 }  // namespace brindlex
