@@ -11,7 +11,6 @@
 #include "services/cp437.h"
 #include "services/files.h"
 #include "services/process_dirs.h"
-#include "ui/events.h"
 #include "ui/picklist.h"
 #include "ui/window.h"
 
@@ -100,19 +99,14 @@ size_t randomTaglineIndex(size_t count) {
 bool pickTagline(const std::vector<std::string>& taglines, size_t startLine, std::string& chosen) {
     if (taglines.empty()) return false;
     PickList list = pickListWindow({4, 7, 76, 24, menuListColors(), PICK_BUTTONS_FRAMED, 14, 1, "Tag Line"});
-    std::vector<const char*> items;
-    for (const std::string& line : taglines) items.push_back(line.c_str());
     // The highlight starts on the page's top row where the list can scroll
     // that far.
-    const int count = static_cast<int>(items.size());
+    const int count = static_cast<int>(taglines.size());
     const int start = static_cast<int>(startLine < taglines.size() ? startLine : 0);
     const int lastTop = count > list.visibleRows ? count - list.visibleRows : 0;
     list.firstVisible = start < lastTop ? start : lastTop;
     list.cursorRow = static_cast<int16_t>(start - list.firstVisible);
-    mouseHide();
-    int picked = runPickList(list, items.data(), count);
-    mouseHide();
-    closeWindow(list);
+    int picked = pickFromLines(list, taglines);
     if (picked < 1) return false;
     chosen = taglines[static_cast<size_t>(picked - 1)];
     return true;

@@ -105,15 +105,7 @@ std::string foundTitle(const LastSearch& last) {
 // The found list, at the place it was left the time before; the place in
 // found chosen, or -1.
 int chooseFound(PickList& list, const std::vector<std::string>& lines) {
-    std::vector<const char*> items;
-    items.reserve(lines.size());
-    for (const std::string& line : lines) items.push_back(line.c_str());
-    mouseHide();
-    list.isOpen = 0;
-    int chosen = runPickList(list, items.data(), static_cast<int>(items.size()));
-    mouseHide();
-    closeWindow(list);
-    return chosen - 1;
+    return pickFromLines(list, lines) - 1;
 }
 
 std::vector<std::string> foundLines(const LastSearch& last) {

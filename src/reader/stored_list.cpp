@@ -47,12 +47,7 @@ int runList(const StoredReplies& replies, PickList& place, uint16_t& key) {
     list.endKeyCount = static_cast<int16_t>(sizeof commands / sizeof commands[0]);
     std::vector<std::string> lines;
     for (size_t i = 0; i < replies.file.replies.size(); ++i) lines.push_back(storedReplyLine(replies, i));
-    std::vector<const char*> items;
-    for (const std::string& line : lines) items.push_back(line.c_str());
-    mouseHide();
-    int chosen = runPickList(list, items.data(), static_cast<int>(items.size()));
-    mouseHide();
-    closeWindow(list);
+    int chosen = pickFromLines(list, lines);
     place = list;
     // A key of the list's own ends it on the current reply.
     key = list.endedBy ? list.endedBy : KEY_ENTER;

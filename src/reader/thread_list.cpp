@@ -13,7 +13,6 @@
 #include "reader/reader_screen.h"
 #include "ui/console.h"
 #include "ui/dialog.h"
-#include "ui/events.h"
 #include "ui/picklist.h"
 
 namespace brindlex {
@@ -85,17 +84,11 @@ bool chooseFromThread(MessageRef& message) {
     std::vector<ThreadMessage> thread = messageThread(packetSession(), entry.block, shownRow);
     if (thread.empty()) return false;
     const std::vector<std::string> lines = threadLines(thread);
-    std::vector<const char*> items;
-    for (const std::string& line : lines) items.push_back(line.c_str());
     const std::string title = "Thread: " + std::to_string(thread.size()) + (thread.size() == 1 ? " message" : " messages");
     PickList list = pickListWindow({4, 7, 76, 24, menuListColors(), PICK_BUTTONS_FRAMED, VISIBLE_ROWS, 1, title.c_str()});
-    placeOn(list, std::max(shownRow, 0), static_cast<int>(items.size()));
+    placeOn(list, std::max(shownRow, 0), static_cast<int>(lines.size()));
     for (;;) {
-        mouseHide();
-        list.isOpen = 0;
-        int chosen = runPickList(list, items.data(), static_cast<int>(items.size()));
-        mouseHide();
-        closeWindow(list);
+        int chosen = pickFromLines(list, lines);
         if (chosen < 1) return false;
         const ThreadMessage& picked = thread[static_cast<size_t>(chosen - 1)];
         if (picked.block == 0) {

@@ -203,6 +203,15 @@ int runPickList(PickList& list, const char* const* items, int count) {
     return runPickList(list, [items](int index) { return items[index]; }, count);
 }
 
+int pickFromLines(PickList& list, const std::vector<std::string>& lines) {
+    mouseHide();
+    list.isOpen = 0;
+    int chosen = runPickList(
+        list, [&lines](int index) { return lines[static_cast<size_t>(index)].c_str(); }, static_cast<int>(lines.size()));
+    closeWindow(list);
+    return chosen;
+}
+
 int runPickList(PickList& list, const PickItems& listed, int count) {
     bool notFound = count < 1;
     const PickItems notFoundItem = [](int) { return "Not Found"; };

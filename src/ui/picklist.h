@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ui/window.h"
 
@@ -46,6 +48,10 @@ using PickItems = std::function<const char*(int index)>;
 // caller to close.
 int runPickList(PickList& list, const PickItems& items, int count);
 int runPickList(PickList& list, const char* const* items, int count);
+// A list of texts run as above, opened anew (also after an earlier run)
+// with the pointer hidden, so the window keeps what lies under it and not
+// the pointer; its window is closed afterwards.
+int pickFromLines(PickList& list, const std::vector<std::string>& lines);
 // False, with nothing drawn, when the window does not fit (see openWindow).
 bool openPickList(PickList& list);
 void drawPickItems(PickList& list, const PickItems& items);
