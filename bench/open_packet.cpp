@@ -106,7 +106,7 @@ void measureKind(const KindCase& kind, const fixture::Packet& packet, const std:
         if (kind.smallMembers) smallTimes.push_back(timeUnpack(kind.smallMembers, packetPath, root, run));
         backend.waited = false;
         Clock::time_point start = Clock::now();
-        int result = openPacket("BIG.QWK");
+        int result = openDownloadedPacket("BIG.QWK");
         Clock::time_point end = Clock::now();
         if (result != OPEN_OK || !packetInfo().packetOpen || packetInfo().totalMessages != MESSAGES) {
             std::printf("the open failed (result %d, %u messages)\n", result, packetInfo().totalMessages);

@@ -84,7 +84,7 @@ int main() {
     useBenchSettings(root, download, root + "/");
     setBenchField(config().editorCommand, "true");
 
-    if (openPacket("BIG.QWK") != OPEN_OK) {
+    if (openDownloadedPacket("BIG.QWK") != OPEN_OK) {
         std::printf("read text memory: the open failed\n");
         fixture::removeAll(root);
         return 0;

@@ -1,16 +1,18 @@
 // Opening a packet, step by step: the list of packets in the download
 // area, unpacking one into the work directory, reading CONTROL.DAT and the
 // indexes into the packet facts and the conference table, and continuing
-// the reply packet the board's last one left. The packet's screens run the
-// steps and show what each returns.
+// the reply packet the board's last one left. openPacket runs the steps in
+// their order; the packet's screens hand it a view that shows each.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "qwk/archiver.h"
+#include "qwk/close_packet.h"
 #include "qwk/control_file.h"
 #include "qwk/message_sources.h"
 #include "qwk/packet.h"
@@ -27,6 +29,45 @@ enum OpenResult : int16_t {
     OPEN_BAD_CONFERENCES = 3,   // a conference number line without a name line
     OPEN_REPLIES_KEPT = 4,      // replies still in the work directory could not be saved
     OPEN_FOREIGN_WORK_DIR = 5,  // the work directory holds files that are not the program's
+    OPEN_NAME_TOO_LONG = 6,     // the packet's name or directory does not fit the packet facts
+};
+
+// What became of the reply packet a new one would replace.
+struct ReplyOffer {
+    bool appendAsked;           // the user chose to append new replies to it
+    bool appended;              // and its replies are in the work directory
+    ArchiveResult appendFailure;  // why it could not be continued, when asked
+    ReplyAside aside;           // where it was kept when not continued
+    bool carried;               // kept aside, its replies go into the new one all the same
+};
+
+enum OpenProblemKind : int16_t {
+    OPEN_NAME_NOT_KEPT,          // the name is too long to be kept for the update
+    OPEN_MESSAGES_NOT_UNPACKED,  // reason: the archiver's
+    OPEN_NO_BOARD_ID,            // no reply packet can be made for the packet
+};
+
+// What an open shows while it runs; a member left empty shows nothing (and
+// a question left empty is answered no).
+struct OpenView {
+    CloseView close;  // the full close of what the work directory still holds
+    std::function<void(const std::string& workDir)> foreignWorkDir;
+    // The status window of the open, naming the packet; false when it
+    // cannot be shown, and the open does not go on.
+    std::function<bool(const std::string& name)> statusShows;
+    // Why the open stops; why, when not null, is the archiver's result.
+    std::function<void(OpenResult failure, const ArchiveResult* why)> statusFails;
+    std::function<void()> statusClears;  // the packet is read; what follows starts afresh
+    std::function<bool()> appendToReplyPacket;
+    std::function<void(const ReplyOffer& offer)> replyPacketTold;
+    std::function<void()> statusTells;   // the packet's facts
+    std::function<void()> statusCloses;
+    // MESSAGES.DAT unpacks in the background from unpackStarts until the
+    // open waits for it (waitsForMessages), or unpackAbandoned.
+    std::function<void()> unpackStarts;
+    std::function<void()> unpackAbandoned;
+    std::function<ArchiveResult()> waitsForMessages;
+    std::function<void(OpenProblemKind problem, const std::string& reason)> problem;
 };
 
 // The packets of the download area: full names, and the pick list items
@@ -35,6 +76,14 @@ struct PacketList {
     std::vector<std::string> names;
     std::vector<std::string> items;
 };
+
+// open_order.cpp
+// Opens the packet at path (absolute) in the session's work directory: the
+// full close of what that directory still holds, the unpacking, the packet
+// facts and the conference table, the reply packet a new one would
+// replace, and MESSAGES.DAT complete. With OPEN_OK the packet is open, and
+// the packet's own directory takes its update.
+OpenResult openPacket(Session& session, const std::string& path, const OpenView& view);
 
 // open_packet.cpp
 // The regular files of directory (a path ending in '/') whose extension is

@@ -10,16 +10,12 @@
 
 #include "config/color_scheme.h"
 #include "config/config.h"
-#include "config/dialogs/dialog_frame.h"
 #include "config/dialogs/dialogs.h"
 #include "config/work_owner.h"
 #include "qwk/close_packet.h"
-#include "qwk/open_packet.h"
-#include "qwk/packet.h"
 #include "qwk/screens/close_screen.h"
 #include "qwk/screens/open_screen.h"
 #include "qwk/screens/session_access.h"
-#include "qwk/work_directory.h"
 #include "services/files.h"
 #include "services/process_dirs.h"
 #include "shell/desktop.h"
@@ -146,17 +142,7 @@ void startUp(const CommandLine& line) {
 
 void openPacketFile(const std::string& path) {
     // A name given as a directory ("mail/") is told by its own name.
-    std::string full = withoutTrailingSlash(path[0] == '/' ? path : std::string(initialDir()) + "/" + path);
-    size_t slash = full.rfind('/');
-    std::string directory = full.substr(0, slash + 1);
-    std::string name = full.substr(slash + 1);
-    // Names are kept in a fixed field: a cut name would point the update
-    // at another file.
-    if (name.size() >= PACKET_NAME_BYTES || directory.size() >= PACKET_DIR_BYTES) {
-        showProblemNotice("Packet Error", "The name of this packet is too long to open it.");
-        return;
-    }
-    openPacketIn(directory, name.c_str());
+    openPacketOnScreen(withoutTrailingSlash(path[0] == '/' ? path : std::string(initialDir()) + "/" + path));
 }
 
 void shutDown() {

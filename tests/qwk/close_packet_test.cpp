@@ -109,6 +109,19 @@ TEST_F(ClosePacketTest, FullCloseWithNothingToSaveShowsNoWindow) {
     EXPECT_NE(access(replyPacket().c_str(), F_OK), 0);
 }
 
+// Configure may name another work directory while a packet is open: the
+// packet is closed in the one it was opened in, and the next open takes
+// the new one.
+TEST_F(ClosePacketTest, AnOpenPacketKeepsTheWorkDirectoryItWasOpenedIn) {
+    openWith();
+    writeWork("FIXTURE.MSG", std::string(128, ' '));
+    packet_session::copyInto(config().workDirName, "OTHERTMP");
+    EXPECT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
+    EXPECT_TRUE(workIsEmpty());
+    EXPECT_EQ(listArchiveNames(replyPacket()), Names{"FIXTURE.MSG"});
+    EXPECT_EQ(currentSession().workDir, root + "/OTHERTMP");
+}
+
 TEST_F(ClosePacketTest, ReplyPacketHoldsWhatTheWorkDirectoryHeldForEveryArchiver) {
     struct Case {
         bool replies, deletions, headings;
@@ -316,7 +329,7 @@ TEST_F(ClosePacketTest, AnOpenThatPacksLeftoverRepliesWritesOnWhereItWas) {
     writeWork("OTHERBBS.MSG", fixture::replyMsg("OTHERBBS", {fixture::Reply{}}));
     ASSERT_TRUE(fixture::writeFile(download + "FIXTURE.QWK", std::string(4096, 'x')));
     script.queueKeys({KEY_ENTER, KEY_ENTER});  // the recovery box, the failure
-    EXPECT_EQ(openPacket("FIXTURE.QWK"), OPEN_NO_CONTROL);
+    EXPECT_EQ(openDownloadedPacket("FIXTURE.QWK"), OPEN_NO_CONTROL);
     EXPECT_TRUE(wasShown(script, "Saving replies ..."));
     EXPECT_TRUE(packet_session::wasShownAt(script, 10, 19, "Required file CONTROL.DAT not found.", 0x70));
     EXPECT_EQ(sortedNames(reply + "OTHERBBS.REP"), Names{"OTHERBBS.MSG"});

@@ -165,7 +165,7 @@ struct PacketSession : RecordingScreenTest, PacketDirs {
     // Opens with Enter for the final key (and for any earlier question).
     int open(const std::string& name = "FIXTURE.QWK", int keys = 1) {
         for (int i = 0; i < keys; ++i) script.queueKey(KEY_ENTER);
-        return openPacket(name.c_str());
+        return openDownloadedPacket(name.c_str());
     }
 };
 

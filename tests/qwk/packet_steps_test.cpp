@@ -42,14 +42,8 @@ TEST_F(PacketStepsTest, OpenConvertAndCloseWithoutAScreen) {
     Session session;
     refreshSession(session, config(), root);
     ASSERT_EQ(session.workDir, workDir());
-    ASSERT_TRUE(claimWorkDir(session.workDir));
 
-    ArchiveResult unpacked;
-    ASSERT_TRUE(unpackIntoWorkDir(session, download + "FIXTURE.QWK", unpacked)) << unpacked.reason;
-    MessageSources sources = findMessageSources(session.workDir);
-    ASSERT_TRUE(waitForMessages(session.model.files).ok);
-    ASSERT_EQ(readPacket(session, download, "FIXTURE.QWK", sources), OPEN_OK);
-    completeConferenceTable(session, sources);
+    ASSERT_EQ(openPacket(session, download + "FIXTURE.QWK", OpenView{}), OPEN_OK);
     const PacketInfo& info = session.model.packet.info;
     EXPECT_TRUE(info.packetOpen);
     EXPECT_EQ(info.conferenceCount, 3);
@@ -78,13 +72,7 @@ TEST_F(PacketStepsTest, TheSessionGivenDecidesAndAReplyPacketThatCannotBeWritten
     refreshSession(session, config(), root);
     session.scope = SCOPE_YOUR_CONFERENCES;
     session.replyArea = root + "/missing/";
-    ASSERT_TRUE(claimWorkDir(session.workDir));
-    ArchiveResult unpacked;
-    ASSERT_TRUE(unpackIntoWorkDir(session, download + "FIXTURE.QWK", unpacked));
-    MessageSources sources = findMessageSources(session.workDir);
-    ASSERT_TRUE(waitForMessages(session.model.files).ok);
-    ASSERT_EQ(readPacket(session, download, "FIXTURE.QWK", sources), OPEN_OK);
-    completeConferenceTable(session, sources);
+    ASSERT_EQ(openPacket(session, download + "FIXTURE.QWK", OpenView{}), OPEN_OK);
     const PacketInfo& info = session.model.packet.info;
     EXPECT_EQ(info.conferenceCount, 2) << "conference 1 has neither an index nor mail";
     ASSERT_TRUE(fixture::writeFile(workDir() + "/FIXTURE.MSG", std::string(128, ' ')));
@@ -97,6 +85,54 @@ TEST_F(PacketStepsTest, TheSessionGivenDecidesAndAReplyPacketThatCannotBeWritten
     EXPECT_EQ(access((workDir() + "/FIXTURE.MSG").c_str(), F_OK), 0);
     EXPECT_EQ(closePacket(session, CLOSE_SAVE_REPLIES, CloseView{}), CLOSE_REPLIES_KEPT);  // nothing to show it on
     EXPECT_EQ(access((reply + "FIXTURE.REP").c_str(), F_OK), -1) << "the settings' reply area is not the session's";
+}
+
+// What each step of an open tells its view, in their order.
+struct RecordedOpen {
+    std::vector<std::string> told;
+    bool append = true;
+    OpenView view() {
+        return {
+            CloseView{},
+            [this](const std::string&) { told.push_back("foreign"); },
+            [this](const std::string& name) { return told.push_back("status " + name), true; },
+            [this](OpenResult failure, const ArchiveResult* why) {
+                told.push_back("fails " + std::to_string(failure) + (why ? " why" : ""));
+            },
+            [this] { told.push_back("clears"); },
+            [this] { return told.push_back("append?"), append; },
+            [this](const ReplyOffer& offer) { told.push_back(offer.appended ? "appended" : "kept aside"); },
+            [this] { told.push_back("facts"); },
+            [this] { told.push_back("closes"); },
+            [this] { told.push_back("unpack"); },
+            [this] { told.push_back("abandoned"); },
+            [this] { return told.push_back("wait"), ArchiveResult{true, ARCHIVE_OK, ""}; },
+            [this](OpenProblemKind problem, const std::string&) { told.push_back("problem " + std::to_string(problem)); },
+        };
+    }
+};
+
+TEST_F(PacketStepsTest, TheOpenTellsItsViewEachStepInItsOrder) {
+    ASSERT_TRUE(fixture::buildPacket(packet_session::threeConferences(), 1, download + "FIXTURE.QWK"));
+    Session session;
+    refreshSession(session, config(), root);
+    // A reply packet left by the last open is offered, and continued.
+    ASSERT_EQ(openPacket(session, download + "FIXTURE.QWK", OpenView{}), OPEN_OK);
+    ASSERT_TRUE(fixture::writeFile(workDir() + "/FIXTURE.MSG", std::string(128, ' ')));
+    ASSERT_EQ(closePacket(session, CLOSE_FULL, CloseView{}), CLOSE_DONE);
+    RecordedOpen recorded;
+    ASSERT_EQ(openPacket(session, download + "FIXTURE.QWK", recorded.view()), OPEN_OK);
+    EXPECT_EQ(recorded.told, (std::vector<std::string>{"status FIXTURE.QWK", "unpack", "clears", "append?", "appended",
+                                                       "facts", "closes", "wait"}));
+    EXPECT_EQ(access((workDir() + "/FIXTURE.MSG").c_str(), F_OK), 0);
+    ASSERT_EQ(closePacket(session, CLOSE_FULL, CloseView{}), CLOSE_DONE);
+
+    // A file that is no packet: the open stops, and nothing of it stays.
+    ASSERT_TRUE(fixture::writeFile(download + "BROKEN.QWK", "not an archive"));
+    recorded.told.clear();
+    EXPECT_EQ(openPacket(session, download + "BROKEN.QWK", recorded.view()), OPEN_NO_CONTROL);
+    EXPECT_EQ(recorded.told, (std::vector<std::string>{"status BROKEN.QWK", "unpack", "fails 2 why", "abandoned", "closes"}));
+    EXPECT_FALSE(session.model.packet.info.packetOpen);
 }
 
 }  // namespace

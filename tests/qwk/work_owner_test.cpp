@@ -30,7 +30,7 @@ TEST_F(PacketSession, AWorkDirectoryHoldingTheUsersFilesIsNeverEmptied) {
     packet_session::copyInto(config().workDirName, "download");
     ASSERT_TRUE(fixture::writeFile(download + "NOTES.TXT", "the user's own file"));
     script.queueKey(KEY_ENTER);  // the box
-    EXPECT_EQ(openPacket("FIXTURE.QWK"), OPEN_FOREIGN_WORK_DIR);
+    EXPECT_EQ(openDownloadedPacket("FIXTURE.QWK"), OPEN_FOREIGN_WORK_DIR);
     EXPECT_TRUE(wasShown(script, "already holds files that Brindlex did not put there"));
     EXPECT_TRUE(wasShown(script, download.substr(0, download.size() - 1)));
     EXPECT_FALSE(packetInfo().packetOpen);

@@ -7,11 +7,15 @@
 #include <fstream>
 #include <string>
 
+#include "composer/composition.h"
+#include "composer/reply_record.h"
+#include "composer/work_file.h"
 #include "config/config.h"
 #include "config/work_owner.h"
 #include "fixture/fixture.h"
 #include "qwk/open_packet.h"
 #include "qwk/packet.h"
+#include "qwk/screens/close_screen.h"
 #include "qwk/screens/open_screen.h"
 #include "qwk/screens/session_access.h"
 #include "services/files.h"
@@ -311,7 +315,7 @@ TEST_F(StartupTest, ExitWithAnOpenPacketWritesTheReplyPacketBeforeTheWorkDirecto
     fixture::Packet packet = fixture::samplePacket();
     ASSERT_TRUE(fixture::buildPacket(packet, 1, temp / ("download/" + packet.bbsId + ".QWK")));
     for (int i = 0; i < 4; ++i) script.queueKey(0x1C0D);  // the status window after the open
-    ASSERT_EQ(openPacket((packet.bbsId + ".QWK").c_str()), OPEN_OK);
+    ASSERT_EQ(openDownloadedPacket((packet.bbsId + ".QWK").c_str()), OPEN_OK);
     ASSERT_TRUE(packetInfo().packetOpen);
     fixture::Reply reply;
     reply.lines = {"Thanks for the packet."};
@@ -323,6 +327,50 @@ TEST_F(StartupTest, ExitWithAnOpenPacketWritesTheReplyPacketBeforeTheWorkDirecto
     EXPECT_FALSE(fs::exists(workDir));
     EXPECT_FALSE(packetInfo().packetOpen);
     EXPECT_EQ(currentDir(), std::string(initialDir()));
+}
+
+// Nothing done with a packet changes the program's own directory: the
+// open, a conference entered, a reply stored and the close.
+TEST_F(StartupTest, TheProgramsDirectoryStaysThroughAnOpenAConferenceAReplyAndAClose) {
+    TempDir temp;
+    setenv("BRINDLEX_HOME", (temp / "home").c_str(), 1);
+    std::string problem;
+    ASSERT_TRUE(initProcessDirs(nullptr, problem)) << problem;
+    unsetenv("BRINDLEX_HOME");
+    loadConfig(startupDir());
+    fs::create_directory(temp.path / "download");
+    fs::create_directory(temp.path / "reply");
+    Config& settings = config();
+    std::snprintf(settings.downloadArea, sizeof settings.downloadArea, "%s/", (temp / "download").c_str());
+    std::snprintf(settings.replyArea, sizeof settings.replyArea, "%s/", (temp / "reply").c_str());
+    std::snprintf(settings.workArea, sizeof settings.workArea, "%s/", temp.path.c_str());
+
+    fixture::Packet packet = fixture::samplePacket();
+    ASSERT_TRUE(fixture::buildPacket(packet, 1, temp / ("download/" + packet.bbsId + ".QWK")));
+    for (int i = 0; i < 4; ++i) script.queueKey(0x1C0D);  // the status window after the open
+    ASSERT_EQ(openDownloadedPacket(packet.bbsId + ".QWK"), OPEN_OK);
+    EXPECT_EQ(currentDir(), before) << "after the open";
+
+    loadConferenceIndex(packetSession(), 0);
+    ASSERT_GT(messageIndex().count, 0);
+    loadMessageLines(packetSession(), 0);
+    EXPECT_EQ(currentDir(), before) << "after a conference entered";
+
+    ASSERT_TRUE(fixture::writeFile(workPath(MESSAGE_TEXT_FILE), "A reply.\r\n"));
+    Composition reply{};
+    reply.kind = COMPOSE_NEW;
+    reply.answered = NO_MESSAGE_REF;
+    reply.to = "ALL";
+    reply.subject = "Hello";
+    StoreResult made = STORE_OK;
+    const int blocks = makeTextBlocks(made, reply);
+    ASSERT_GT(blocks, 0);
+    ASSERT_EQ(storeReply(reply, blocks), STORE_OK);
+    EXPECT_EQ(currentDir(), before) << "after a reply stored";
+
+    ASSERT_EQ(closePacketOnScreen(CLOSE_FULL), CLOSE_DONE);
+    EXPECT_TRUE(fs::exists(temp / ("reply/" + packet.bbsId + ".REP")));
+    EXPECT_EQ(currentDir(), before) << "after the close";
 }
 
 }  // namespace

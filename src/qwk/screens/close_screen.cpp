@@ -28,16 +28,9 @@ constexpr ProgressStep PROGRESS_STEPS[] = {
     {"Updating Qwk Packet ...", 10, 28},
 };
 
-// The progress window of the step that runs.
-struct Progress {
-    TextWindow window;
-    ConsolePlace place;
-    bool opened;
-};
-
 // The progress window of one step: open while the step runs. The console
 // goes back to where it was when the window closes.
-void openProgress(Progress& shown, CloseMode mode, CloseStep step) {
+void openProgress(CloseProgress& shown, CloseMode mode, CloseStep step) {
     shown.place = keepConsolePlace();
     shown.window = packetWindow(15, 7, 65, 14, mode == CLOSE_FULL ? "Close Qwk Packet" : "Updating Work");
     mouseHide();
@@ -48,7 +41,7 @@ void openProgress(Progress& shown, CloseMode mode, CloseStep step) {
     presentScreen();
 }
 
-void closeProgress(Progress& shown) {
+void closeProgress(CloseProgress& shown) {
     if (!shown.opened) return;
     shown.opened = false;
     closeWindow(shown.window);
@@ -83,14 +76,17 @@ void tellProblem(const CloseProblem& problem) {
 
 }  // namespace
 
-CloseOutcome closePacketOnScreen(CloseMode mode) {
-    Progress shown{};
-    const CloseView screens = {
+CloseView closeView(CloseProgress& shown) {
+    return {
         [&shown](CloseMode stepMode, CloseStep step) { openProgress(shown, stepMode, step); },
         [&shown] { closeProgress(shown); },
         tellProblem,
     };
-    return closePacket(currentSession(), mode, screens);
+}
+
+CloseOutcome closePacketOnScreen(CloseMode mode) {
+    CloseProgress shown{};
+    return closePacket(currentSession(), mode, closeView(shown));
 }
 
 void runCloseCommand() { closePacketOnScreen(CLOSE_FULL); }

@@ -10,12 +10,11 @@
 namespace brindlex {
 
 // open_screen.cpp
-// Opens the packet of that name in downloadArea. The user has seen the
-// outcome in the status window.
-OpenResult openPacket(const char* name);
-// The same for a packet in another directory (ending in '/'), which then
-// takes the packet's update in place of downloadArea.
-OpenResult openPacketIn(const std::string& directory, const char* name);
+// The open step for the packet at path (absolute), with the status window,
+// the questions and the boxes; its own directory takes the update.
+OpenResult openPacketOnScreen(const std::string& path);
+// The same for the packet of that name in the download area.
+OpenResult openDownloadedPacket(const std::string& name);
 // File "Open": the pick list, the full close of the open packet, and the
 // open of the chosen one.
 void runOpenCommand();
