@@ -130,7 +130,8 @@ bool prepareReply(Composition& composition, MessageRef answered) {
     // A UTF-8 message is quoted with its own characters where the reply can
     // keep them: to a board that reads UTF-8, through an editor that does.
     bool utf8Quote = utf8Board && localeIsUtf8() && (whole.utf8 || !whole.fromUtf8.empty() || !whole.toUtf8.empty());
-    std::string quote = utf8Quote ? utf8ReplyQuote(composition, messageUtf8Lines(packetSession(), answered.position)) : replyQuote(composition);
+    std::string quote = utf8Quote ? utf8ReplyQuote(composition, messageUtf8Lines(packetSession(), answered.position))
+                                  : replyQuote(composition);
     if (!createMessageText(quote)) {
         showFileError();
         return false;

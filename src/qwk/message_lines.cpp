@@ -118,7 +118,8 @@ void loadMessageLines(Session& session, int position) {
     QwkHeader header;
     size_t headerBytes = std::min(bytes.size(), static_cast<size_t>(QWK_BLOCK));
     std::memcpy(&header, bytes.data(), headerBytes);
-    uint64_t textBytes = headerBytes < QWK_BLOCK ? 0 : textBlocksInFile(header, entry.block, messagesLength(session)) * QWK_BLOCK;
+    uint64_t textBytes =
+        headerBytes < QWK_BLOCK ? 0 : textBlocksInFile(header, entry.block, messagesLength(session)) * QWK_BLOCK;
     size_t whole = static_cast<size_t>(QWK_BLOCK + textBytes);
     if (headerBytes < QWK_BLOCK) whole = 0;
     if (bytes.size() > whole) bytes.resize(whole);

@@ -145,8 +145,8 @@ void forgetConferenceLinks(ConferenceLinks& links) { links = ConferenceLinks{}; 
 std::vector<ThreadMessage> messageThread(Session& session, uint32_t block, int& shownRow) {
     shownRow = -1;
     QwkHeader header;
-    if (block < 2 || readMessagesAt(session, static_cast<uint64_t>(block - 1) * QWK_BLOCK, &header, QWK_BLOCK) != QWK_BLOCK)
-        return {};
+    if (block < 2) return {};
+    if (readMessagesAt(session, static_cast<uint64_t>(block - 1) * QWK_BLOCK, &header, QWK_BLOCK) != QWK_BLOCK) return {};
     const int conference = headerConference(header);
     ConferenceLinks& held = session.model.links;
     if (held.conference != conference) held = gatherLinks(session, conference);
@@ -166,9 +166,8 @@ std::vector<ThreadMessage> messageThread(Session& session, uint32_t block, int& 
         message.depth = row.depth;
         if (at < held.blocks.size()) {
             message.block = held.blocks[at];
-            if (readMessagesAt(session, static_cast<uint64_t>(message.block - 1) * QWK_BLOCK, &message.header, QWK_BLOCK) !=
-                QWK_BLOCK)
-                continue;
+            const uint64_t offset = static_cast<uint64_t>(message.block - 1) * QWK_BLOCK;
+            if (readMessagesAt(session, offset, &message.header, QWK_BLOCK) != QWK_BLOCK) continue;
         } else {
             message.header = replies[at - held.blocks.size()];
         }

@@ -38,7 +38,8 @@ void fillWindow(Session& session, ReadWindow& window, uint64_t offset, size_t ca
 // Whether a message's raw bytes (header block and text) hold the key; a
 // message larger than the window is read through it in parts that overlap
 // by the key's length.
-bool rawHolds(Session& session, ReadWindow& window, uint64_t from, uint64_t to, size_t capacity, const SearchPattern& pattern) {
+bool rawHolds(Session& session, ReadWindow& window, uint64_t from, uint64_t to, size_t capacity,
+              const SearchPattern& pattern) {
     if (window.holds(from, to))
         return rawMayHold(window.bytes.data() + (from - window.offset), static_cast<size_t>(to - from), pattern);
     const size_t overlap = pattern.asciiKey.empty() ? 0 : pattern.asciiKey.size() - 1;
@@ -68,8 +69,8 @@ bool sectionShows(const QwkHeader& header, const HeaderSection& section, const S
 
 // Whether the message shows the pattern, read and decoded as the reader
 // does; its whole fields into fields.
-bool showsPattern(Session& session, const QwkHeader& header, uint32_t block, const HeaderSection* section, const SearchPattern& pattern,
-                  LongFields& fields) {
+bool showsPattern(Session& session, const QwkHeader& header, uint32_t block, const HeaderSection* section,
+                  const SearchPattern& pattern, LongFields& fields) {
     std::string body = readMessageBody(session, header, block, DECODED_MOST);
     MessageText text = decodeMessageText(body, sectionCharset(section));
     fields = chooseLongFields(header, section, text);

@@ -60,7 +60,8 @@ ExportWrite writeTextFile(const char* name, const std::string& text, bool append
 std::string exportText(MessageRef message) {
     const PacketInfo& info = packetInfo();
     const QwkHeader header = messageHeader(packetSession(), message.position);
-    const LongFields fields = shownLongFields(packetSession(), header, messageIndex().entries[static_cast<size_t>(message.position)].block);
+    const uint32_t block = messageIndex().entries[static_cast<size_t>(message.position)].block;
+    const LongFields fields = shownLongFields(packetSession(), header, block);
     std::string text = RULE + boardLines(info);
     text += "      Message To: " + fields.to;
     text += "\n    Message From: " + fields.from;

@@ -107,7 +107,9 @@ struct RecordedOpen {
             [this] { told.push_back("unpack"); },
             [this] { told.push_back("abandoned"); },
             [this] { return told.push_back("wait"), ArchiveResult{true, ARCHIVE_OK, ""}; },
-            [this](OpenProblemKind problem, const std::string&) { told.push_back("problem " + std::to_string(problem)); },
+            [this](OpenProblemKind problem, const std::string&) {
+                told.push_back("problem " + std::to_string(problem));
+            },
         };
     }
 };
@@ -131,7 +133,8 @@ TEST_F(PacketStepsTest, TheOpenTellsItsViewEachStepInItsOrder) {
     ASSERT_TRUE(fixture::writeFile(download + "BROKEN.QWK", "not an archive"));
     recorded.told.clear();
     EXPECT_EQ(openPacket(session, download + "BROKEN.QWK", recorded.view()), OPEN_NO_CONTROL);
-    EXPECT_EQ(recorded.told, (std::vector<std::string>{"status BROKEN.QWK", "unpack", "fails 2 why", "abandoned", "closes"}));
+    EXPECT_EQ(recorded.told,
+              (std::vector<std::string>{"status BROKEN.QWK", "unpack", "fails 2 why", "abandoned", "closes"}));
     EXPECT_FALSE(session.model.packet.info.packetOpen);
 }
 

@@ -53,7 +53,8 @@ void tellFailure(OpenResult failure, const ArchiveResult* why) {
     case OPEN_NO_WORK_DIR:
         return writeString("\n\n\rError: Can't create temporary subdirectory");
     case OPEN_REPLIES_KEPT:
-        return writeString("\n\n\rReplies left in the work directory could not be\n\rsaved, so the packet was not opened.");
+        return writeString("\n\n\rReplies left in the work directory could not be\n\r"
+                           "saved, so the packet was not opened.");
     case OPEN_BAD_CONFERENCES:
         return printFailure("\n\n\rCorrupted conference in CONTROL.DAT.", why);
     default:
