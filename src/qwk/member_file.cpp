@@ -42,7 +42,9 @@ int openMemberDescriptor(const std::string& path, const char* mode, uint64_t* si
 }
 
 int openOwnDescriptor(const std::string& path, const char* mode, uint64_t* size) {
-    if (path.empty()) return -1;
+    // A file of the open packet is reached by its whole path: a bare name
+    // would be looked for in the program's own directory.
+    if (path.empty() || path[0] != '/') return -1;
     int descriptor = open(path.c_str(), openFlags(mode) | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0) return -1;
     struct stat info;

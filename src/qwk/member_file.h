@@ -1,6 +1,6 @@
-// Opening the members of the open packet by their paths in the work
-// directory: a member's name is matched without regard to case, and
-// nothing is opened through a link.
+// Opening the members of the open packet by their absolute paths in the
+// work directory (a relative path opens nothing): a member's name is
+// matched without regard to case, and nothing is opened through a link.
 // Writes to them are checked to the last byte and the close.
 #pragma once
 

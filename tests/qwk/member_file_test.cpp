@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdio>
 #include <string>
 
 #include "fixture/fixture.h"
@@ -71,6 +73,23 @@ TEST_F(RecodeTest, AFullDiskFailsOnlyATextThatMustChange) {
     EXPECT_EQ(fixture::readFile(changing), dos);
     EXPECT_NE(access((path + ".NEW").c_str(), F_OK), 0);
     EXPECT_NE(access((changing + ".NEW").c_str(), F_OK), 0);
+}
+
+// A member is opened by its whole path, its name matched without regard
+// to case; a bare name opens nothing, even from the directory that holds it.
+TEST_F(RecodeTest, MembersOpenByTheirWholePathOnly) {
+    ASSERT_TRUE(fixture::writeFile(path, "text"));
+    FILE* found = openMember(dir + "/messages.txt", "rb");
+    ASSERT_NE(found, nullptr);
+    std::fclose(found);
+    char here[PATH_MAX];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    EXPECT_EQ(openMember("MESSAGES.TXT", "rb"), nullptr);
+    EXPECT_EQ(openOwnDescriptor("MESSAGES.TXT", "rb", nullptr), -1);
+    EXPECT_FALSE(recodeOwnFile("MESSAGES.TXT", cp437ToUtf8));
+    ASSERT_EQ(chdir(here), 0);
+    EXPECT_EQ(fixture::readFile(path), "text");
 }
 
 }  // namespace
