@@ -42,6 +42,7 @@ struct TerminalState {
     int signalPipe[2] = {-1, -1};
     ScreenGrid shown{};  // what the terminal shows, when shownValid
     bool shownValid = false;
+    std::string output;  // the bytes of the last screen sent; its room is kept
     bool tooSmall = false;
     std::string pending;  // input bytes that do not make a whole key yet
     Clock::time_point lastByte;
@@ -343,7 +344,9 @@ struct TerminalBackend : Backend {
 
     void present(const ScreenGrid& grid) override {
         if (!terminal.fullScreen || terminal.tooSmall) return;
-        writeToTerminal(encodeScreen(grid, terminal.shownValid ? &terminal.shown : nullptr, terminal.profile));
+        terminal.output.clear();
+        appendScreen(terminal.output, grid, terminal.shownValid ? &terminal.shown : nullptr, terminal.profile);
+        writeToTerminal(terminal.output);
         terminal.shown = grid;
         terminal.shownValid = true;
     }

@@ -51,6 +51,8 @@ void appendAttribute(std::string& out, int shownAttribute, uint8_t attribute, in
 // only changed cells, then the cursor. With no `shown` the terminal is
 // cleared and every cell sent. Nothing for an unchanged grid.
 std::string encodeScreen(const ScreenGrid& grid, const ScreenGrid* shown, const OutputProfile& profile);
+// The same bytes added to out, whose room a caller keeps from screen to screen.
+void appendScreen(std::string& out, const ScreenGrid& grid, const ScreenGrid* shown, const OutputProfile& profile);
 
 // The notice shown while the terminal is smaller than 80 x 25.
 std::string sizeNotice(const OutputProfile& profile, int columns, int rows);

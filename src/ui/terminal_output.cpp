@@ -55,78 +55,88 @@ void appendGlyph(std::string& out, uint8_t character, const OutputProfile& profi
         out += cp437LookAlike(character);
 }
 
-// A cursor move, built without touching the heap: it is made for every
-// run of changed cells, often only to learn its length.
-struct CursorMove {
-    char bytes[16];
-    size_t length = 0;
-
-    void put(char c) { bytes[length++] = c; }
-    void putNumber(int number) {
-        char digits[4];
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number > 0 && count < 4);
-        while (count > 0) put(digits[--count]);
-    }
-    std::string_view text() const { return {bytes, length}; }
-};
-
-CursorMove cursorMove(int row, int column) {
-    CursorMove move;
-    move.put('\x1b');
-    move.put('[');
-    if (row != 1 || column != 1) move.putNumber(row);
+void appendCursorMove(std::string& out, int row, int column) {
+    out += "\x1b[";
+    if (row != 1 || column != 1) appendNumber(out, row);
     if (column != 1) {
-        move.put(';');
-        move.putNumber(column);
+        out += ';';
+        appendNumber(out, column);
     }
-    move.put('H');
-    return move;
+    out += 'H';
 }
 
-std::string cursorTo(int row, int column) { return std::string(cursorMove(row, column).text()); }
+size_t digitCount(int number) { return number < 10 ? 1 : number < 100 ? 2 : 3; }
+
+// The length of a cursor move, worked out without making it: every gap
+// between changed cells is weighed against one, and most are not moved over.
+size_t cursorMoveLength(int row, int column) {
+    size_t length = 3;  // ESC [ H
+    if (row != 1 || column != 1) length += digitCount(row);
+    if (column != 1) length += 1 + digitCount(column);
+    return length;
+}
 
 size_t glyphLength(uint8_t character, const OutputProfile& profile) {
     return profile.utf8 && !isPlainAscii(character) ? cp437Glyph(character).size() : 1;
+}
+
+// Rows are compared four cells (eight bytes) at a time, then cell by cell
+// within the four that differ.
+constexpr int WORD_CELLS = 4;
+static_assert(sizeof(Cell) == 2, "a cell is its character and attribute bytes");
+
+uint64_t cellWord(const Cell* cells) {
+    uint64_t word;
+    std::memcpy(&word, cells, sizeof word);
+    return word;
+}
+
+// The first column from column on (0-based) where the two rows differ;
+// SCREEN_COLUMNS when there is none.
+int firstDifferent(const Cell* now, const Cell* was, int column) {
+    while (column + WORD_CELLS <= SCREEN_COLUMNS && cellWord(now + column) == cellWord(was + column)) column += WORD_CELLS;
+    for (; column < SCREEN_COLUMNS; ++column)
+        if (!(now[column] == was[column])) return column;
+    return SCREEN_COLUMNS;
+}
+
+// The end of the stretch of changed cells that begins at column from: the
+// first column after it that is the same in both rows.
+int endOfChange(const Cell* now, const Cell* was, int from) {
+    int to = from + 1;
+    while (to < SCREEN_COLUMNS && !(now[to] == was[to])) ++to;
+    return to;
+}
+
+// Unchanged cells (from up to to, excluded), all in the colour the
+// terminal will have, cost less to send again than a cursor move of
+// moveLength bytes.
+bool gapCheaperThan(const Cell* cells, int from, int to, uint8_t colour, size_t moveLength, const OutputProfile& profile) {
+    size_t gap = 0;
+    for (int c = from; c < to; ++c) {
+        if (cells[c].attribute != colour) return false;
+        gap += glyphLength(cells[c].character, profile);
+        if (gap >= moveLength) return false;
+    }
+    return true;
 }
 
 // Writes cells in order and keeps track of where the terminal's cursor is
 // and which attribute it has, so that moves and colour changes are sent
 // only when needed.
 struct CellWriter {
-    const ScreenGrid& grid;
     const OutputProfile& profile;
-    std::string out;
+    std::string& out;
     int row = 0;  // the terminal cursor; 0 when not known
     int column = 0;
     int attribute = -1;
 
-    // A few unchanged cells in the current colour cost less to send again
-    // than a cursor move over them.
-    bool gapCheaperThan(int toColumn, size_t moveLength) const {
-        size_t gap = 0;
-        for (int c = column; c < toColumn; ++c) {
-            Cell cell = cellAt(grid, c, row);
-            if (cell.attribute != attribute) return false;
-            gap += glyphLength(cell.character, profile);
-            if (gap >= moveLength) return false;
-        }
-        return true;
-    }
-
     void moveTo(int toRow, int toColumn) {
         if (row == toRow && column == toColumn) return;
-        CursorMove move = cursorMove(toRow, toColumn);
-        if (row == toRow && column > 0 && toColumn > column && gapCheaperThan(toColumn, move.length)) {
-            for (int c = column; c < toColumn; ++c) appendGlyph(out, cellAt(grid, c, row).character, profile);
-        } else if (row > 0 && toRow == row + 1 && toColumn == 1) {
+        if (row > 0 && toRow == row + 1 && toColumn == 1)
             out += "\r\n";
-        } else {
-            out += move.text();
-        }
+        else
+            appendCursorMove(out, toRow, toColumn);
         row = toRow;
         column = toColumn;
     }
@@ -134,7 +144,7 @@ struct CellWriter {
     // Sends the cells of a row from column from up to column to (0-based,
     // to excluded), the cursor brought to the first of them. Plain text
     // goes out in one piece between colour changes.
-    void writeRun(int atRow, const Cell* cells, int from, int to) {
+    void writeCells(int atRow, const Cell* cells, int from, int to) {
         moveTo(atRow, from + 1);
         char text[SCREEN_COLUMNS];
         size_t length = 0;
@@ -156,6 +166,24 @@ struct CellWriter {
         }
         out.append(text, length);
         column = to + 1;  // past the last column the next move is a fresh line or a jump
+    }
+
+    // The changed cells of a row, a stretch of them at a time; the
+    // unchanged cells between two stretches go with them where sending
+    // them again costs less than the move over them.
+    void writeChangedCells(int atRow, const Cell* now, const Cell* was) {
+        for (int from = firstDifferent(now, was, 0); from < SCREEN_COLUMNS;) {
+            int to = endOfChange(now, was, from);
+            int next = firstDifferent(now, was, to);
+            // After a stretch the terminal has the attribute of its last cell.
+            while (next < SCREEN_COLUMNS &&
+                   gapCheaperThan(now, to, next, now[to - 1].attribute, cursorMoveLength(atRow, next + 1), profile)) {
+                to = endOfChange(now, was, next);
+                next = firstDifferent(now, was, to);
+            }
+            writeCells(atRow, now, from, to);
+            from = next;
+        }
     }
 };
 
@@ -204,44 +232,39 @@ void appendAttribute(std::string& out, int shownAttribute, uint8_t attribute, in
     appendParameters(out, parameters);
 }
 
-std::string encodeScreen(const ScreenGrid& grid, const ScreenGrid* shown, const OutputProfile& profile) {
-    CellWriter writer{grid, profile, {}};
-    writer.out.reserve(4096);
+void appendScreen(std::string& out, const ScreenGrid& grid, const ScreenGrid* shown, const OutputProfile& profile) {
+    CellWriter writer{profile, out};
     bool wasShown = shown != nullptr && cursorShown(*shown);
     bool showNow = cursorShown(grid);
-    if (shown == nullptr) writer.out = RESET_AND_CLEAR;
+    if (shown == nullptr) out += RESET_AND_CLEAR;
     // Hide the cursor before drawing when it is to go, so it is not seen
     // wandering; a shown cursor stays where it is until the cells are done.
-    if (!showNow && (shown == nullptr || wasShown)) writer.out += profile.hideCursor;
+    if (!showNow && (shown == nullptr || wasShown)) out += profile.hideCursor;
     bool drewCells = false;
     for (int row = 1; row <= SCREEN_ROWS; ++row) {
         const Cell* now = grid.cells[row - 1];
         if (shown == nullptr) {
-            writer.writeRun(row, now, 0, SCREEN_COLUMNS);
+            writer.writeCells(row, now, 0, SCREEN_COLUMNS);
             drewCells = true;
             continue;
         }
         const Cell* was = shown->cells[row - 1];
         if (std::memcmp(now, was, sizeof grid.cells[0]) == 0) continue;
-        for (int column = 0; column < SCREEN_COLUMNS;) {
-            if (now[column] == was[column]) {
-                ++column;
-                continue;
-            }
-            int end = column + 1;
-            while (end < SCREEN_COLUMNS && !(now[end] == was[end])) ++end;
-            writer.writeRun(row, now, column, end);
-            column = end;
-        }
+        writer.writeChangedCells(row, now, was);
         drewCells = true;
     }
-    if (!showNow) return writer.out;
+    if (!showNow) return;
     int cursorRow = clamp(grid.cursorRow, 1, SCREEN_ROWS);
     int cursorColumn = clamp(grid.cursorColumn, 1, SCREEN_COLUMNS);
     bool moved = shown == nullptr || shown->cursorRow != grid.cursorRow || shown->cursorColumn != grid.cursorColumn;
-    if (drewCells || moved || !wasShown) writer.out += cursorTo(cursorRow, cursorColumn);
-    if (!wasShown) writer.out += profile.showCursor;
-    return writer.out;
+    if (drewCells || moved || !wasShown) appendCursorMove(out, cursorRow, cursorColumn);
+    if (!wasShown) out += profile.showCursor;
+}
+
+std::string encodeScreen(const ScreenGrid& grid, const ScreenGrid* shown, const OutputProfile& profile) {
+    std::string out;
+    appendScreen(out, grid, shown, profile);
+    return out;
 }
 
 std::string sizeNotice(const OutputProfile& profile, int columns, int rows) {
@@ -254,7 +277,7 @@ std::string sizeNotice(const OutputProfile& profile, int columns, int rows) {
         int length = static_cast<int>(std::strlen(word));
         if (used > 0 && used + 1 + length > columns) {
             if (++row > rows) break;
-            out += cursorTo(row, 1);
+            appendCursorMove(out, row, 1);
             used = 0;
         }
         if (used > 0) {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -172,6 +174,33 @@ TEST(TerminalOutput, ChangesAllOverTheScreenMatchAFullRedraw) {
         writeText(after, 25, 80, "Z", 0x8F);  // bottom right, bright background
         writeText(after, 9, 30, "\xc9\xcd\xcd\xbb", 0x1F);
         writeText(after, 9, 36, "\xba", 0x1F);
+        MiniTerminal terminal;
+        terminal.play(encodeScreen(before, nullptr, profile));
+        terminal.play(encodeScreen(after, &before, profile));
+        expectSameScreen(terminal, after, profile);
+    }
+}
+
+// Text over text, as paging makes it: stretches of new cells in which
+// some happen to equal the old ones, next to cells in other colours.
+TEST(TerminalOutput, ScatteredChangesMatchAFullRedraw) {
+    std::mt19937 random(18);
+    const uint8_t characters[] = {' ', 'e', 'a', 't', 0xB0, 0xC4};
+    const uint8_t attributes[] = {0x17, 0x1F, 0x70};
+    auto any = [&](const auto& choices) { return choices[random() % std::size(choices)]; };
+    for (int round = 0; round < 300; ++round) {
+        const OutputProfile& profile = round % 2 ? utf8Profile : standardProfile(8, false);
+        ScreenGrid before{};
+        for (auto& line : before.cells)
+            for (Cell& cell : line) cell = Cell{any(characters), any(attributes)};
+        ScreenGrid after = before;
+        for (int change = 0; change < 12; ++change) {
+            int row = static_cast<int>(random() % SCREEN_ROWS);
+            uint8_t attribute = any(attributes);
+            for (int column = static_cast<int>(random() % SCREEN_COLUMNS), end = column + static_cast<int>(random() % 40);
+                 column < SCREEN_COLUMNS && column < end; ++column)
+                after.cells[row][column] = Cell{any(characters), round % 3 ? attribute : any(attributes)};
+        }
         MiniTerminal terminal;
         terminal.play(encodeScreen(before, nullptr, profile));
         terminal.play(encodeScreen(after, &before, profile));
