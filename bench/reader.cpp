@@ -108,7 +108,7 @@ void fillPacketState() {
 void queueShowings(ScriptedBackend& script, int count) {
     int position = 0;
     for (int shown = 1; shown < count; ++shown) {
-        bool last = position == messageIndex().count - 1;
+        bool last = position == messagesIndexed(messageIndex()) - 1;
         script.queueKey(last ? KEY_HOME : KEY_RIGHT);
         position = last ? 0 : position + 1;
     }
@@ -121,7 +121,7 @@ double referenceReads(int count) {
     Clock::time_point start = Clock::now();
     uint8_t block[QWK_BLOCK];
     for (int shown = 0; shown < count; ++shown) {
-        const MessageEntry& entry = messageIndex().entries[static_cast<size_t>(shown % messageIndex().count)];
+        const MessageEntry& entry = messageIndex().entries[static_cast<size_t>(shown % messagesIndexed(messageIndex()))];
         QwkHeader header;
         std::fseek(messages, static_cast<long>(entry.block - 1) * QWK_BLOCK, SEEK_SET);
         if (std::fread(&header, sizeof header, 1, messages) != 1) break;
@@ -192,7 +192,7 @@ int main() {
     double referenceMs = referenceReads(SHOWN_MESSAGES);
     long peakKb = peakResidentKilobytes();
 
-    std::printf("reader: index of %d messages loaded in %.3f ms\n", messageIndex().count, indexMs);
+    std::printf("reader: index of %d messages loaded in %.3f ms\n", messagesIndexed(messageIndex()), indexMs);
     std::printf("reader: %d messages shown, %.4f ms per message, %.4f ms of processor time (target < 0.03, median of "
                 "%d rounds), %.0f bytes written per message\n",
                 SHOWN_MESSAGES, showMs / SHOWN_MESSAGES, showProcessorMs / SHOWN_MESSAGES, SHOWING_ROUNDS,

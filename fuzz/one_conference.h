@@ -23,7 +23,7 @@ inline void readOneConference(int number, uint32_t messageCount) {
     packet.info.packetOpen = true;
     packet.conferences = {{number, messageCount, "FUZZ"}};
     loadConferenceIndex(packetSession(), 0);
-    for (int position = 0; position < messageIndex().count; ++position) {
+    for (int position = 0; position < messagesIndexed(messageIndex()); ++position) {
         gotoLine(packetSession(), position);
         loadMessageLines(packetSession(), position);
         freeMessageLines(messageLines());

@@ -93,7 +93,7 @@ bool prepareNewMessage(Composition& composition) {
 }
 
 bool isAnswerable(MessageRef answered) {
-    return answered.position >= 0 && answered.position < messageIndex().count && answered.conference >= 0 &&
+    return answered.position >= 0 && answered.position < messagesIndexed(messageIndex()) && answered.conference >= 0 &&
            answered.conference < packetInfo().conferenceCount;
 }
 

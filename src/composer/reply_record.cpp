@@ -257,7 +257,7 @@ StoreResult storeReply(const Composition& composition, int blockCount) {
 
 bool markReplied(MessageRef answered, bool deleteFromQueue) {
     MessageIndex& index = messageIndex();
-    if (answered.position < 0 || answered.position >= index.count) return false;
+    if (answered.position < 0 || answered.position >= messagesIndexed(index)) return false;
     MessageEntry& entry = index.entries[static_cast<size_t>(answered.position)];
     const uint8_t mark = deleteFromQueue ? REPLY_MARK_BOTH : REPLY_MARK_REPLIED;
     entry.replyMark = mark;

@@ -122,13 +122,11 @@ void fillIndex(Session& session, const std::vector<uint32_t>& blocks) {
         index.entries.push_back({block, header.status, header.readMark, header.replyMark});
     }
     index.entries.shrink_to_fit();
-    index.count = static_cast<int32_t>(index.entries.size());
 }
 
 }  // namespace
 
 void freeConferenceIndex(MessageIndex& index) {
-    index.count = 0;
     index.conference = -1;
     std::vector<MessageEntry>().swap(index.entries);
 }
@@ -159,7 +157,7 @@ QwkHeader messageHeader(Session& session, int position) {
 }
 
 std::optional<QwkHeader> answeredHeader(Session& session, MessageRef answered) {
-    if (answered.position < 0 || answered.position >= session.model.index.count) return std::nullopt;
+    if (answered.position < 0 || answered.position >= messagesIndexed(session.model.index)) return std::nullopt;
     return messageHeader(session, answered.position);
 }
 

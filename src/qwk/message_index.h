@@ -51,10 +51,12 @@ struct MessageEntry {
 // file (or of MESSAGES.DAT for a conference without one): position p is
 // shown to the user as message p + 1.
 struct MessageIndex {
-    int32_t count;
-    int32_t conference;  // table position of the conference loaded; -1 when none
+    int32_t conference = -1;  // table position of the conference loaded; -1 when none
     std::vector<MessageEntry> entries;
 };
+
+// The number of messages in the index, as the reader counts them.
+inline int messagesIndexed(const MessageIndex& index) { return static_cast<int>(index.entries.size()); }
 
 // Where a line of the message lies in MessageLines::text.
 struct LineSpan {
@@ -83,11 +85,11 @@ inline std::string_view messageLine(const MessageLines& lines, int i) {
 
 // message_index.cpp
 // How the packet model gives a message: loadConferenceIndex(table position)
-// fills the session's message index with every message of that conference; for each
-// position below its count, messageHeader() is the whole header and
-// loadMessageLines() the text (which also marks the message read, as the
-// reader shows it). Nothing of a message but its MessageEntry stays in
-// memory between these calls.
+// fills the session's message index with every message of that conference;
+// for each position below messagesIndexed(index), messageHeader() is the
+// whole header and loadMessageLines() the text (which also marks the
+// message read, as the reader shows it). Nothing of a message but its
+// MessageEntry stays in memory between these calls.
 //
 // The header of the message at this position, read from MESSAGES.DAT, with
 // the status and marks the index holds; blanks where it cannot be read.

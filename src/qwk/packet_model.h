@@ -14,7 +14,7 @@ namespace brindlex {
 
 struct PacketModel {
     OpenPacket packet{};         // the facts, the conference table and its list lines
-    MessageIndex index{0, -1, {}};  // the messages of the conference being read
+    MessageIndex index;          // the messages of the conference being read
     MessageLines lines{};        // the text of the message on the reader screen
     PacketFiles files;           // MESSAGES.DAT's unpacking, MESSAGES.DAT and HEADERS.DAT
     LastSearch search;           // the last Find: its text and the messages found

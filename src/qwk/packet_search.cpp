@@ -91,7 +91,7 @@ std::vector<SearchTarget> wholePacket(Session& session) {
 std::vector<SearchTarget> loadedConference(const MessageIndex& index, int conference) {
     std::vector<SearchTarget> messages;
     if (index.conference != conference) return messages;
-    for (int p = 0; p < index.count; ++p) messages.push_back({index.entries[p].block, conference});
+    for (const MessageEntry& entry : index.entries) messages.push_back({entry.block, conference});
     // File order reads the file front to back; a block listed twice is one message.
     std::sort(messages.begin(), messages.end(),
               [](const SearchTarget& a, const SearchTarget& b) { return a.block < b.block; });

@@ -67,13 +67,13 @@ bool isShown(int position) { return messageIndex().entries[static_cast<size_t>(p
 
 // The first position from the start that is unread and not the one given.
 int firstUnreadExcept(int skipped) {
-    for (int p = 0; p < messageIndex().count; ++p)
+    for (int p = 0; p < messagesIndexed(messageIndex()); ++p)
         if (!isShown(p) && p != skipped) return p;
     return -1;
 }
 
 uint16_t commandFor(InputEvent event, int position) {
-    int count = messageIndex().count;
+    int count = messagesIndexed(messageIndex());
     uint16_t command = event;
     if (event == EVENT_RIGHT_CLICK) command = KEY_ESC;
     if (event == EVENT_LEFT_CLICK) {
@@ -153,7 +153,7 @@ void carryOut(uint16_t command, MessageRef message, PageState& page) {
 // Find and its next may load another conference's index for it.
 int jumpTarget(uint16_t command, MessageRef message) {
     const int position = message.position;
-    int count = messageIndex().count;
+    int count = messagesIndexed(messageIndex());
     switch (command) {
     case KEY_F2: return chosenPosition(findFromReader, message);
     case KEY_F3: return chosenPosition(findNext, message);
@@ -193,7 +193,7 @@ int chooseMessage() {
         return line.c_str();
     };
     mouseHide();
-    int chosen = runPickList(list, items, messageIndex().count);
+    int chosen = runPickList(list, items, messagesIndexed(messageIndex()));
     mouseHide();
     closeWindow(list);
     return chosen;

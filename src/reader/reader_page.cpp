@@ -35,7 +35,7 @@ void putLine(std::string_view line, int areaRow) {
 
 void showIndicators(MessageRef message) {
     const ColorScheme& colors = colorScheme();
-    int count = messageIndex().count;
+    int count = messagesIndexed(messageIndex());
     bool more = message.position < count - 1;
     bool earlier = message.position > 0;
     putCell(RIGHT_INDICATOR_COLUMN, BUTTON_BAR_ROW, more ? RIGHT_INDICATOR : NO_MORE_INDICATOR,

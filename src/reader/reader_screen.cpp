@@ -157,7 +157,7 @@ constexpr int OF_LABEL_COLUMN = 66;
 void showReaderCounts(int position) {
     uint8_t attribute = static_cast<uint8_t>(colorScheme().whiteOnBlue);
     char text[24];
-    std::snprintf(text, sizeof text, "%i  ", static_cast<int>(messageIndex().count));
+    std::snprintf(text, sizeof text, "%i  ", static_cast<int>(messagesIndexed(messageIndex())));
     putTextAt(text, 5, 71, attribute);
     int digits = std::snprintf(text, sizeof text, "%-*i", OF_LABEL_COLUMN - POSITION_COLUMN, position + 1);
     putTextAt(text, 5, std::min(POSITION_COLUMN, OF_LABEL_COLUMN - digits), attribute);
@@ -246,7 +246,7 @@ namespace {
 
 int indexPositionOf(uint32_t block) {
     const MessageIndex& index = messageIndex();
-    for (int p = 0; p < index.count; ++p)
+    for (int p = 0; p < messagesIndexed(index); ++p)
         if (index.entries[p].block == block) return p;
     return NO_MESSAGE;
 }
@@ -306,8 +306,8 @@ void runReader() { runReaderFrom(0); }
 
 void runReaderFrom(int first) {
     const ColorScheme& colors = colorScheme();
-    if (messageIndex().count < 1) return reportEmptyIndex();
-    if (first < 0 || first >= messageIndex().count) first = 0;
+    if (messagesIndexed(messageIndex()) < 1) return reportEmptyIndex();
+    if (first < 0 || first >= messagesIndexed(messageIndex())) first = 0;
     mouseHide();
     uint8_t savedScreen[SCREEN_CELLS * 2];
     readCells(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, savedScreen);

@@ -51,7 +51,6 @@ struct ComposeTest : ComposerTest {
         releaseMessagesFile(packetModel().files);
         MessageIndex& index = messageIndex();
         index.entries = {{2, header.status, header.readMark, header.replyMark}};
-        index.count = 1;
         setMessageLines(messageLines(), text);
     }
 

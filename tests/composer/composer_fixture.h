@@ -43,7 +43,7 @@ struct ComposerTest : ScreenTest {
         info.packetOpen = true;
         addConference(7, "General");
         addConference(300, "@SFNET Chat");
-        messageIndex().count = 0;
+        messageIndex().entries.clear();
         messageLines().lineCount = 0;
         std::strcpy(config().tagline, "Tagged");
         std::strcpy(config().editorCommand, "true");

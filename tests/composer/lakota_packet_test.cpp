@@ -49,7 +49,7 @@ TEST_F(LakotaPacketTest, RoutedReplyDeletingTheOriginalAndAnAddRequest) {
     ASSERT_STREQ(packetInfo().controlName, "LAKOTA");
 
     loadConferenceIndex(packetSession(), 1);
-    ASSERT_EQ(messageIndex().count, 1);
+    ASSERT_EQ(messagesIndexed(messageIndex()), 1);
     loadMessageLines(packetSession(), 0);
     // Local Echo, Net Mail, SFNet Routed Mail; then "Private Mail" (first, the
     // node being verified) and "Delete Original".

@@ -316,7 +316,6 @@ TEST_F(ReplyRecordTest, MarkRepliedInMemoryFileAndGoToLine) {
     write("MESSAGES.DAT", messages);
     MessageIndex& index = messageIndex();
     index.entries = {{2, ' ', 0, 0}, {3, ' ', 0, 0}};
-    index.count = 2;
 
     EXPECT_TRUE(markReplied({0, 0}, false));
     EXPECT_EQ(index.entries[0].replyMark, '^');

@@ -36,7 +36,7 @@ std::vector<std::string> tableCounts() {
 std::vector<uint32_t> loadedBlocks(int slot) {
     loadConferenceIndex(packetSession(), slot);
     std::vector<uint32_t> blocks;
-    for (int i = 0; i < messageIndex().count; ++i) blocks.push_back(messageIndex().entries[i].block);
+    for (int i = 0; i < messagesIndexed(messageIndex()); ++i) blocks.push_back(messageIndex().entries[i].block);
     return blocks;
 }
 

@@ -17,7 +17,7 @@ TEST_F(MessageIndexTest, HoldsEveryMessage) {
     for (int total : {1, 400, 401, 1200}) {
         usePacket(packetWithMessages(total));
         loadConferenceIndex(packetSession(), 0);
-        ASSERT_EQ(messageIndex().count, total) << total;
+        ASSERT_EQ(messagesIndexed(messageIndex()), total) << total;
         EXPECT_EQ(messageIndex().entries[total - 1].block, fixture::headerBlocks(packet).back()) << total;
     }
     EXPECT_EQ(fixture::headerBlocks(packet)[399], messageIndex().entries[399].block);
@@ -27,7 +27,7 @@ TEST_F(MessageIndexTest, ReadsTheIndexNamedByTheConferenceNumber) {
     for (int number : {7, 999, 1000}) {
         usePacket(packetWithMessages(2, number));
         loadConferenceIndex(packetSession(), 0);
-        EXPECT_EQ(messageIndex().count, 2) << number;
+        EXPECT_EQ(messagesIndexed(messageIndex()), 2) << number;
         EXPECT_EQ(messageIndex().conference, 0);
     }
 }
@@ -37,7 +37,7 @@ TEST_F(MessageIndexTest, FindsLowerCaseMemberNames) {
     lower.nameCase = fixture::NameCase::Lower;
     usePacket(lower);
     loadConferenceIndex(packetSession(), 0);
-    EXPECT_EQ(messageIndex().count, 3);
+    EXPECT_EQ(messagesIndexed(messageIndex()), 3);
 }
 
 TEST_F(MessageIndexTest, BuildsTheGoToLineWithItsMarks) {
@@ -118,18 +118,18 @@ TEST_F(MessageIndexTest, EmptyOrUnreadableIndexLeavesNothingLoaded) {
     described.conferences.push_back({2, "Empty"});
     usePacket(described);
     loadConferenceIndex(packetSession(), 1);
-    EXPECT_EQ(messageIndex().count, 0);
+    EXPECT_EQ(messagesIndexed(messageIndex()), 0);
     std::remove("001.NDX");
     ASSERT_EQ(mkdir("001.NDX", 0700), 0);
     loadConferenceIndex(packetSession(), 0);
-    EXPECT_EQ(messageIndex().count, 0);
+    EXPECT_EQ(messagesIndexed(messageIndex()), 0);
 }
 
 TEST_F(MessageIndexTest, IndexShorterThanItsCountGivesTheRecordsItHolds) {
     usePacket(packetWithMessages(3));
     openPacketState().conferences[0].messageCount = 9;
     loadConferenceIndex(packetSession(), 0);
-    EXPECT_EQ(messageIndex().count, 3);
+    EXPECT_EQ(messagesIndexed(messageIndex()), 3);
 }
 
 // Records that lead nowhere are left out: past the end of MESSAGES.DAT, the
@@ -145,7 +145,7 @@ TEST_F(MessageIndexTest, LeavesOutRecordsThatDoNotLeadToAHeader) {
     fixture::writeFile(workDir + "/001.NDX", index);
     openPacketState().conferences[0].messageCount = 5;
     loadConferenceIndex(packetSession(), 0);
-    ASSERT_EQ(messageIndex().count, 2);
+    ASSERT_EQ(messagesIndexed(messageIndex()), 2);
     EXPECT_EQ(messageIndex().entries[0].block, first);
     EXPECT_EQ(messageIndex().entries[1].block, second);
     EXPECT_EQ(gotoLine(packetSession(), 1).substr(2, 3), "  2");
@@ -160,7 +160,7 @@ TEST_F(MessageIndexTest, MessagesFileShorterThanOneBlockListsNothing) {
         std::string cut = messagesDat().substr(0, size);
         fixture::writeFile(workDir + "/MESSAGES.DAT", cut);
         loadConferenceIndex(packetSession(), 0);
-        EXPECT_EQ(messageIndex().count, 0);
+        EXPECT_EQ(messagesIndexed(messageIndex()), 0);
         EXPECT_EQ(messagesDat(), cut);
     }
 }
@@ -171,7 +171,7 @@ TEST_F(MessageIndexTest, NoPersonalConferenceWithoutListedConferences) {
     usePacket(described);
     EXPECT_EQ(packetInfo().personalSlot, 0);
     loadConferenceIndex(packetSession(), 0);
-    EXPECT_EQ(messageIndex().count, 0);
+    EXPECT_EQ(messagesIndexed(messageIndex()), 0);
 }
 
 TEST_F(MessageIndexTest, LoadsThePersonalIndex) {
@@ -180,7 +180,7 @@ TEST_F(MessageIndexTest, LoadsThePersonalIndex) {
     described.messages[3].personal = true;
     usePacket(described);
     loadConferenceIndex(packetSession(), packetInfo().personalSlot);
-    ASSERT_EQ(messageIndex().count, 2);
+    ASSERT_EQ(messagesIndexed(messageIndex()), 2);
     EXPECT_EQ(messageIndex().entries[1].block, fixture::headerBlocks(packet)[3]);
 }
 
@@ -289,7 +289,7 @@ TEST_F(MessageIndexTest, BlockCountsThatLieStayInsideTheFile) {
         patchMessages(headerOffset(1) + 116, c.blockCount);
         std::string before = messagesDat();
         loadConferenceIndex(packetSession(), 0);
-        ASSERT_EQ(messageIndex().count, 2) << c.blockCount;
+        ASSERT_EQ(messagesIndexed(messageIndex()), 2) << c.blockCount;
         loadMessageLines(packetSession(), 1);
         EXPECT_EQ(messageLines().lineCount, c.lines) << c.blockCount;
         std::string after = messagesDat();

@@ -98,7 +98,6 @@ TEST_F(ConferenceListTest, Results) {
         usePacket(twoConferences());
         loadConferenceIndex(packetSession(), 0);  // what was loaded before stays unless a conference is read
         messageIndex().entries.resize(1);
-        messageIndex().count = 1;
         std::string before = screenDump();
         for (uint16_t key : c.keys) script.queueKey(key);
         if (c.rightClick) script.queueRightClick();
@@ -109,7 +108,7 @@ TEST_F(ConferenceListTest, Results) {
             EXPECT_EQ(choice.outcome, c.outcome) << c.what;
             EXPECT_EQ(choice.conference, c.conference) << c.what;
         }
-        EXPECT_EQ(messageIndex().count, c.loaded) << c.what;
+        EXPECT_EQ(messagesIndexed(messageIndex()), c.loaded) << c.what;
         EXPECT_EQ(screenDump(), before) << c.what;
     }
 }
@@ -135,7 +134,7 @@ TEST_F(ConferenceListTest, ReadsEveryMessageOfALargeConference) {
     usePacket(packetWithMessages(401));
     script.queueKey(KEY_ENTER);
     EXPECT_EQ(chooseConference().outcome, CONFERENCE_LOADED);
-    EXPECT_EQ(messageIndex().count, 401);
+    EXPECT_EQ(messagesIndexed(messageIndex()), 401);
 }
 
 TEST_F(ConferenceListTest, QwkMailShowsTheListAgain) {

@@ -173,7 +173,7 @@ TEST_F(ReaderScreenTest, PagesByStepsOfSeventeenLines) {
 TEST_F(ReaderScreenTest, ReachesTheLastMessageOfAVeryLargeConference) {
     usePacket(packetWithMessages(65535));
     loadConferenceIndex(packetSession(), 0);
-    ASSERT_EQ(messageIndex().count, 65535);
+    ASSERT_EQ(messagesIndexed(messageIndex()), 65535);
     script.queueKey(KEY_END);
     runUntilIdle(runReader);
     EXPECT_EQ(screenRowText(5, 52, 80), "Number : 65535Of : 65535     ");

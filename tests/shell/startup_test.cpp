@@ -352,7 +352,7 @@ TEST_F(StartupTest, TheProgramsDirectoryStaysThroughAnOpenAConferenceAReplyAndAC
     EXPECT_EQ(currentDir(), before) << "after the open";
 
     loadConferenceIndex(packetSession(), 0);
-    ASSERT_GT(messageIndex().count, 0);
+    ASSERT_GT(messagesIndexed(messageIndex()), 0);
     loadMessageLines(packetSession(), 0);
     EXPECT_EQ(currentDir(), before) << "after a conference entered";
 
