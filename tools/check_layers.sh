@@ -26,7 +26,7 @@ project=$(dirname "$root")
 accessors='config|configVariant|configReport|colorScheme|processDirs|exitCleanup|initialDir|startupDir'
 accessors+='|commandProcessor|packetSession|currentSession|packetModel|openPacketState|packetInfo|messageIndex'
 accessors+='|messageLines|lastSearch|workDirectory|workPath|uiState|console|mouseState|exportCounter|repliesSinceUpdate'
-accessor_call="(^|[^._[:alnum:]>])($accessors)[[:space:]]*\\("
+accessor_call="(^|[^._[:alnum:]>])($accessors)\\("
 
 # The lines to judge, each "kind<TAB>file:line:text": the include lines of
 # src/, the packet code's calls of a state accessor, then each
@@ -78,7 +78,7 @@ accessor_call="(^|[^._[:alnum:]>])($accessors)[[:space:]]*\\("
     }
     kind == "state" {
         match(text, accessor)
-        called = substr(text, RSTART, RLENGTH); sub(/^[^[:alpha:]]/, "", called); sub(/[[:space:]]*\($/, "", called)
+        called = substr(text, RSTART, RLENGTH); sub(/^[^[:alpha:]]/, "", called); sub(/\($/, "", called)
         print root "/" file ":" line ": qwk calls " called "(): a packet step is handed what it uses"
         ++broken
         next

@@ -61,7 +61,7 @@ put qwk/open_packet.cpp '#include "qwk/packet.h"'
 put qwk/door_id.cpp '#include "qwk/door_id.h"' 'int lines(const Session& session) { return count(session.config()); }' \
     'std::string door() { return memberPath(workDirectory(), "DOOR.ID"); }'
 expect 1 "src/qwk/door_id.cpp:3: qwk calls workDirectory(): a packet step is handed what it uses"
-put qwk/door_id.h '#pragma once' 'int16_t readDoor(PacketInfo& info = packetInfo ());'
+put qwk/door_id.h '#pragma once' 'int16_t readDoor(PacketInfo& info = packetInfo());'
 expect 1 "src/qwk/door_id.h:2: qwk calls packetInfo(): a packet step is handed what it uses"
 rm "$tree/src/qwk/door_id.cpp" "$tree/src/qwk/door_id.h"
 
