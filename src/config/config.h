@@ -83,8 +83,8 @@ std::string configFilePath(const char* startupDir);
 void normalizeDir(char* directory);
 // Makes a relative directory absolute, from the start-up directory that
 // loadConfig read (or from $HOME for "~/..."), when that fits its 80 bytes.
-// The current directory is the work directory while a packet is open, so a
-// relative area would name another place there.
+// A relative area would otherwise name another place for each directory
+// the program is started in.
 void anchorDir(char* directory);
 // A name that stays one directory below its parent: not empty, not "." or
 // "..", without '/'. The work directory name must be one, since the work
@@ -116,8 +116,7 @@ void keepDamagedFile(const std::string& path, ConfigReport& report);
 constexpr int NO_AREA = -1;
 // The first of the download (0), reply (1) and save (2) areas that is the
 // work directory (workArea + workDirName) or lies inside it, or is empty
-// (the current directory, which is the work directory while a packet is
-// open); NO_AREA when there is none.
+// (an area the user sets is named); NO_AREA when there is none.
 int areaInWorkDir(const Config& record);
 constexpr int CHECKED_AREAS = 3;
 bool isAreaInWorkDir(const Config& record, int area);

@@ -17,7 +17,7 @@ namespace brindlex {
 struct Session {
     PacketModel model{};
     std::string workDir;                     // absolute; empty when the settings name no usable one
-    std::string replyArea;                   // as set: ends in '/'
+    std::string replyArea;                   // ends in '/'; the start-up directory when none is set
     ArchiveKind replyKind = ARCHIVE_UNKNOWN;  // the archiver the reply packet is made with
     UpdateMode updateMode = UPDATE_NEVER;    // whether the close writes MESSAGES.DAT back
     ConferenceScope scope = SCOPE_ALL_CONFERENCES;  // which conferences the open keeps
@@ -25,8 +25,8 @@ struct Session {
 
 // session.cpp
 // Takes the settings part from the settings, the work directory made
-// absolute against startupDir, but while a packet is open keeps the work
-// directory it was opened in.
+// absolute against startupDir (and an empty reply area taken for it), but
+// while a packet is open keeps the work directory it was opened in.
 void refreshSession(Session& session, const Config& settings, const std::string& startupDir);
 
 }  // namespace brindlex

@@ -199,9 +199,9 @@ TEST(NormalizeDir, AppendsOneSlashToANonEmptyDirectory) {
     }
 }
 
-// The current directory is the work directory while a packet is open, so
-// relative areas are taken from the start-up directory (and "~/" from
-// $HOME) when the settings load; absolute ones and empty ones stay.
+// Relative areas are taken from the start-up directory (and "~/" from
+// $HOME) when the settings load, so they name one place however the
+// program is started; absolute ones and empty ones stay.
 TEST_F(ConfigFileTest, RelativeDirectoriesAreTakenFromTheStartupDirectory) {
     Bytes bytes = sampleFile();
     const std::string tooLong(70, 'r');

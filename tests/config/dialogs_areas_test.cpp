@@ -13,8 +13,8 @@
 using namespace brindlex;
 
 // The work directory is emptied at every close: no area may be in it, nor
-// empty (the work directory while a packet is open). A refused area is told
-// and offered again with its old value.
+// be left empty. A refused area is told and offered again with its old
+// value.
 TEST_F(DialogTest, AnAreaInTheWorkDirectoryIsRefusedWithABox) {
     struct Case {
         int field;

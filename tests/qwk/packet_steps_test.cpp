@@ -138,4 +138,24 @@ TEST_F(PacketStepsTest, TheOpenTellsItsViewEachStepInItsOrder) {
     EXPECT_FALSE(session.model.packet.info.packetOpen);
 }
 
+// The settings part is taken afresh, the work directory only while no
+// packet is open; an empty reply area is the start-up directory.
+TEST_F(PacketStepsTest, ARefreshKeepsTheOpenPacketsWorkDirectory) {
+    Session session;
+    refreshSession(session, config(), root);
+    EXPECT_EQ(session.workDir, workDir());
+    EXPECT_EQ(session.replyArea, reply);
+    packet_session::copyInto(config().workDirName, "OTHERTMP");
+    config().replyArea[0] = '\0';
+    config().compression = COMPRESSION_PKZIP + 1;
+    session.model.packet.info.packetOpen = true;
+    refreshSession(session, config(), root);
+    EXPECT_EQ(session.workDir, workDir());
+    EXPECT_EQ(session.replyArea, root + "/");
+    EXPECT_EQ(session.replyKind, archiveKindForCompression(COMPRESSION_PKZIP + 1));
+    session.model.packet.info.packetOpen = false;
+    refreshSession(session, config(), root);
+    EXPECT_EQ(session.workDir, root + "/OTHERTMP");
+}
+
 }  // namespace
