@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 
 #include "qwk/archive_internal.h"
 #include "qwk/archiver.h"
+#include "qwk/member_file.h"
 #include "qwk/reply_file.h"
 #include "qwk/reply_members.h"
 #include "services/exit_cleanup.h"
@@ -145,16 +145,6 @@ std::vector<PresentMember> presentReplyMembers(const std::string& workDir, const
 // A reply file larger than this is packed as it is, its long fields too.
 constexpr size_t REPLY_FILE_READ_MOST = 256u * 1024 * 1024;
 
-bool readSmallReplyFile(const std::string& path, std::string& bytes) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info;
-    bool small = fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) <= REPLY_FILE_READ_MOST;
-    if (small) bytes = readUpTo(fd, REPLY_FILE_READ_MOST);
-    close(fd);
-    return small && bytes.size() == static_cast<size_t>(info.st_size);
-}
-
 // The replies' long fields as boards must have them: a section with Utf8
 // for every reply, in order, made anew from the reply file and the sections
 // the work directory holds, so that the file of an older reply packet, or a
@@ -164,8 +154,8 @@ ArchiveResult stageHeadings(const std::string& workDir, const std::string& bbsId
                             const std::string& stage, const std::string& stored, bool& any) {
     std::string replies, headings;
     any = true;
-    if (!readSmallReplyFile(workDir + "/" + replyMemberName(bbsId, REPLY_MESSAGES), replies) ||
-        !readSmallReplyFile(workDir + "/" + name, headings))
+    if (!readOwnFile(workDir + "/" + replyMemberName(bbsId, REPLY_MESSAGES), REPLY_FILE_READ_MOST, replies) ||
+        !readOwnFile(workDir + "/" + name, REPLY_FILE_READ_MOST, headings))
         return copyFile(workDir + "/" + name, stage + "/" + stored);
     std::string whole = replyHeadersDat(storedReplyHeadings(parseReplyFile(replies), headings));
     any = !whole.empty();

@@ -56,6 +56,16 @@ int openOwnDescriptor(const std::string& path, const char* mode, uint64_t* size)
     return descriptor;
 }
 
+bool readOwnFile(const std::string& path, size_t most, std::string& bytes) {
+    uint64_t size = 0;
+    int descriptor = openOwnDescriptor(path, "rb", &size);
+    if (descriptor < 0) return false;
+    const bool small = size <= most;
+    if (small) bytes = readUpTo(descriptor, most);
+    close(descriptor);
+    return small && bytes.size() == size;
+}
+
 FILE* openOwnFile(const std::string& path, const char* mode) {
     int descriptor = openOwnDescriptor(path, mode, nullptr);
     if (descriptor < 0) return nullptr;

@@ -26,6 +26,10 @@ FILE* openOwnFile(const std::string& path, const char* mode);
 // in size when it is not null.
 int openMemberDescriptor(const std::string& path, const char* mode, uint64_t* size);
 int openOwnDescriptor(const std::string& path, const char* mode, uint64_t* size);
+// The whole of a file this program made (opened as openOwnDescriptor does)
+// of at most most bytes; false when it cannot be opened, is larger, or is
+// not read to its end.
+bool readOwnFile(const std::string& path, size_t most, std::string& bytes);
 // MESSAGES.DAT, after any unpacking still running has finished.
 FILE* openMessagesFile(Session& session, const char* mode);
 long fileLength(FILE* file);

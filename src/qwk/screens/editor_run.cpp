@@ -1,7 +1,5 @@
 #include "qwk/screens/editor_run.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <string>
 
@@ -20,17 +18,6 @@ namespace {
 // A saved text larger than this is not looked into: no message is that
 // long, and it is converted as it streams.
 constexpr size_t LOOKED_INTO_MOST = 8u * 1024 * 1024;
-
-// The saved text, or nothing when it cannot be read or is too large.
-bool savedText(const std::string& path, std::string& text) {
-    uint64_t size = 0;
-    int descriptor = openOwnDescriptor(path, "rb", &size);
-    if (descriptor < 0) return false;
-    bool small = size <= LOOKED_INTO_MOST;
-    if (small) text = readUpTo(descriptor, LOOKED_INTO_MOST);
-    close(descriptor);
-    return small;
-}
 
 size_t questionMarks(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '?')); }
 
@@ -51,7 +38,7 @@ EditorRun runEditorOn(const char* fileName, bool boardText, bool keepsUtf8) {
     if (!back || !fileExists(path.c_str())) return run;
     // A message's text is looked into; another file (MESSAGES.TXT) is not.
     std::string text;
-    if (boardText && savedText(path, text)) {
+    if (boardText && readOwnFile(path, LOOKED_INTO_MOST, text)) {
         if (keepsUtf8 && charactersCp437Lacks(text) > 0) {
             run.keptUtf8 = true;
             back = cp437LinesToUtf8;  // lines of no UTF-8 (bytes left as they were) read as code page 437
