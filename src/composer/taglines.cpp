@@ -11,6 +11,7 @@
 #include "services/cp437.h"
 #include "services/files.h"
 #include "services/process_dirs.h"
+#include "services/text_field.h"
 #include "ui/picklist.h"
 #include "ui/window.h"
 
@@ -20,15 +21,7 @@ namespace {
 
 constexpr std::string_view MARKERS[] = {"...", " * "};
 
-bool isTaglineBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string trimmedTagline(std::string line) {
-    size_t first = 0;
-    while (first < line.size() && isTaglineBlank(line[first])) ++first;
-    line.erase(0, first);
-    while (!line.empty() && isTaglineBlank(line.back())) line.pop_back();
-    return line;
-}
+std::string trimmedTagline(std::string_view line) { return std::string(trimmedText(line, " \t")); }
 
 // One tag line as the reply takes it: code page 437 without control bytes,
 // so that it can never end its line or start another.

@@ -6,6 +6,7 @@
 
 #include "qwk/field_value.h"
 #include "services/cp437.h"
+#include "services/text_field.h"
 
 namespace brindlex {
 
@@ -27,13 +28,7 @@ constexpr Key TEXT_KEYS[] = {
 };
 constexpr std::string_view UTF8_KEY = "Utf8";
 
-bool isHeadersBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::string_view trimmedHeadersText(std::string_view text) {
-    while (!text.empty() && isHeadersBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isHeadersBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
+std::string_view trimmedHeadersText(std::string_view text) { return trimmedText(text, " \t\r"); }
 
 bool sameWord(std::string_view a, std::string_view b) {
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;

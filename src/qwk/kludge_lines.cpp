@@ -28,12 +28,7 @@ constexpr ValuePrefix VALUE_PREFIXES[] = {
     {"@REPLY:", &KludgeFields::inReplyTo},
 };
 
-std::string_view trimmedKludgeText(std::string_view text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
+std::string_view trimmedKludgeText(std::string_view text) { return trimmedText(text, " "); }
 
 // "\x01CHRS: UTF-8 4" names UTF-8; any other name a code page.
 BodyCharset charsetOfLine(std::string_view line) {

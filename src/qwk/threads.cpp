@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "services/text_field.h"
+
 namespace brindlex {
 
 namespace {
@@ -81,9 +83,8 @@ int firstOfConversation(const std::vector<int>& answered, int shown) {
 }  // namespace
 
 uint64_t linkIdHash(std::string_view id) {
-    size_t first = id.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return 0;
-    id = id.substr(first, id.find_last_not_of(" \t\r") - first + 1);
+    id = trimmedText(id, " \t\r");
+    if (id.empty()) return 0;
     uint64_t hash = 14695981039346656037ull;  // FNV-1a
     for (char c : id) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
     return hash == 0 ? 1 : hash;

@@ -28,6 +28,14 @@ inline std::string_view boundedText(const char* buffer, size_t limit) {
     return {buffer, strnlen(buffer, limit)};
 }
 
+// The text without the blank characters (those in blanks) at either end;
+// empty when it holds nothing else.
+inline std::string_view trimmedText(std::string_view text, std::string_view blanks) {
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 // True when text begins with prefix. The first byte is compared alone
 // first: almost every line of a packet's text differs from a prefix there.
 inline bool startsWith(std::string_view text, std::string_view prefix) {
