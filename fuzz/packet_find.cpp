@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!packetWalk(packetSession()).empty()) {
         int shownRow = -1;
-        const uint32_t last = packetWalk(packetSession()).back().block;
-        std::vector<ThreadMessage> thread = messageThread(packetSession(), last, shownRow);
+        const uint32_t lastWalked = packetWalk(packetSession()).back().block;
+        std::vector<ThreadMessage> thread = messageThread(packetSession(), lastWalked, shownRow);
         if (!thread.empty() && (shownRow < 0 || static_cast<size_t>(shownRow) >= thread.size())) __builtin_trap();
         if (!thread.empty() && thread[0].depth != 0) __builtin_trap();
         for (size_t i = 1; i < thread.size(); ++i)
