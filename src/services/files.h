@@ -86,10 +86,9 @@ std::string makePrivateDir(const std::string& parent, const std::string& prefix)
 constexpr int STALE_PRIVATE_DIR_SECONDS = 10 * 60;
 // Removes what a run that ended abnormally left in parent: directories
 // named prefix and six characters (as makePrivateDir makes them), real
-// directories of this user, unchanged for STALE_PRIVATE_DIR_SECONDS, except
-// the one at spare. Links and other entries are left alone; nothing is
-// followed.
-void removeStalePrivateDirs(const std::string& parent, const std::string& prefix, const std::string& spare = "");
+// directories of this user, unchanged for STALE_PRIVATE_DIR_SECONDS. Links
+// and other entries are left alone; nothing is followed.
+void removeStalePrivateDirs(const std::string& parent, const std::string& prefix);
 // The directory part of a path ("." when there is none).
 std::string parentDir(const std::string& path);
 

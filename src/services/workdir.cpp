@@ -115,7 +115,7 @@ std::string makePrivateDir(const std::string& parent, const std::string& prefix)
     return buffer.data();
 }
 
-void removeStalePrivateDirs(const std::string& parent, const std::string& prefix, const std::string& spare) {
+void removeStalePrivateDirs(const std::string& parent, const std::string& prefix) {
     std::string dir = parent.empty() ? std::string(".") : parent;
     int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return;
@@ -124,7 +124,7 @@ void removeStalePrivateDirs(const std::string& parent, const std::string& prefix
         if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
         std::string path = dir + "/" + name;
         struct stat info;
-        if (path == spare || fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISDIR(info.st_mode) || info.st_uid != geteuid()) continue;
         if (now - info.st_mtime >= STALE_PRIVATE_DIR_SECONDS) removeTree(path);
     }

@@ -82,7 +82,6 @@ TEST(WorkDir, RemovesPrivateDirectoriesACrashedRunLeft) {
     } entries[] = {
         {".brx-unpack-a1B2c3", Entry::DIRECTORY, STALE_PRIVATE_DIR_SECONDS + 60, true},
         {".brx-unpack-fresh1", Entry::DIRECTORY, 30, false},
-        {".brx-unpack-spare1", Entry::DIRECTORY, STALE_PRIVATE_DIR_SECONDS + 60, false},
         {".brx-unpack-toolong", Entry::DIRECTORY, STALE_PRIVATE_DIR_SECONDS + 60, false},
         {".brx-update-a1B2c3", Entry::DIRECTORY, STALE_PRIVATE_DIR_SECONDS + 60, false},
         {".brx-unpack-file01", Entry::PLAIN_FILE, STALE_PRIVATE_DIR_SECONDS + 60, false},
@@ -99,7 +98,7 @@ TEST(WorkDir, RemovesPrivateDirectoriesACrashedRunLeft) {
         if (entry.kind == Entry::LINK) fs::create_directory_symlink(outside, path);
         age(path, entry.secondsOld);
     }
-    removeStalePrivateDirs(root, ".brx-unpack-", root + "/.brx-unpack-spare1");
+    removeStalePrivateDirs(root, ".brx-unpack-");
     for (const Entry& entry : entries)
         EXPECT_EQ(fs::exists(fs::symlink_status(root + "/" + entry.name)), !entry.removed) << entry.name;
     EXPECT_EQ(fixture::readFile(outside + "/mail"), "keep");
