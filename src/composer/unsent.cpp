@@ -17,6 +17,7 @@
 #include "qwk/screens/session_access.h"
 #include "qwk/work_directory.h"
 #include "services/files.h"
+#include "services/process_dirs.h"
 #include "ui/keys.h"
 
 namespace brindlex {
@@ -77,7 +78,7 @@ const char* storeFailureText(StoreResult result) {
 }  // namespace
 
 std::string keepUnsentText(std::string& problem) {
-    const std::string area = config().saveArea;
+    const std::string area = areaDirectory(config().saveArea, startupDir());
     for (int number = 1; number <= UNSENT_NAMES; ++number) {
         std::string path = area + unsentName(number);
         if (keepNew(path)) return path;

@@ -98,7 +98,7 @@ void loadConfig(const char* startupDir) {
         normalizeDir(directory);
     }
     for (int area = 0; area < CHECKED_AREAS; ++area) {
-        if (!isAreaInWorkDir(theSettings.config, area)) continue;
+        if (!isAreaInWorkDir(theSettings.config, area, startupDir)) continue;
         char* field = areaField(theSettings.config, area);
         std::memcpy(field, defaults.downloadArea, CONFIG_STRING_BYTES);  // every area defaults to the start-up directory
         normalizeDir(field);

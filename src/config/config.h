@@ -113,17 +113,23 @@ ConfigFileState readConfigFile(const std::string& path, std::vector<uint8_t>& by
 // serves again), or the file itself renamed when it cannot be read.
 void keepDamagedFile(const std::string& path, ConfigReport& report);
 // config_areas.cpp
+// The directory an area setting names, ending in '/': an empty one is the
+// start-up directory, every area's default, and one left relative (too
+// long to be anchored when read) lies in it. Every reader of an area takes
+// it through here.
+std::string areaDirectory(const char* area, const std::string& startupDir);
 constexpr int NO_AREA = -1;
 // The first of the download (0), reply (1) and save (2) areas that is the
-// work directory (workArea + workDirName) or lies inside it, or is empty
-// (an area the user sets is named); NO_AREA when there is none.
-int areaInWorkDir(const Config& record);
+// work directory (workArea + workDirName) or lies inside it; NO_AREA when
+// there is none.
+int areaInWorkDir(const Config& record, const std::string& startupDir);
 constexpr int CHECKED_AREAS = 3;
-bool isAreaInWorkDir(const Config& record, int area);
+bool isAreaInWorkDir(const Config& record, int area, const std::string& startupDir);
 const char* areaLabel(int area);  // "Download area", "Reply area", "Save area"
 char* areaField(Config& record, int area);
-// workArea + workDirName; empty when the name is not a plain directory name.
-std::string workDirOf(const Config& record);
+// The work directory: workArea + workDirName, the area taken as every area
+// is; empty when the name is not a plain directory name.
+std::string workDirOf(const Config& record, const std::string& startupDir);
 void encodeConfig(const Config& record, bool fxVariant, uint8_t out[CONFIG_FILE_BYTES]);
 
 }  // namespace brindlex

@@ -1,5 +1,5 @@
-// The areas the user's files live in must stay out of the work directory,
-// which is emptied at every close.
+// Where the areas are, and keeping those the user's files live in out of
+// the work directory, which is emptied at every close.
 #include <string>
 
 #include "config/config.h"
@@ -20,21 +20,31 @@ char* areaField(Config& record, int area) {
     return fields[area];
 }
 
-std::string workDirOf(const Config& record) {
+std::string areaDirectory(const char* area, const std::string& startupDir) {
+    std::string directory = area;
+    if (directory.empty() || directory[0] != '/') {
+        std::string base = startupDir;
+        if (base.empty() || base.back() != '/') base += '/';
+        directory = base + directory;
+    }
+    if (directory.back() != '/') directory += '/';
+    return directory;
+}
+
+std::string workDirOf(const Config& record, const std::string& startupDir) {
     if (!isPlainDirectoryName(record.workDirName)) return "";
-    return std::string(record.workArea) + record.workDirName;
+    return areaDirectory(record.workArea, startupDir) + record.workDirName;
 }
 
-bool isAreaInWorkDir(const Config& record, int area) {
-    std::string workDir = workDirOf(record);
+bool isAreaInWorkDir(const Config& record, int area, const std::string& startupDir) {
+    std::string workDir = workDirOf(record, startupDir);
     const char* const directories[] = {record.downloadArea, record.replyArea, record.saveArea};
-    const char* directory = directories[area];
-    return directory[0] == '\0' || (!workDir.empty() && isSameOrInside(directory, workDir));
+    return !workDir.empty() && isSameOrInside(areaDirectory(directories[area], startupDir), workDir);
 }
 
-int areaInWorkDir(const Config& record) {
+int areaInWorkDir(const Config& record, const std::string& startupDir) {
     for (int area = 0; area < CHECKED_AREAS; ++area)
-        if (isAreaInWorkDir(record, area)) return area;
+        if (isAreaInWorkDir(record, area, startupDir)) return area;
     return NO_AREA;
 }
 

@@ -24,9 +24,9 @@ struct Session {
 };
 
 // session.cpp
-// Takes the settings part from the settings, the work directory made
-// absolute against startupDir (and an empty reply area taken for it), but
-// while a packet is open keeps the work directory it was opened in.
+// Takes the settings part from the settings, their areas taken from
+// startupDir as every area is, but while a packet is open keeps the work
+// directory it was opened in.
 void refreshSession(Session& session, const Config& settings, const std::string& startupDir);
 
 }  // namespace brindlex

@@ -114,8 +114,7 @@ std::string proposedExportName() { return proposedSaveName(exportFileName()); }
 
 std::string placedName(const char* name) {
     if (name[0] == '\0' || name[0] == '/') return name;
-    const char* area = config().saveArea;
-    return (area[0] ? std::string(area) : std::string(startupDir()) + "/") + name;
+    return areaDirectory(config().saveArea, startupDir()) + name;
 }
 
 void advanceExportCounter(const char* confirmedName) {

@@ -22,9 +22,9 @@ std::string proposedSaveName(const std::string& fileName);
 // A directory as the target takes the file under fileName, as copying into
 // a directory does; any other name stays as it is.
 std::string fileInTarget(const char* name, const std::string& fileName);
-// A confirmed name without a directory would land in the work directory,
-// which every close empties: it is taken from the save area instead (from
-// the start-up directory when the save area is empty).
+// A confirmed name that is not absolute lies in the save area (the
+// start-up directory when that is empty), not in the directory the program
+// was started in.
 std::string placedName(const char* name);
 // Moves the counter on from the confirmed name's last three characters.
 void advanceExportCounter(const char* confirmedName);

@@ -11,6 +11,7 @@
 #include "composer/compose.h"
 #include "composer/work_file.h"
 #include "composer_fixture.h"
+#include "services/process_dirs.h"
 #include "support/file_size_limit.h"
 #include "ui/keys.h"
 
@@ -85,6 +86,16 @@ TEST_F(UnsentTest, ATextThatCannotBeStoredIsKeptInTheSaveAreaAndNamed) {
     EXPECT_TRUE(script.scriptEmpty());
     EXPECT_TRUE(saved("UNSENT01.TXT"));
     EXPECT_TRUE(saved("UNSENT02.TXT"));
+}
+
+TEST_F(UnsentTest, AnEmptySaveAreaKeepsTheTextInTheStartupDirectory) {
+    const ProcessDirs before = processDirs();
+    processDirs().startup = saveArea.substr(0, saveArea.size() - 1);
+    config().saveArea[0] = '\0';
+    queueMessage(script, {KEY_ESC});
+    EXPECT_FALSE(composeMessage(COMPOSE_NEW));
+    processDirs() = before;
+    EXPECT_TRUE(saved("UNSENT01.TXT"));
 }
 
 TEST_F(UnsentTest, StoringAgainOnceThereIsRoomStoresItAndDropsTheCopy) {

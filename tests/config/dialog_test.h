@@ -7,14 +7,18 @@
 
 #include "config/color_scheme.h"
 #include "config/config.h"
+#include "services/process_dirs.h"
 #include "support/screen_test.h"
 #include "ui/keys.h"
 
 namespace brindlex {
 
 struct DialogTest : ScreenTest {
+    ProcessDirs savedDirs;
     void SetUp() override {
         ScreenTest::SetUp();
+        savedDirs = processDirs();
+        processDirs().startup = "/start";
         defaultConfig(config(), "/start");
         std::strcpy(config().downloadArea, "/start/dl/");
         std::strcpy(config().replyArea, "/start/rep/");
@@ -22,6 +26,10 @@ struct DialogTest : ScreenTest {
         std::strcpy(config().workArea, "/start/work/");
         config().colorMode = 1;
         applyColorScheme();
+    }
+    void TearDown() override {
+        processDirs() = savedDirs;
+        ScreenTest::TearDown();
     }
     // Replaces a prefilled field's text and accepts it.
     void typeReplacing(const std::string& text) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "config/dialogs/dialogs.h"
@@ -12,9 +13,8 @@
 
 using namespace brindlex;
 
-// The work directory is emptied at every close: no area may be in it, nor
-// be left empty. A refused area is told and offered again with its old
-// value.
+// The work directory is emptied at every close: no area may be in it. A
+// refused area is told and offered again with its old value.
 TEST_F(DialogTest, AnAreaInTheWorkDirectoryIsRefusedWithABox) {
     struct Case {
         int field;
@@ -24,7 +24,7 @@ TEST_F(DialogTest, AnAreaInTheWorkDirectoryIsRefusedWithABox) {
     const Case cases[] = {
         {0, "/start/work/BRDXTEMP", "Download area"},
         {1, "/start/work/BRDXTEMP/sub/../rep", "Reply area"},
-        {2, "", "Save area"},
+        {2, "/start/work/BRDXTEMP", "Save area"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -42,6 +42,32 @@ TEST_F(DialogTest, AnAreaInTheWorkDirectoryIsRefusedWithABox) {
     script.queueKey(KEY_ESC);    // the reply area, offered again
     editDirectories(false);
     EXPECT_STREQ(config().replyArea, "/start/rep/");
+}
+
+// An emptied area is the start-up directory: taken, and stored empty,
+// unless the start-up directory is the work directory or lies inside it.
+TEST_F(DialogTest, AnEmptiedAreaIsTheStartupDirectory) {
+    struct Case {
+        const char* startupDir;
+        bool taken;
+    };
+    const Case cases[] = {{"/start", true}, {"/start/work/BRDXTEMP", false}, {"/start/work/BRDXTEMP/home", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startupDir);
+        processDirs().startup = c.startupDir;
+        std::strcpy(config().downloadArea, "/start/dl/");
+        attachBackend(&script);
+        typeReplacing("");
+        if (c.taken) {
+            script.queueKey(KEY_ESC);  // the reply area
+            editDirectories(false);
+            EXPECT_STREQ(config().downloadArea, "");
+            continue;
+        }
+        EXPECT_THROW(editDirectories(false), ScriptExhausted);  // the box waits for a key
+        EXPECT_NE(screenDump().find("The Download area cannot be the work directory"), std::string::npos);
+        EXPECT_STREQ(config().downloadArea, "/start/dl/");
+    }
 }
 
 TEST_F(DialogTest, AWorkDirectoryHoldingTheUsersFilesIsRefused) {

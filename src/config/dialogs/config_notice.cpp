@@ -33,9 +33,8 @@ void showForeignWorkDir(const std::string& workDir) {
 
 void showAreaInWorkDir(int area) {
     showSettingsNotice("Directories", wrapText(std::string("The ") + areaLabel(area) +
-                                       " cannot be the work directory or lie inside it, nor be empty (the "
-                                       "work directory while a packet is open): the work directory is "
-                                       "emptied at every close. The change was not taken."));
+                                       " cannot be the work directory or lie inside it: the work "
+                                       "directory is emptied at every close. The change was not taken."));
 }
 
 void tellConfigProblems() {

@@ -7,6 +7,7 @@
 #include "config/dialogs/dialog_frame.h"
 #include "config/dialogs/dialogs.h"
 #include "config/work_owner.h"
+#include "services/process_dirs.h"
 
 namespace brindlex {
 
@@ -45,7 +46,7 @@ bool editArea(EntryField& field, Config& settings, int area) {
         char before[CONFIG_STRING_BYTES];
         std::memcpy(before, directory, sizeof before);
         if (!editDirectory(field, directory)) return false;
-        if (!isAreaInWorkDir(settings, area)) return true;
+        if (!isAreaInWorkDir(settings, area, startupDir())) return true;
         std::memcpy(directory, before, sizeof before);
         showAreaInWorkDir(area);
         prefillEntryField(field, directory);
@@ -63,10 +64,10 @@ void editWorkDirectory(EntryField& areaField, EntryField& nameField, Config& set
         std::memcpy(typed, settings.workDirName, sizeof typed);
         if (editSetting(nameField, typed) && isPlainDirectoryName(typed))
             std::memcpy(settings.workDirName, typed, sizeof typed);
-        int area = areaInWorkDir(settings);
-        bool foreign = workDirState(workDirOf(settings)) == WORK_FOREIGN;
+        int area = areaInWorkDir(settings, startupDir());
+        std::string workDir = workDirOf(settings, startupDir());
+        bool foreign = workDirState(workDir) == WORK_FOREIGN;
         if (area == NO_AREA && !foreign) return;
-        std::string workDir = workDirOf(settings);
         settings = before;
         if (foreign) {
             showForeignWorkDir(workDir);

@@ -77,10 +77,7 @@ void tellProblem(OpenProblemKind problem, const std::string& reason) {
     }
 }
 
-// An empty area is the start-up directory, as every area's default.
-std::string downloadArea() {
-    return *config().downloadArea ? std::string(config().downloadArea) : std::string(startupDir()) + "/";
-}
+std::string downloadArea() { return areaDirectory(config().downloadArea, startupDir()); }
 
 // The "QWK Files" pick list: the 1-based choice, 0 for Esc or an empty list.
 int choosePacket(const PacketList& list) {
