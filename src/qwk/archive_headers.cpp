@@ -159,13 +159,7 @@ bool readLhaEntries(const ArchiveFile& file, std::vector<ArchiveEntry>& entries)
 
 bool readArchiveBytes(int fd, uint64_t offset, size_t size, std::string& out) {
     out.resize(size);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t got = pread(fd, &out[done], size - done, static_cast<off_t>(offset + done));
-        if (got <= 0) return false;
-        done += static_cast<size_t>(got);
-    }
-    return true;
+    return readAt(fd, offset, out.data(), size) == size;
 }
 
 bool readArchiveHeaders(const std::string& path, ArchiveKind kind, std::vector<ArchiveEntry>& entries) {

@@ -8,6 +8,7 @@
 
 #include "qwk/formats.h"
 #include "qwk/text_output.h"
+#include "services/files.h"
 
 namespace brindlex {
 
@@ -46,14 +47,8 @@ const char* mappedRun(BlockInput& in, size_t bytes) {
 // The bytes at the position read into the copy; how many were read.
 size_t copiedRun(BlockInput& in, size_t bytes, const char*& data) {
     in.copy.assign(bytes + SCAN_SLACK, '\0');
-    size_t have = 0;
-    while (have < bytes) {
-        ssize_t got = pread(in.descriptor, in.copy.data() + have, bytes - have, static_cast<off_t>(in.position + have));
-        if (got <= 0) break;
-        have += static_cast<size_t>(got);
-    }
     data = in.copy.data();
-    return have;
+    return readAt(in.descriptor, in.position, in.copy.data(), bytes);
 }
 
 }  // namespace

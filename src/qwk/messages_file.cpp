@@ -9,6 +9,7 @@
 #include "qwk/member_file.h"
 #include "qwk/session.h"
 #include "qwk/work_directory.h"
+#include "services/files.h"
 
 namespace brindlex {
 
@@ -82,15 +83,7 @@ const QwkHeader* headerThrough(Session& session, MessagesWindow& window, uint64_
 size_t readMessagesAt(Session& session, uint64_t offset, void* bytes, size_t size) {
     const MessagesFile& file = openedMessagesFile(session);
     if (file.descriptor < 0) return 0;
-    size_t done = 0;
-    while (done < size) {
-        ssize_t got = pread(file.descriptor, static_cast<char*>(bytes) + done, size - done,
-                            static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        done += static_cast<size_t>(got);
-    }
-    return done;
+    return readAt(file.descriptor, offset, bytes, size);
 }
 
 bool writeMessagesAt(Session& session, uint64_t offset, const void* bytes, size_t size) {

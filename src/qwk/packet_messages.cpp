@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <string>
 
 #include "qwk/formats.h"
@@ -24,13 +23,7 @@ constexpr size_t INDEX_PIECE = 1024 * 1024;
 size_t readHeadersAt(const HeadersFile& headers, uint64_t offset, std::string& bytes, size_t size) {
     size = static_cast<size_t>(std::min<uint64_t>(size, headers.size > offset ? headers.size - offset : 0));
     bytes.resize(size);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t got = pread(headers.descriptor, bytes.data() + done, size - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        done += static_cast<size_t>(got);
-    }
+    const size_t done = readAt(headers.descriptor, offset, bytes.data(), size);
     bytes.resize(done);
     return done;
 }

@@ -37,6 +37,9 @@ std::string absolutePath(const std::string& path);
 // The bytes from the descriptor's position to the end of the file, at most
 // most of them; fewer when a read fails.
 std::string readUpTo(int descriptor, size_t most);
+// Up to size bytes at offset, going on after an interrupted or short read;
+// how many were read, fewer at the end of the file or when a read fails.
+size_t readAt(int descriptor, uint64_t offset, void* into, size_t size);
 
 // file_writes.cpp
 // Writes the whole buffer, going on after an interrupted or short write.

@@ -38,4 +38,29 @@ TEST(ReadUpTo, StopsAtTheBoundOrTheEnd) {
     fixture::removeAll(dir);
 }
 
+// A read at an offset stops at the end of the file and leaves the
+// descriptor where it stood.
+TEST(ReadAt, ReadsAtTheOffsetUpToTheEnd) {
+    std::string dir = fixture::makeTempDir("brx-reads");
+    std::string path = dir + "/blocks";
+    fixture::writeFile(path, "0123456789");
+    int descriptor = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(descriptor, 0);
+    struct Case {
+        uint64_t offset;
+        size_t size;
+        std::string expected;
+    } cases[] = {{3, 4, "3456"}, {7, 10, "789"}, {10, 1, ""}, {40, 4, ""}};
+    for (const Case& c : cases) {
+        std::string bytes(c.size, '-');
+        bytes.resize(readAt(descriptor, c.offset, bytes.data(), c.size));
+        EXPECT_EQ(bytes, c.expected) << c.offset;
+    }
+    EXPECT_EQ(lseek(descriptor, 0, SEEK_CUR), 0);
+    close(descriptor);
+    char byte;
+    EXPECT_EQ(readAt(-1, 0, &byte, 1), 0u);
+    fixture::removeAll(dir);
+}
+
 }  // namespace
