@@ -2,14 +2,10 @@
 
 #include <string>
 
-#include "config/config.h"
 #include "config/dialogs/dialog_frame.h"
 #include "qwk/screens/packet_status.h"
 #include "qwk/screens/session_access.h"
-#include "services/process_dirs.h"
 #include "ui/console.h"
-#include "ui/dialog.h"
-#include "ui/events.h"
 #include "ui/window.h"
 
 namespace brindlex {
@@ -28,24 +24,13 @@ constexpr ProgressStep PROGRESS_STEPS[] = {
     {"Updating Qwk Packet ...", 10, 28},
 };
 
-// The progress window of one step: open while the step runs. The console
-// goes back to where it was when the window closes.
-void openProgress(CloseProgress& shown, CloseMode mode, CloseStep step) {
-    shown.place = keepConsolePlace();
-    shown.window = packetWindow(15, 7, 65, 14, mode == CLOSE_FULL ? "Close Qwk Packet" : "Updating Work");
-    mouseHide();
-    shown.opened = openWindow(shown.window);
+// The progress window of one step: open while the step runs.
+void openProgress(ProgressWindow& shown, CloseMode mode, CloseStep step) {
+    openProgressWindow(shown, mode == CLOSE_FULL ? "Close Qwk Packet" : "Updating Work");
     if (!shown.opened) return;
     const ProgressStep& text = PROGRESS_STEPS[step];
     putTextAt(text.text, text.row, text.column, 0x70);
     presentScreen();
-}
-
-void closeProgress(CloseProgress& shown) {
-    if (!shown.opened) return;
-    shown.opened = false;
-    closeWindow(shown.window);
-    returnToConsolePlace(shown.place);
 }
 
 void tellProblem(const CloseProblem& problem) {
@@ -76,16 +61,16 @@ void tellProblem(const CloseProblem& problem) {
 
 }  // namespace
 
-CloseView closeView(CloseProgress& shown) {
+CloseView closeView(ProgressWindow& shown) {
     return {
         [&shown](CloseMode stepMode, CloseStep step) { openProgress(shown, stepMode, step); },
-        [&shown] { closeProgress(shown); },
+        [&shown] { closeProgressWindow(shown); },
         tellProblem,
     };
 }
 
 CloseOutcome closePacketOnScreen(CloseMode mode) {
-    CloseProgress shown{};
+    ProgressWindow shown{};
     return closePacket(currentSession(), mode, closeView(shown));
 }
 

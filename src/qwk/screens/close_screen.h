@@ -3,21 +3,14 @@
 #pragma once
 
 #include "qwk/close_packet.h"
-#include "ui/dialog.h"
-#include "ui/window.h"
+#include "qwk/screens/progress_window.h"
 
 namespace brindlex {
 
-// The progress window of the close step that runs.
-struct CloseProgress {
-    TextWindow window;
-    ConsolePlace place;
-    bool opened;
-};
-
 // close_screen.cpp
-// The close's windows and boxes, the progress window kept in shown.
-CloseView closeView(CloseProgress& shown);
+// The close's windows and boxes, the progress window of the step that
+// runs kept in shown.
+CloseView closeView(ProgressWindow& shown);
 // The close step with the packet's windows and boxes.
 CloseOutcome closePacketOnScreen(CloseMode mode);
 // File "Close".

@@ -92,7 +92,7 @@ int choosePacket(const PacketList& list) {
 
 OpenResult openPacketOnScreen(const std::string& path) {
     TextWindow window;
-    CloseProgress closing{};
+    ProgressWindow closing{};
     const OpenView screens = {
         closeView(closing),
         showForeignWorkDir,
