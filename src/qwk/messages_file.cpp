@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "qwk/archiver.h"
@@ -89,15 +88,7 @@ size_t readMessagesAt(Session& session, uint64_t offset, void* bytes, size_t siz
 bool writeMessagesAt(Session& session, uint64_t offset, const void* bytes, size_t size) {
     const MessagesFile& file = openedMessagesFile(session);
     if (!file.writable) return false;
-    size_t done = 0;
-    while (done < size) {
-        ssize_t put = pwrite(file.descriptor, static_cast<const char*>(bytes) + done, size - done,
-                             static_cast<off_t>(offset + done));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        done += static_cast<size_t>(put);
-    }
-    return true;
+    return writeAt(file.descriptor, offset, bytes, size);
 }
 
 uint64_t messagesLength(Session& session) { return openedMessagesFile(session).size; }

@@ -22,6 +22,19 @@ mode_t newFileMode(const std::string& path) {
     return 0666 & ~mask;
 }
 
+// Calls writeSome(from, wanted, done) until all size bytes are out; an
+// interrupted call is made again. False when a write fails or takes none.
+template <typename WriteSome>
+bool putAll(const char* from, size_t size, WriteSome writeSome) {
+    for (size_t done = 0; done < size;) {
+        ssize_t put = writeSome(from + done, size - done, done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += size_t(put);
+    }
+    return true;
+}
+
 void syncDirectory(const char* directory) {
     const int fd = open(directory[0] ? directory : ".", O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
@@ -32,13 +45,13 @@ void syncDirectory(const char* directory) {
 }  // namespace
 
 bool writeBuffer(int fd, const char* bytes, size_t size) {
-    for (size_t done = 0; done < size;) {
-        ssize_t put = write(fd, bytes + done, size - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        done += size_t(put);
-    }
-    return true;
+    return putAll(bytes, size, [fd](const char* from, size_t wanted, size_t) { return write(fd, from, wanted); });
+}
+
+bool writeAt(int fd, uint64_t offset, const void* bytes, size_t size) {
+    return putAll(static_cast<const char*>(bytes), size, [fd, offset](const char* from, size_t wanted, size_t done) {
+        return pwrite(fd, from, wanted, static_cast<off_t>(offset + done));
+    });
 }
 
 bool copyContents(int in, int out) {

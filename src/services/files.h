@@ -44,6 +44,8 @@ size_t readAt(int descriptor, uint64_t offset, void* into, size_t size);
 // file_writes.cpp
 // Writes the whole buffer, going on after an interrupted or short write.
 bool writeBuffer(int fd, const char* bytes, size_t size);
+// Writes the whole buffer at offset, the same way.
+bool writeAt(int fd, uint64_t offset, const void* bytes, size_t size);
 // Copies everything from the in descriptor's position to out, by the
 // kernel where it can; false (errno set) when a read or write failed.
 bool copyContents(int in, int out);

@@ -38,14 +38,17 @@ TEST(ReadUpTo, StopsAtTheBoundOrTheEnd) {
     fixture::removeAll(dir);
 }
 
-// A read at an offset stops at the end of the file and leaves the
-// descriptor where it stood.
-TEST(ReadAt, ReadsAtTheOffsetUpToTheEnd) {
+// A read at an offset stops at the end of the file; a write at one puts
+// its bytes there; both leave the descriptor where it stood.
+TEST(ReadAt, ReadsAndWritesAtTheOffset) {
     std::string dir = fixture::makeTempDir("brx-reads");
     std::string path = dir + "/blocks";
     fixture::writeFile(path, "0123456789");
-    int descriptor = open(path.c_str(), O_RDONLY);
+    int descriptor = open(path.c_str(), O_RDWR);
     ASSERT_GE(descriptor, 0);
+    ASSERT_TRUE(writeAt(descriptor, 2, "ab", 2));
+    EXPECT_EQ(fixture::readFile(path), "01ab456789");
+    ASSERT_TRUE(writeAt(descriptor, 2, "23", 2));
     struct Case {
         uint64_t offset;
         size_t size;
@@ -60,6 +63,7 @@ TEST(ReadAt, ReadsAtTheOffsetUpToTheEnd) {
     close(descriptor);
     char byte;
     EXPECT_EQ(readAt(-1, 0, &byte, 1), 0u);
+    EXPECT_FALSE(writeAt(-1, 0, "x", 1));
     fixture::removeAll(dir);
 }
 
