@@ -52,6 +52,11 @@ bool recodeOwnFile(const std::string& path, std::string (*recode)(const std::str
 // Reads up to size bytes at offset; the count read (short at the end of the
 // file, 0 when it cannot be opened).
 size_t readMessagesAt(Session& session, uint64_t offset, void* bytes, size_t size);
+// The same bytes for the reader, which pages through messages mostly in
+// the file's order: they come from a stretch of the file read ahead (on
+// from offset, or back from it when the reads go back), so that most
+// messages cost no read of their own. Writes keep the stretch up to date.
+size_t readMessagesAhead(Session& session, uint64_t offset, void* bytes, size_t size);
 // Writes the bytes at offset; false when the file is read-only or the write
 // failed.
 bool writeMessagesAt(Session& session, uint64_t offset, const void* bytes, size_t size);

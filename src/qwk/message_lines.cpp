@@ -17,9 +17,6 @@ namespace brindlex {
 
 namespace {
 
-// What the first read of a message takes: its header and most texts.
-constexpr size_t FIRST_READ_BYTES = 8 * 1024;
-
 // A line of text into spans of at most 80 characters, cut hard; a NUL
 // byte ends what each span shows. An empty line is one empty span.
 void addLine(MessageLines& lines, size_t start, size_t length) {
@@ -108,27 +105,16 @@ void loadMessageLines(Session& session, int position) {
     MessageLines& lines = session.model.lines;
     freeMessageLines(lines);
     MessageEntry& entry = session.model.index.entries[static_cast<size_t>(position)];
-    // The header block as it stands in the file and the text it claims, in
-    // the lines' own string: one read for most messages, a second for the
-    // rest of a long one.
+    // The header block as it stands in the file, then the text it claims.
     const uint64_t at = static_cast<uint64_t>(entry.block - 1) * QWK_BLOCK;
-    std::string& bytes = lines.text;
-    bytes.resize(FIRST_READ_BYTES);
-    bytes.resize(readMessagesAt(session, at, bytes.data(), bytes.size()));
     QwkHeader header;
-    size_t headerBytes = std::min(bytes.size(), static_cast<size_t>(QWK_BLOCK));
-    std::memcpy(&header, bytes.data(), headerBytes);
-    uint64_t textBytes =
-        headerBytes < QWK_BLOCK ? 0 : textBlocksInFile(header, entry.block, messagesLength(session)) * QWK_BLOCK;
-    size_t whole = static_cast<size_t>(QWK_BLOCK + textBytes);
-    if (headerBytes < QWK_BLOCK) whole = 0;
-    if (bytes.size() > whole) bytes.resize(whole);
-    if (bytes.size() < whole) {
-        size_t had = bytes.size();
-        bytes.resize(whole);
-        bytes.resize(had + readMessagesAt(session, at + had, bytes.data() + had, whole - had));
+    const size_t headerBytes = readMessagesAhead(session, at, &header, QWK_BLOCK);
+    if (headerBytes == QWK_BLOCK) {
+        const size_t textBytes =
+            static_cast<size_t>(textBlocksInFile(header, entry.block, messagesLength(session)) * QWK_BLOCK);
+        lines.text.resize(textBytes);
+        lines.text.resize(readMessagesAhead(session, at + QWK_BLOCK, lines.text.data(), textBytes));
     }
-    bytes.erase(0, std::min(bytes.size(), static_cast<size_t>(QWK_BLOCK)));
     BodyCharset marked = sectionCharset(headerSectionOf(session, entry.block));
     if (needsDecoding(lines.text, marked)) decodeLines(lines, marked);
     else spanClassicLines(lines);

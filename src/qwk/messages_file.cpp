@@ -57,6 +57,22 @@ bool moveWindow(Session& session, MessagesWindow& window, uint64_t offset, uint6
     return true;
 }
 
+// A stretch of a few dozen messages of ordinary length.
+constexpr size_t AHEAD_BYTES = 64 * 1024;
+
+bool aheadHolds(const MessagesFile& file, uint64_t offset, size_t size) {
+    return offset >= file.aheadStart && offset + size <= file.aheadStart + file.aheadLength;
+}
+
+// The part of a write that falls in the stretch read ahead goes into it too.
+void copyIntoAhead(MessagesFile& file, uint64_t offset, const char* bytes, size_t size) {
+    const uint64_t aheadEnd = file.aheadStart + file.aheadLength;
+    const uint64_t from = std::max(offset, file.aheadStart);
+    const uint64_t to = std::min(offset + size, aheadEnd);
+    if (from >= to) return;
+    std::memcpy(file.ahead.get() + (from - file.aheadStart), bytes + (from - offset), static_cast<size_t>(to - from));
+}
+
 bool jumpsAbout(const MessagesWindow& window) {
     return window.moves > MOVES_BEFORE_JUDGING && window.moves * READS_PER_MOVE > window.reads;
 }
@@ -85,10 +101,32 @@ size_t readMessagesAt(Session& session, uint64_t offset, void* bytes, size_t siz
     return readAt(file.descriptor, offset, bytes, size);
 }
 
+size_t readMessagesAhead(Session& session, uint64_t offset, void* bytes, size_t size) {
+    MessagesFile& file = openedMessagesFile(session);
+    if (size > AHEAD_BYTES / 4) return readMessagesAt(session, offset, bytes, size);
+    if (!aheadHolds(file, offset, size)) {
+        if (!file.ahead) file.ahead.reset(new char[AHEAD_BYTES]);
+        // Going on, the stretch starts here; going back, half of it lies
+        // before, so the text after a header read first is in it too.
+        const bool back = offset < file.aheadStart;
+        file.aheadStart = !back ? offset : offset > AHEAD_BYTES / 2 ? offset - AHEAD_BYTES / 2 : 0;
+        file.aheadLength = readMessagesAt(session, file.aheadStart, file.ahead.get(), AHEAD_BYTES);
+    }
+    if (offset < file.aheadStart || offset >= file.aheadStart + file.aheadLength) return 0;
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(size, file.aheadStart + file.aheadLength - offset));
+    std::memcpy(bytes, file.ahead.get() + (offset - file.aheadStart), count);
+    return count;
+}
+
 bool writeMessagesAt(Session& session, uint64_t offset, const void* bytes, size_t size) {
-    const MessagesFile& file = openedMessagesFile(session);
+    MessagesFile& file = openedMessagesFile(session);
     if (!file.writable) return false;
-    return writeAt(file.descriptor, offset, bytes, size);
+    if (!writeAt(file.descriptor, offset, bytes, size)) {
+        file.aheadLength = 0;  // what the file holds now is not known
+        return false;
+    }
+    copyIntoAhead(file, offset, static_cast<const char*>(bytes), size);
+    return true;
 }
 
 uint64_t messagesLength(Session& session) { return openedMessagesFile(session).size; }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "qwk/archiver.h"
@@ -33,11 +34,15 @@ struct MessagesUnpack {
     ArchiveResult result{true, ARCHIVE_OK, ""};
 };
 
-// MESSAGES.DAT, opened on first use.
+// MESSAGES.DAT, opened on first use, and the stretch of it read ahead for
+// the reader.
 struct MessagesFile {
     int descriptor = -1;
     bool writable = false;
     uint64_t size = 0;
+    std::unique_ptr<char[]> ahead;  // AHEAD_BYTES of room once used
+    uint64_t aheadStart = 0;        // the byte offset of ahead in the file
+    size_t aheadLength = 0;
 };
 
 // HEADERS.DAT: where each message's section starts, found on first use,

@@ -2,12 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
 
 #include "fixture/fixture.h"
 #include "qwk/member_file.h"
+#include "qwk/session.h"
 #include "services/cp437.h"
 #include "support/file_size_limit.h"
 
@@ -93,3 +95,34 @@ TEST_F(RecodeTest, MembersOpenByTheirWholePathOnly) {
 }
 
 }  // namespace
+
+// The reader's reads ahead give the file's bytes whichever way the reads
+// go, short at its end, and the bytes of a write made since.
+TEST_F(RecodeTest, ReadsAheadGiveTheFilesBytesAndItsLatestWrites) {
+    std::string bytes(300'000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+    ASSERT_TRUE(fixture::writeFile(dir + "/MESSAGES.DAT", bytes));
+    Session session;
+    session.workDir = dir;
+    auto expectBytes = [&](uint64_t offset, size_t size) {
+        std::string got(size, '\0');
+        size_t count = readMessagesAhead(session, offset, got.data(), size);
+        const size_t left = offset < bytes.size() ? bytes.size() - static_cast<size_t>(offset) : 0;
+        ASSERT_EQ(count, std::min(size, left)) << "at " << offset;
+        if (count > 0) {
+            EXPECT_EQ(got.substr(0, count), bytes.substr(static_cast<size_t>(offset), count)) << "at " << offset;
+        }
+    };
+    for (uint64_t at = 0; at < 200'000; at += 3'000) expectBytes(at, 2'900);
+    for (uint64_t at = 200'000; at >= 3'000; at -= 3'000) expectBytes(at, 128);
+    expectBytes(150'000, 60'000);  // more than a stretch read ahead holds
+    expectBytes(bytes.size() - 100, 2'000);
+    expectBytes(bytes.size() + 10, 10);
+
+    expectBytes(90'000, 128);
+    const std::string marks = "XYZ";
+    ASSERT_TRUE(writeMessagesAt(session, 90'050, marks.data(), marks.size()));
+    bytes.replace(90'050, marks.size(), marks);
+    expectBytes(90'000, 2'900);
+    releaseMessagesFile(session.model.files);
+}
