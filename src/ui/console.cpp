@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "ui/ui_state.h"
 
@@ -128,9 +129,7 @@ void writeFormatted(const char* format, ...) {
 
 void clearWindow() {
     const ConsoleWindow& w = theUi.console.window;
-    for (int row = w.top; row <= w.bottom; ++row)
-        for (int column = w.left; column <= w.right; ++column)
-            cellAt(theUi.console.grid, column, row) = Cell{' ', theUi.console.attribute};
+    for (int row = w.top; row <= w.bottom; ++row) fillRow(w.left, row, w.right - w.left + 1, Cell{' ', theUi.console.attribute});
     theUi.console.column = 1;
     theUi.console.row = 1;
     syncCursor();
@@ -161,10 +160,31 @@ void putCell(int column, int row, uint8_t character, uint8_t attribute) {
 }
 
 void putRowText(int column, int row, std::string_view text, uint8_t attribute) {
-    if (!onScreen(column, row, column, row)) return;
+    if (row < 1 || row > SCREEN_ROWS) return;
+    if (column < 1) {
+        text.remove_prefix(std::min(text.size(), static_cast<size_t>(1 - column)));
+        column = 1;
+    }
+    if (column > SCREEN_COLUMNS) return;
     size_t count = std::min(text.size(), static_cast<size_t>(SCREEN_COLUMNS - column + 1));
     Cell* cells = &cellAt(theUi.console.grid, column, row);
     for (size_t i = 0; i < count; ++i) cells[i] = Cell{static_cast<uint8_t>(text[i]), attribute};
+}
+
+void fillRow(int column, int row, int count, Cell cell) {
+    if (row < 1 || row > SCREEN_ROWS) return;
+    if (column < 1) {
+        count -= 1 - column;
+        column = 1;
+    }
+    count = std::min(count, SCREEN_COLUMNS - column + 1);
+    if (count <= 0) return;
+    Cell* cells = &cellAt(theUi.console.grid, column, row);
+    // Four cells a store: their bytes as the grid holds them.
+    const Cell four[] = {cell, cell, cell, cell};
+    int i = 0;
+    for (; i + 4 <= count; i += 4) std::memcpy(cells + i, four, sizeof four);
+    for (; i < count; ++i) cells[i] = cell;
 }
 
 Cell getCell(int column, int row) {

@@ -57,9 +57,12 @@ void clearWindow();
 void readCells(int left, int top, int right, int bottom, uint8_t* out);
 void writeCells(int left, int top, int right, int bottom, const uint8_t* cells);
 void putCell(int column, int row, uint8_t character, uint8_t attribute);  // absolute
-// The bytes of text as cells of one attribute from column on, cut at the
-// end of the row (absolute).
+// The bytes of text as cells of one attribute from column on (absolute),
+// cut where the row leaves the screen on either side.
 void putRowText(int column, int row, std::string_view text, uint8_t attribute);
+// Copies of one cell from column on along a row (absolute), cut where the
+// row leaves the screen on either side.
+void fillRow(int column, int row, int count, Cell cell);
 Cell getCell(int column, int row);                                        // absolute
 // Copies of one cell from the cursor onward, continuing on the next rows of
 // the screen; the cursor does not move.

@@ -1,6 +1,7 @@
 #include "ui/entry.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "ui/console.h"
 #include "ui/events.h"
@@ -77,10 +78,8 @@ void displayText(const EntryField& field) {
     int shown = field.length < field.width ? field.length : field.width;
     int first = scrolled(field) ? field.length - field.width : 0;
     uint8_t attribute = fieldAttribute(field);
-    for (int i = 0; i < field.width; ++i) {
-        auto character = static_cast<uint8_t>(i < shown ? field.text[first + i] : ' ');
-        putCell(screenColumn(field.column + i), screenRow(field), character, attribute);
-    }
+    putRowText(screenColumn(field.column), screenRow(field), std::string_view(field.text + first, shown), attribute);
+    fillRow(screenColumn(field.column + shown), screenRow(field), field.width - shown, Cell{' ', attribute});
     moveCursor(field.column + shown, field.row);
 }
 
@@ -119,8 +118,8 @@ bool enterWaitsForFullText(const EntryField& field) { return ruleOf(field).mustB
 
 void clearEntryField(const EntryField& field) {
     mouseHide();
-    uint8_t attribute = fieldAttribute(field);
-    for (int i = -1; i <= field.width; ++i) putCell(screenColumn(field.column + i), screenRow(field), ' ', attribute);
+    // The field and a margin cell on either side.
+    fillRow(screenColumn(field.column - 1), screenRow(field), field.width + 2, Cell{' ', fieldAttribute(field)});
 }
 
 void showEntryField(EntryField& field, const char* initial) {

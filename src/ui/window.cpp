@@ -179,8 +179,8 @@ void putTextAt(const char* text, int row, int column, uint8_t attribute) {
     // output, so a text ending in the last screen cell cannot scroll.
     if (row < 1 || column < 1 || column > SCREEN_COLUMNS) return;
     int offset = (row - 1) * SCREEN_COLUMNS + column - 1;
-    for (; *text && offset < SCREEN_CELLS; ++text, ++offset)
-        putCell(offset % SCREEN_COLUMNS + 1, offset / SCREEN_COLUMNS + 1, static_cast<uint8_t>(*text), attribute);
+    Cell* cells = &console().grid.cells[0][0];
+    for (; *text && offset < SCREEN_CELLS; ++text, ++offset) cells[offset] = Cell{static_cast<uint8_t>(*text), attribute};
     if (offset >= SCREEN_CELLS) return;
     const ConsoleWindow& window = console().window;
     moveCursor(offset % SCREEN_COLUMNS + 1 - window.left + 1, offset / SCREEN_COLUMNS + 1 - window.top + 1);

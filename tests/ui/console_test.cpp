@@ -58,3 +58,36 @@ TEST_F(ConsoleTest, CellsRoundTrip) {
     writeCells(5, 5, 6, 5, cells);
     EXPECT_EQ(screenRowText(5, 5, 6), "QZ");
 }
+
+// A row's text and fills stop where the screen does, on either side, and
+// never run on to the next row.
+TEST_F(ConsoleTest, RowTextAndFillsAreCutAtTheScreensEdges) {
+    const struct {
+        int column, row;
+        int firstShown;  // 0: nothing shows
+        const char* shown;
+    } cases[] = {
+        {-2, 3, 1, "def"},
+        {78, 3, 78, "abc"},
+        {81, 3, 0, ""},
+        {5, 0, 0, ""},
+        {5, 26, 0, ""},
+    };
+    for (const auto& c : cases) {
+        for (bool fill : {false, true}) {
+            setWindow(1, 1, 80, 25);
+            clearWindow();
+            if (fill) {
+                fillRow(c.column, c.row, 6, Cell{'=', 0x1F});
+            } else {
+                putRowText(c.column, c.row, "abcdef", 0x1F);
+            }
+            std::string expected(80 * 25, ' ');
+            if (c.firstShown > 0)
+                expected.replace((c.row - 1) * 80 + c.firstShown - 1, 3, fill ? std::string("===") : c.shown);
+            std::string screen;
+            for (int row = 1; row <= 25; ++row) screen += screenRowText(row, 1, 80);
+            EXPECT_EQ(screen, expected) << c.column << "," << c.row << (fill ? " fill" : " text");
+        }
+    }
+}
