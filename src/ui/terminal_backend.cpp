@@ -45,7 +45,10 @@ struct TerminalState {
     std::string output;  // the bytes of the last screen sent; its room is kept
     bool tooSmall = false;
     std::string pending;  // input bytes that do not make a whole key yet
-    Clock::time_point lastByte;
+    Clock::time_point lastByte;  // when the pending bytes came, where a key waits for more
+    // Bytes came in the last read: they have waited no time, and the clock
+    // is read only if they leave a key unfinished.
+    bool freshBytes = false;
     // The terminal was read to its end by the last wait: the next look for
     // a key can go without a poll of its own (what came since, the next
     // wait's poll sees at once).
@@ -260,7 +263,7 @@ void suspendToShell() {
 void decodePending() {
     if (terminal.pending.empty()) return;
     size_t used = 0;
-    int waited = millisecondsSince(terminal.lastByte);
+    int waited = terminal.freshBytes ? 0 : millisecondsSince(terminal.lastByte);
     while (used < terminal.pending.size()) {
         DecodeResult result = decodeInput(std::string_view(terminal.pending).substr(used), waited);
         if (result.status == DECODE_NEED_MORE) break;
@@ -277,6 +280,8 @@ void decodePending() {
         }
     }
     terminal.pending.erase(0, used);
+    if (terminal.freshBytes && !terminal.pending.empty()) terminal.lastByte = Clock::now();
+    terminal.freshBytes = false;
 }
 
 // Takes what standard input has now, without waiting.
@@ -296,7 +301,7 @@ void readTerminalInput(bool readable = false) {
         if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) terminalLost();
         if (count <= 0) return;
         terminal.pending.append(buffer, static_cast<size_t>(count));
-        terminal.lastByte = Clock::now();
+        terminal.freshBytes = true;
         if (static_cast<size_t>(count) < sizeof buffer) return;
     }
 }
