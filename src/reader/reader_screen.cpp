@@ -1,6 +1,7 @@
 #include "reader/reader_screen.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -157,10 +158,15 @@ constexpr int OF_LABEL_COLUMN = 66;
 void showReaderCounts(int position) {
     uint8_t attribute = static_cast<uint8_t>(colorScheme().whiteOnBlue);
     char text[24];
-    std::snprintf(text, sizeof text, "%i  ", static_cast<int>(messagesIndexed(messageIndex())));
+    // The count, blanks after it covering a longer one shown before.
+    char* end = std::to_chars(text, text + 16, static_cast<int>(messagesIndexed(messageIndex()))).ptr;
+    std::memcpy(end, "  ", 3);
     putTextAt(text, 5, 71, attribute);
-    int digits = std::snprintf(text, sizeof text, "%-*i", OF_LABEL_COLUMN - POSITION_COLUMN, position + 1);
-    putTextAt(text, 5, std::min(POSITION_COLUMN, OF_LABEL_COLUMN - digits), attribute);
+    end = std::to_chars(text, text + 16, position + 1).ptr;
+    while (end - text < OF_LABEL_COLUMN - POSITION_COLUMN) *end++ = ' ';
+    *end = '\0';
+    const int length = static_cast<int>(end - text);
+    putTextAt(text, 5, std::min(POSITION_COLUMN, OF_LABEL_COLUMN - length), attribute);
 }
 
 // The table position of the first listed conference whose number is the
