@@ -134,19 +134,24 @@ void restoreFixedBlanks(int row, int first, int last) {
 }
 
 // A value fills its classic width, or as much of the wide room as it takes.
-int paintedWidth(const HeaderField& layout, const std::string& value) {
+int paintedWidth(const HeaderField& layout, std::string_view value) {
     size_t end = value.find_last_not_of(' ');
-    int length = end == std::string::npos ? 0 : static_cast<int>(end + 1);
+    int length = end == std::string_view::npos ? 0 : static_cast<int>(end + 1);
     return std::clamp(length, layout.classicWidth, layout.width);
 }
 
 void showHeaderFields(const QwkHeader& header, uint32_t block, int conference) {
     const LongFields whole = shownLongFields(packetSession(), header, block);
+    const std::string label = conferenceLabel(conference, header);
     showHeaderValues({
-        fieldText(header.msgNumber, sizeof header.msgNumber), fieldText(header.refNumber, sizeof header.refNumber),
-        conferenceLabel(conference, header),                  whole.from,
-        whole.to,                                             whole.subject,
-        fieldText(header.date, sizeof header.date),           fieldText(header.time, sizeof header.time),
+        std::string_view(header.msgNumber, sizeof header.msgNumber),
+        std::string_view(header.refNumber, sizeof header.refNumber),
+        label,
+        whole.from,
+        whole.to,
+        whole.subject,
+        std::string_view(header.date, sizeof header.date),
+        std::string_view(header.time, sizeof header.time),
     });
 }
 
@@ -219,13 +224,18 @@ void showHeaderValues(const HeaderValues& values) {
         EntryField field = {};
         field.row = static_cast<int16_t>(layout.row);
         field.column = static_cast<int16_t>(layout.column);
-        const std::string& value = values[i++];
+        const std::string_view value = values[i++];
         const int width = paintedWidth(layout, value);
         field.width = static_cast<int16_t>(width);
         field.foreground = colors.*layout.foreground;
         field.background = colors.blue;
         field.inputMode = ENTRY_TEXT;
-        showEntryField(field, value.c_str());
+        // As much of the value as a field can show, ended for it.
+        char shown[sizeof field.text];
+        const size_t length = std::min(value.size(), sizeof shown - 1);
+        std::memcpy(shown, value.data(), length);
+        shown[length] = '\0';
+        showEntryField(field, shown);
         // The field paints one margin cell on either side.
         restoreFixedBlanks(layout.row, layout.column + width + 1, layout.column + layout.width);
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "qwk/formats.h"
 #include "qwk/message_index.h"
@@ -23,7 +24,7 @@ struct PageState {
 
 // The header values in the order they are shown: number, reference,
 // conference, from, to, subject, date, time.
-using HeaderValues = std::array<std::string, 8>;
+using HeaderValues = std::array<std::string_view, 8>;
 
 // reader_screen.cpp
 // The fixed parts: the labels, the double rule and the button bar.
