@@ -1,5 +1,7 @@
 #include "qwk/long_fields.h"
 
+#include <utility>
+
 #include "qwk/message_body.h"
 #include "qwk/message_index.h"
 #include "qwk/packet_messages.h"
@@ -40,7 +42,7 @@ Choice chosen(const std::string& fromSection, BodyCharset sectionCharset, const 
     std::string stored = fieldText(field, size);
     std::string_view text(stored);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
-    if (!utf8 || !looksLikeUtf8(text)) return {stored, {}};
+    if (!utf8 || !looksLikeUtf8(text)) return {std::move(stored), {}};
     std::string whole(text);
     while (!whole.empty() && static_cast<uint8_t>(whole.back()) >= 0x80 && !isUtf8InPractice(whole)) whole.pop_back();
     return bothForms(utf8FieldToCp437(stored), whole);
