@@ -298,8 +298,9 @@ TEST_F(StartupTest, ShutdownRemovesAnEmptyWorkDirectoryAndKeepsOneWithFiles) {
     EXPECT_EQ(mouseState().pointerVisible, 0);
 }
 
-TEST_F(StartupTest, ExitWithAnOpenPacketWritesTheReplyPacketBeforeTheWorkDirectoryGoes) {
-    TempDir temp;
+// Settings of a home in temp whose download area holds the sample packet,
+// opened as File -> Open opens it, the status window answered.
+void openSamplePacket(ScriptedBackend& script, const TempDir& temp, const fixture::Packet& packet) {
     setenv("BRINDLEX_HOME", (temp / "home").c_str(), 1);
     std::string problem;
     ASSERT_TRUE(initProcessDirs(nullptr, problem)) << problem;
@@ -311,11 +312,15 @@ TEST_F(StartupTest, ExitWithAnOpenPacketWritesTheReplyPacketBeforeTheWorkDirecto
     std::snprintf(settings.downloadArea, sizeof settings.downloadArea, "%s/", (temp / "download").c_str());
     std::snprintf(settings.replyArea, sizeof settings.replyArea, "%s/", (temp / "reply").c_str());
     std::snprintf(settings.workArea, sizeof settings.workArea, "%s/", temp.path.c_str());
-
-    fixture::Packet packet = fixture::samplePacket();
     ASSERT_TRUE(fixture::buildPacket(packet, 1, temp / ("download/" + packet.bbsId + ".QWK")));
     for (int i = 0; i < 4; ++i) script.queueKey(0x1C0D);  // the status window after the open
-    ASSERT_EQ(openDownloadedPacket((packet.bbsId + ".QWK").c_str()), OPEN_OK);
+    ASSERT_EQ(openDownloadedPacket(packet.bbsId + ".QWK"), OPEN_OK);
+}
+
+TEST_F(StartupTest, ExitWithAnOpenPacketWritesTheReplyPacketBeforeTheWorkDirectoryGoes) {
+    TempDir temp;
+    const fixture::Packet packet = fixture::samplePacket();
+    ASSERT_NO_FATAL_FAILURE(openSamplePacket(script, temp, packet));
     ASSERT_TRUE(packetInfo().packetOpen);
     fixture::Reply reply;
     reply.lines = {"Thanks for the packet."};
@@ -333,22 +338,8 @@ TEST_F(StartupTest, ExitWithAnOpenPacketWritesTheReplyPacketBeforeTheWorkDirecto
 // open, a conference entered, a reply stored and the close.
 TEST_F(StartupTest, TheProgramsDirectoryStaysThroughAnOpenAConferenceAReplyAndAClose) {
     TempDir temp;
-    setenv("BRINDLEX_HOME", (temp / "home").c_str(), 1);
-    std::string problem;
-    ASSERT_TRUE(initProcessDirs(nullptr, problem)) << problem;
-    unsetenv("BRINDLEX_HOME");
-    loadConfig(startupDir());
-    fs::create_directory(temp.path / "download");
-    fs::create_directory(temp.path / "reply");
-    Config& settings = config();
-    std::snprintf(settings.downloadArea, sizeof settings.downloadArea, "%s/", (temp / "download").c_str());
-    std::snprintf(settings.replyArea, sizeof settings.replyArea, "%s/", (temp / "reply").c_str());
-    std::snprintf(settings.workArea, sizeof settings.workArea, "%s/", temp.path.c_str());
-
-    fixture::Packet packet = fixture::samplePacket();
-    ASSERT_TRUE(fixture::buildPacket(packet, 1, temp / ("download/" + packet.bbsId + ".QWK")));
-    for (int i = 0; i < 4; ++i) script.queueKey(0x1C0D);  // the status window after the open
-    ASSERT_EQ(openDownloadedPacket(packet.bbsId + ".QWK"), OPEN_OK);
+    const fixture::Packet packet = fixture::samplePacket();
+    ASSERT_NO_FATAL_FAILURE(openSamplePacket(script, temp, packet));
     EXPECT_EQ(currentDir(), before) << "after the open";
 
     loadConferenceIndex(packetSession(), 0);
