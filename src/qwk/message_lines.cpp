@@ -17,13 +17,16 @@ namespace brindlex {
 
 namespace {
 
+bool holdsNul(const std::string& text) { return std::memchr(text.data(), '\0', text.size()) != nullptr; }
+
 // A line of text into spans of at most 80 characters, cut hard; a NUL
-// byte ends what each span shows. An empty line is one empty span.
-void addLine(MessageLines& lines, size_t start, size_t length) {
+// byte ends what each span shows (nuls: the text holds one somewhere).
+// An empty line is one empty span.
+void addLine(MessageLines& lines, size_t start, size_t length, bool nuls) {
     size_t at = 0;
     do {
         size_t piece = std::min(length - at, static_cast<size_t>(MESSAGE_LINE_WIDTH));
-        const void* nul = std::memchr(lines.text.data() + start + at, '\0', piece);
+        const void* nul = nuls ? std::memchr(lines.text.data() + start + at, '\0', piece) : nullptr;
         size_t shown = nul ? static_cast<size_t>(static_cast<const char*>(nul) - (lines.text.data() + start + at)) : piece;
         lines.spans.push_back({static_cast<uint32_t>(start + at), static_cast<uint32_t>(shown)});
         at += piece;
@@ -34,7 +37,8 @@ void addLine(MessageLines& lines, size_t start, size_t length) {
 // as read, ended by 0xE3, or by a line feed (a carriage return before it
 // dropped) in a body that holds no 0xE3.
 void spanClassicLines(MessageLines& lines) {
-    forEachCp437Line(lines.text, [&](size_t at, size_t length) { addLine(lines, at, length); });
+    const bool nuls = holdsNul(lines.text);
+    forEachCp437Line(lines.text, [&](size_t at, size_t length) { addLine(lines, at, length, nuls); });
 }
 
 // A body that must be decoded (UTF-8, or kludge lines at its top): its
@@ -43,9 +47,10 @@ void decodeLines(MessageLines& lines, BodyCharset marked) {
     MessageText decoded = decodeMessageText(lines.text, marked);
     lines.text.clear();
     for (const std::string& line : decoded.lines) lines.text += line;
+    const bool nuls = holdsNul(lines.text);
     size_t start = 0;
     for (const std::string& line : decoded.lines) {
-        addLine(lines, start, line.size());
+        addLine(lines, start, line.size(), nuls);
         start += line.size();
     }
     lines.kludges = std::move(decoded.kludges);
