@@ -4,7 +4,8 @@
 // after another with Right, each answer waited for; the floor program
 // (bench_floor) answers as many keys with as many bytes as Brindlex wrote
 // for each message, nothing else. The figure is each one's own processor
-// time per message, the median of several passes.
+// time per message, the median of several passes, the two programs'
+// passes taken in turn.
 // Usage: bench_paging [path of brindlex]
 #include <cmath>
 #include <cstdio>
@@ -42,42 +43,68 @@ fixture::Packet pagingPacket() {
     return packet;
 }
 
-// The median processor time per message over the passes, each from the
-// first message to the last; the bytes written per message in *bytes.
-double brindlexPaging(const std::string& binary, const std::string& dir, double* bytes) {
-    const char* what = "paging: Brindlex";
-    tmux_pane::Pane pane;
-    std::vector<double> passes;
+// Brindlex in its pane at the first message of the conference; false
+// (with the screen told) when it does not get there.
+bool brindlexAtFirstMessage(tmux_pane::Pane& pane, const std::string& binary, const std::string& dir) {
     if (!reader_panes::openBrindlex(pane, binary, dir, PACKET) || !reader_panes::brindlexToStatus(pane, PACKET, nullptr) ||
         !reader_panes::brindlexToConferences(pane)) {
-        reader_panes::notMeasured(pane, what, "no conference list");
-    } else {
-        tmux_pane::keys(pane, "Enter");
-        tmux_pane::waitForAnswer(pane, reader_panes::QUIET_MS);
-        for (int pass = 0; pass < PASSES; ++pass) {
-            double perMessage = reader_panes::perKey(pane, "Right", MESSAGES - 1, what, bytes);
-            if (std::isnan(perMessage)) break;
-            passes.push_back(perMessage);
-            tmux_pane::keys(pane, "Home");
-            tmux_pane::waitForAnswer(pane, reader_panes::QUIET_MS);
-        }
+        reader_panes::notMeasured(pane, "paging: Brindlex", "no conference list");
+        return false;
     }
-    tmux_pane::close(pane);
-    return passes.empty() ? NAN : median(passes);
+    tmux_pane::keys(pane, "Enter");
+    tmux_pane::waitForAnswer(pane, reader_panes::QUIET_MS);
+    return true;
 }
 
-double floorPaging(double bytes) {
-    tmux_pane::Pane pane;
-    std::vector<double> passes;
-    if (reader_panes::openFloor(pane, std::isnan(bytes) ? 1200 : static_cast<size_t>(bytes))) {
-        for (int pass = 0; pass < PASSES; ++pass) {
-            double perKey = reader_panes::perKey(pane, "Right", MESSAGES - 1, "paging: the floor program");
-            if (std::isnan(perKey)) break;
-            passes.push_back(perKey);
+// One pass from the first message to the last, Home after it: the
+// processor time per message, the bytes written per message in *bytes.
+double brindlexPass(tmux_pane::Pane& pane, double* bytes) {
+    double perMessage = reader_panes::perKey(pane, "Right", MESSAGES - 1, "paging: Brindlex", bytes);
+    tmux_pane::keys(pane, "Home");
+    tmux_pane::waitForAnswer(pane, reader_panes::QUIET_MS);
+    return perMessage;
+}
+
+double floorPass(tmux_pane::Pane& pane) {
+    return reader_panes::perKey(pane, "Right", MESSAGES - 1, "paging: the floor program");
+}
+
+struct PagingFigures {
+    double brindlex = NAN, floor = NAN;  // medians over the passes, ms per message
+    double bytes = NAN;                  // written per message
+};
+
+// Brindlex's first pass tells the floor program how many bytes to answer
+// with; then the two take their passes in turn, so that a change in the
+// machine's load in the meantime falls on both alike.
+PagingFigures measurePaging(const std::string& binary, const std::string& dir) {
+    PagingFigures figures;
+    tmux_pane::Pane brindlex, floor;
+    std::vector<double> brindlexPasses, floorPasses;
+    bool brindlexGoes = brindlexAtFirstMessage(brindlex, binary, dir);
+    if (brindlexGoes) {
+        double first = brindlexPass(brindlex, &figures.bytes);
+        brindlexGoes = !std::isnan(first);
+        if (brindlexGoes) brindlexPasses.push_back(first);
+    }
+    bool floorGoes = reader_panes::openFloor(floor, std::isnan(figures.bytes) ? 1200 : static_cast<size_t>(figures.bytes));
+    for (int pass = 0; pass < PASSES; ++pass) {
+        if (pass > 0 && brindlexGoes) {
+            double perMessage = brindlexPass(brindlex, &figures.bytes);
+            brindlexGoes = !std::isnan(perMessage);
+            if (brindlexGoes) brindlexPasses.push_back(perMessage);
+        }
+        if (floorGoes) {
+            double perKey = floorPass(floor);
+            floorGoes = !std::isnan(perKey);
+            if (floorGoes) floorPasses.push_back(perKey);
         }
     }
-    tmux_pane::close(pane);
-    return passes.empty() ? NAN : median(passes);
+    tmux_pane::close(floor);
+    tmux_pane::close(brindlex);
+    if (!brindlexPasses.empty()) figures.brindlex = median(brindlexPasses);
+    if (!floorPasses.empty()) figures.floor = median(floorPasses);
+    return figures;
 }
 
 }  // namespace
@@ -93,13 +120,11 @@ int main(int argc, char** argv) {
         std::printf("paging: cannot build the packet\n");
         return 0;
     }
-    double bytes = NAN;
-    double brindlex = brindlexPaging(binary, dir, &bytes);
-    double floor = floorPaging(bytes);
+    const PagingFigures figures = measurePaging(binary, dir);
     std::printf("paging: %.0f bytes written per message; Brindlex %.4f ms, the floor program %.4f ms of processor "
-                "time per message (median of %d passes of %d)\n",
-                bytes, brindlex, floor, PASSES, MESSAGES - 1);
-    printRow({"paging: processor time per message vs the floor program", "ms", brindlex, floor,
+                "time per message (median of %d passes of %d, taken in turn)\n",
+                figures.bytes, figures.brindlex, figures.floor, PASSES, MESSAGES - 1);
+    printRow({"paging: processor time per message vs the floor program", "ms", figures.brindlex, figures.floor,
               TargetKind::RATIO_AT_MOST, 1.3});
     fixture::removeAll(dir);
     return 0;
