@@ -1,6 +1,7 @@
 #include "ui/console.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -159,27 +160,39 @@ void putCell(int column, int row, uint8_t character, uint8_t attribute) {
     cellAt(theUi.console.grid, column, row) = Cell{character, attribute};
 }
 
+namespace {
+
+// The cells of a row from column on, count of them, cut at the screen's
+// edges: the first one on the screen, how many were cut before it and how
+// many are on it; no cells when none is.
+struct RowStretch {
+    Cell* cells;
+    int skipped;
+    int count;
+};
+
+RowStretch rowStretch(int column, int row, int count) {
+    if (row < 1 || row > SCREEN_ROWS) return {nullptr, 0, 0};
+    const int skipped = column < 1 ? 1 - column : 0;
+    column += skipped;
+    count = std::min(count - skipped, SCREEN_COLUMNS - column + 1);
+    if (count <= 0) return {nullptr, 0, 0};
+    return {&cellAt(theUi.console.grid, column, row), skipped, count};
+}
+
+}  // namespace
+
 void putRowText(int column, int row, std::string_view text, uint8_t attribute) {
-    if (row < 1 || row > SCREEN_ROWS) return;
-    if (column < 1) {
-        text.remove_prefix(std::min(text.size(), static_cast<size_t>(1 - column)));
-        column = 1;
-    }
-    if (column > SCREEN_COLUMNS) return;
-    size_t count = std::min(text.size(), static_cast<size_t>(SCREEN_COLUMNS - column + 1));
-    Cell* cells = &cellAt(theUi.console.grid, column, row);
-    for (size_t i = 0; i < count; ++i) cells[i] = Cell{static_cast<uint8_t>(text[i]), attribute};
+    const RowStretch stretch = rowStretch(column, row, static_cast<int>(std::min<size_t>(text.size(), INT_MAX)));
+    for (int i = 0; i < stretch.count; ++i)
+        stretch.cells[i] = Cell{static_cast<uint8_t>(text[static_cast<size_t>(stretch.skipped + i)]), attribute};
 }
 
 void fillRow(int column, int row, int count, Cell cell) {
-    if (row < 1 || row > SCREEN_ROWS) return;
-    if (column < 1) {
-        count -= 1 - column;
-        column = 1;
-    }
-    count = std::min(count, SCREEN_COLUMNS - column + 1);
-    if (count <= 0) return;
-    Cell* cells = &cellAt(theUi.console.grid, column, row);
+    const RowStretch stretch = rowStretch(column, row, count);
+    if (stretch.count == 0) return;
+    Cell* cells = stretch.cells;
+    count = stretch.count;
     // Four cells a store: their bytes as the grid holds them.
     const Cell four[] = {cell, cell, cell, cell};
     int i = 0;
