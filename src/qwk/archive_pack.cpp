@@ -152,16 +152,18 @@ constexpr size_t REPLY_FILE_READ_MOST = 256u * 1024 * 1024;
 // cannot be read whole the file goes as it is; empty: no reply needs one.
 ArchiveResult stageHeadings(const std::string& workDir, const std::string& bbsId, const std::string& name,
                             const std::string& stage, const std::string& stored, bool& any) {
+    const std::string headingsPath = workDir + "/" + name;
+    const std::string stagedPath = stage + "/" + stored;
     std::string replies, headings;
     any = true;
     if (!readOwnFile(workDir + "/" + replyMemberName(bbsId, REPLY_MESSAGES), REPLY_FILE_READ_MOST, replies) ||
-        !readOwnFile(workDir + "/" + name, REPLY_FILE_READ_MOST, headings))
-        return copyFile(workDir + "/" + name, stage + "/" + stored);
+        !readOwnFile(headingsPath, REPLY_FILE_READ_MOST, headings))
+        return copyFile(headingsPath, stagedPath);
     std::string whole = replyHeadersDat(storedReplyHeadings(parseReplyFile(replies), headings));
     any = !whole.empty();
     if (!any) return archiveSuccess();
     if (whole.size() > INT32_MAX ||
-        !replaceFileAtomically(stage.c_str(), stage + "/" + stored, reinterpret_cast<const uint8_t*>(whole.data()),
+        !replaceFileAtomically(stage.c_str(), stagedPath, reinterpret_cast<const uint8_t*>(whole.data()),
                                static_cast<int>(whole.size())))
         return systemFailure("cannot write " + stored);
     return archiveSuccess();
